@@ -1,0 +1,231 @@
+#include "core/profile_file.h"
+
+#include "core/number_reader.h"
+#include "core/text_encoding.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView trimmed(QByteArrayView v) {
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && isBlank(v[b]))
+        ++b;
+    while (e > b && isBlank(v[e - 1]))
+        --e;
+    return v.sliced(b, e - b);
+}
+
+// The name of a section header line, or nullopt when the line is none.
+std::optional<QByteArrayView> headerName(QByteArrayView line) {
+    const QByteArrayView t = trimmed(line);
+    if (t.isEmpty() || t[0] != '[')
+        return std::nullopt;
+    qsizetype close = t.indexOf(']');
+    if (close < 0)
+        close = t.size();
+    return trimmed(t.sliced(1, close - 1));
+}
+
+// The key name of a key line, or nullopt when the line is no key.
+std::optional<QByteArrayView> keyName(QByteArrayView line) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return std::nullopt;
+    const QByteArrayView name = trimmed(line.first(eq));
+    const QByteArrayView lead = trimmed(line);
+    if (!lead.isEmpty() && lead[0] == ';')
+        return std::nullopt;
+    return name;
+}
+
+bool sameName(QByteArrayView raw, const QString& name) {
+    // Cheap exit for the common ASCII case before decoding.
+    if (raw.size() < name.size())
+        return false;
+    return decodeLine(raw).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray encodeOneLine(const QString& s) {
+    QByteArray b = s.toUtf8();
+    b.replace('\r', ' ');
+    b.replace('\n', ' ');
+    return b;
+}
+
+} // namespace
+
+ProfileDocument ProfileDocument::load(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return fromBytes(f.readAll());
+}
+
+ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {
+    ProfileDocument doc;
+    const auto lines = splitLines(bytes);
+    doc.lines_.reserve(lines.size());
+    for (const QByteArrayView l : lines)
+        doc.lines_.emplace_back(l.toByteArray());
+    return doc;
+}
+
+QByteArray ProfileDocument::toBytes() const {
+    QByteArray out;
+    qsizetype size = 0;
+    for (const QByteArray& l : lines_)
+        size += l.size() + 2;
+    out.reserve(size);
+    for (const QByteArray& l : lines_) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ProfileDocument::save(const QString& path, QString* error) const {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = toBytes();
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<ProfileDocument::Span> ProfileDocument::findSection(const QString& section) const {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = headerName(lines_[i]);
+        if (!name || !sameName(*name, section))
+            continue;
+        size_t end = i + 1;
+        while (end < lines_.size() && !headerName(lines_[end]))
+            ++end;
+        return Span{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> ProfileDocument::findKey(const Span& span, const QString& key,
+                                               QString* spelling) const {
+    for (size_t i = span.header + 1; i < span.end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (name && sameName(*name, key)) {
+            if (spelling)
+                *spelling = decodeLine(*name);
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProfileDocument::value(const QString& section, const QString& key) const {
+    const auto span = findSection(section);
+    if (!span)
+        return std::nullopt;
+    const auto at = findKey(*span, key, nullptr);
+    if (!at)
+        return std::nullopt;
+    const QByteArray& line = lines_[*at];
+    QString v = decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1));
+    if (v.size() > kMaxValueLength)
+        v.truncate(kMaxValueLength);
+    return v;
+}
+
+QString ProfileDocument::readString(const QString& section, const QString& key,
+                                    const QString& def) const {
+    return value(section, key).value_or(def);
+}
+
+int ProfileDocument::readInteger(const QString& section, const QString& key, int def) const {
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    return parseStrictInteger(*v).value_or(def);
+}
+
+bool ProfileDocument::readBool(const QString& section, const QString& key, bool def) const {
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    const auto i = parseStrictInteger(*v);
+    return i ? *i != 0 : def;
+}
+
+QStringList ProfileDocument::sectionKeys(const QString& section) const {
+    QStringList keys;
+    const auto span = findSection(section);
+    if (!span)
+        return keys;
+    qsizetype bytes = 0;
+    for (size_t i = span->header + 1; i < span->end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (!name)
+            continue;
+        if (name->isEmpty())
+            break;
+        bytes += name->size() + 1;
+        if (bytes > kMaxListingBytes)
+            break;
+        keys << decodeLine(*name);
+    }
+    return keys;
+}
+
+void ProfileDocument::writeString(const QString& section, const QString& key,
+                                  const QString& value) {
+    const QByteArray v = encodeOneLine(value);
+    auto span = findSection(section);
+    if (!span) {
+        if (!lines_.empty() && !trimmed(lines_.back()).isEmpty())
+            lines_.emplace_back();
+        lines_.push_back('[' + encodeOneLine(section) + ']');
+        lines_.push_back(encodeOneLine(key) + '=' + v);
+        return;
+    }
+    QString spelling;
+    if (const auto at = findKey(*span, key, &spelling)) {
+        lines_[*at] = spelling.toUtf8() + '=' + v;
+        return;
+    }
+    size_t after = span->header;
+    for (size_t i = span->header + 1; i < span->end; ++i)
+        if (!trimmed(lines_[i]).isEmpty())
+            after = i;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after + 1),
+                  encodeOneLine(key) + '=' + v);
+}
+
+void ProfileDocument::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+void ProfileDocument::writeBool(const QString& section, const QString& key, bool value) {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ProfileDocument::eraseSection(const QString& section) {
+    const auto span = findSection(section);
+    if (!span)
+        return;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+}

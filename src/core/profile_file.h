@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// A settings file of sections and keys with the classic profile-file rules:
+// section and key names compared without case, the value is the text after
+// the first "=", the first of duplicated sections or keys wins, lines without
+// "=" and lines starting with ";" are no keys, values are cut at 2047
+// characters when read.
+//
+// A ProfileDocument is the file's text in memory: load it, read or change it,
+// save it. Lines nobody changed are written back byte for byte.
+class ProfileDocument {
+public:
+    static constexpr int kMaxValueLength = 2047;
+    static constexpr int kMaxListingBytes = 16384;
+
+    // A missing or unreadable file gives an empty document.
+    static ProfileDocument load(const QString& path);
+    static ProfileDocument fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+
+    // Writes the whole document to `path` so that the file is either the old
+    // one or the new one, never half of each. On failure returns false and,
+    // when `error` is given, the system's reason.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // Typed reads. A missing key gives the default; so does an integer or flag
+    // value that is no integer.
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+
+    // The key names of a section in file order; stops at an empty name and
+    // holds at most 16384 bytes of names, one terminating byte counted per name.
+    QStringList sectionKeys(const QString& section) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void eraseSection(const QString& section);
+
+private:
+    struct Span {
+        size_t header;  // index of the section's header line
+        size_t end;     // one past its last line
+    };
+    std::optional<Span> findSection(const QString& section) const;
+    std::optional<size_t> findKey(const Span& span, const QString& key, QString* spelling) const;
+
+    std::vector<QByteArray> lines_;
+};

@@ -1,0 +1,68 @@
+#include "core/nearest.h"
+#include "core/number_reader.h"
+
+#include <cfloat>
+#include <climits>
+#include <gtest/gtest.h>
+
+struct RealCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumberReader, RealFormAndMalformedTexts) {
+    const RealCase cases[] = {
+        {"", 0},         {"   ", 0},       {"-", 0},         {" +", 0},
+        {"12", 12},      {"  -12.5", -12.5}, {"+3", 3},      {".5", 0.5},
+        {"5.", 5},       {"1e3", 1000},    {"1.5E-2", 0.015}, {"-2e+1", -20},
+        {"0.1", 0.1},    {"-12.5x", 125},  {"1,5", 1},       {"abc", 0},
+        {"1.5e", 15},    {"1.5e+", 15},    {"1.2.3", 12},    {"12 ", 12},
+        {"--5", 0},      {"\t5", 0},       {".", 0},         {"-1.5e3x", 15},
+        {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX}, {"1e-999", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumberReader, RealFormIsExactlyTheNearestDouble) {
+    // The graph's thresholds flip on the last bit, so the reader must round correctly.
+    EXPECT_EQ(readNumber(u"0.3"), 0.3);
+    EXPECT_EQ(readNumber(u"1000.0001"), 1000.0001);
+    EXPECT_EQ(readNumber(u"-0.001"), -0.001);
+}
+
+struct IntCase {
+    const char* text;
+    int value;
+};
+
+TEST(NumberReader, IntegerForm) {
+    const IntCase cases[] = {
+        {"", 0},        {"-", 0},          {"42", 42},         {"  -7", -7},
+        {"+8", 8},      {"3.7", 3},        {"-3.7", 3},        {"$10", 16},
+        {"x1f", 31},    {"X1F", 31},       {"0x10", 16},       {"0XfF", 255},
+        {"-$10", -16},  {"$1G", 1},        {"$", 0},           {"abc", 0},
+        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"$EC00", 0xEC00},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readInteger(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumberReader, StrictIntegerOfTheSettingsFile) {
+    EXPECT_EQ(parseStrictInteger(u"7"), 7);
+    EXPECT_EQ(parseStrictInteger(u"-12"), -12);
+    EXPECT_EQ(parseStrictInteger(u"$FF"), 255);
+    EXPECT_EQ(parseStrictInteger(u"0x00FF00"), 0xFF00);
+    for (const char* bad : {"", "yes", "3.7", "-", "$", "0x", "12 ", "99999999999"})
+        EXPECT_FALSE(parseStrictInteger(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(Nearest, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(nearest(2.5), 2);
+    EXPECT_EQ(nearest(3.5), 4);
+    EXPECT_EQ(nearest(-2.5), -2);
+    EXPECT_EQ(nearest(2.4999), 2);
+    EXPECT_EQ(nearest(-0.6), -1);
+    EXPECT_EQ(nearest(1e300), INT_MAX);
+    EXPECT_EQ(nearest(-1e300), INT_MIN);
+}
