@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+enum class PenStyle { Solid, Dot };
+
+// The small drawing surface the graph and the report draw on: a pen (colour,
+// width, style), a brush, a current position, lines, rectangles and text.
+// Coordinates are whole pixels of the surface, origin at its top-left corner.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void setPen(const QColor& color, int width, PenStyle style) = 0;
+    virtual void setBrush(const QColor& color) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    // A line from the current position to (x, y), both end pixels included;
+    // (x, y) becomes the current position.
+    virtual void lineTo(int x, int y) = 0;
+    // Fills x1 .. x2 - 1, y1 .. y2 - 1 with the brush and outlines it with
+    // the pen.
+    virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+    // Text whose top-left corner is at (x, y).
+    virtual void text(int x, int y, const QString& s) = 0;
+};

@@ -1,0 +1,78 @@
+#include "graph/curve_plot.h"
+
+#include "core/nearest.h"
+#include "graph/grid.h"
+#include "graph/smoothing.h"
+
+namespace {
+
+double clampPixel(double v) {
+    if (v > kPixelLimit)
+        v = kPixelLimit;
+    if (!(v >= -kPixelLimit))
+        v = -kPixelLimit;
+    return v;
+}
+
+// Nearest for a value already within the pixel bound: adding and removing
+// 1.5 * 2^52 leaves the double rounded to a whole number in the current
+// (nearest, ties to even) rounding mode, which is what nearest() gives, at a
+// fraction of its cost; the curve takes this for every point it draws. (The
+// build does not allow the compiler to reassociate floating-point sums.)
+int nearestPixel(double v) {
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    return static_cast<int>((v + kRound) - kRound);
+}
+
+} // namespace
+
+void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitance,
+               const QColor& curve, int height) {
+    const double x = clampPixel((potential - s.PotAxisMin) * s.PotScale);
+    double v = capacitance;
+    if (!s.PenUp)
+        v = smoothStep(s.SmoothedValue, capacitance, s.DampingFactor, s.DampingComplement);
+    s.SmoothedValue = v;
+    const double y = clampPixel((v - s.CapAxisMin) * s.CapScale);
+    canvas.setPen(curve, 1, PenStyle::Solid);
+    const int px = nearestPixel(x);
+    const int py = height - nearestPixel(y);
+    if (s.PenUp)
+        canvas.moveTo(px, py);
+    else
+        canvas.lineTo(px, py);
+    s.PenUp = false;
+}
+
+int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
+              int width, int height) {
+    s.DampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.PointPeriod);
+    s.DampingComplement = 1 - s.DampingFactor;
+
+    canvas.setPen(Qt::black, 1, PenStyle::Solid);
+    canvas.setBrush(o.background);
+    canvas.rectangle(0, 0, width, height);
+
+    canvas.setPen(kGridColor, 1, PenStyle::Dot);
+    const int zeroRow = nearest(s.CapAxisMax * s.CapScale);
+
+    for (const GridLine& line : gridLines(s.CapAxisMin, s.CapAxisMax, s.CapScale, height, false)) {
+        const int y = height - line.offset;
+        canvas.setPen(kGridColor, 1, line.solid ? PenStyle::Solid : PenStyle::Dot);
+        canvas.moveTo(0, y);
+        canvas.lineTo(width, y);
+    }
+    for (const GridLine& line : gridLines(s.PotAxisMin, s.PotAxisMax, s.PotScale, width, true)) {
+        const int x = line.offset;
+        canvas.setPen(kGridColor, 1, line.solid ? PenStyle::Solid : PenStyle::Dot);
+        canvas.moveTo(x, 0);
+        if (x > 0)
+            canvas.lineTo(x, height);
+    }
+    s.PenUp = true;
+
+    forEachCurvePoint(m, o.curves, [&](double potential, double value) {
+        drawPoint(canvas, s, potential, value, o.curve, height);
+    });
+    return zeroRow;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "graph/canvas.h"
+#include "graph/graph_scale.h"
+#include "measurement/measurement_state.h"
+
+#include <QColor>
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+// Items of the graph selection and graph type groups.
+enum class CurveSelection { AllCycles = 0, LastCycle = 1, SelectedCycle = 2 };
+enum class CurveType { Normal = 0, Difference = 1, RefNormal = 2, RefDifference = 3 };
+
+// Which curves a full redraw shows: the items of the two groups (-1 for
+// none) and the values of the two cycle spin edits.
+struct CurveChoice {
+    int selection = 0;
+    int selectedCycle = 1;
+    int graphType = 0;
+    int referenceCycle = 1;
+};
+
+// Calls visit(potential, value) for every point of the chosen curves, in
+// plotting order: cycle by cycle, point by point, one polyline over all.
+// "Normal" gives C[c][k], "Difference" C[c][N-k] - C[c][k] over the rising
+// half, the two "Ref" types the same less the reference cycle's. The points
+// of the cycle being measured stop at PointIndex. Cycles and reference cycles
+// outside the table, and a choice with no item, give no points: nothing is
+// ever read outside the table.
+template <class Visit>
+void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
+    if (m.PointIndex == 0)
+        return;
+    int first = 0;
+    int last = 0;
+    switch (choice.selection) {
+    case static_cast<int>(CurveSelection::AllCycles):
+        first = 1;
+        last = m.CycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::LastCycle):
+        first = last = m.CycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::SelectedCycle):
+        first = last = choice.selectedCycle;
+        break;
+    default:
+        return;
+    }
+    const int rows = static_cast<int>(m.CapacitanceTable.size());
+    first = std::max(first, 1);
+    last = std::min(last, rows - 1);
+    const int n = m.PointsPerCycle;
+    if (n < 0)
+        return;
+    bool half = false;
+    bool ref = false;
+    switch (choice.graphType) {
+    case static_cast<int>(CurveType::Normal):
+        break;
+    case static_cast<int>(CurveType::Difference):
+        half = true;
+        break;
+    case static_cast<int>(CurveType::RefNormal):
+        ref = true;
+        break;
+    case static_cast<int>(CurveType::RefDifference):
+        half = ref = true;
+        break;
+    default:
+        return;
+    }
+    const std::vector<double>* refRow = nullptr;
+    if (ref) {
+        if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
+            return;
+        refRow = &m.CapacitanceTable[static_cast<size_t>(choice.referenceCycle)];
+    }
+    const int kLast = half ? n / 2 : n;
+    const size_t potentials = m.SweepPotentials.size();
+    for (int c = first; c <= last; ++c) {
+        const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(c)];
+        int kEnd = kLast + 1;
+        if (c == m.CycleIndex)
+            kEnd = std::min(kEnd, m.PointIndex);
+        // Every index read below is checked against the row it reads.
+        size_t size = std::min(row.size(), potentials);
+        if (refRow)
+            size = std::min(size, refRow->size());
+        for (int k = 0; k < kEnd; ++k) {
+            const size_t uk = static_cast<size_t>(k);
+            const size_t mirror = static_cast<size_t>(n - k);
+            if (uk >= size || (half && mirror >= size))
+                break;
+            double v;
+            if (!half && !ref)
+                v = row[uk];
+            else if (half && !ref)
+                v = row[mirror] - row[uk];
+            else if (!half)
+                v = row[uk] - (*refRow)[uk];
+            else
+                v = ((row[mirror] - row[uk]) - (*refRow)[mirror]) + (*refRow)[uk];
+            visit(m.SweepPotentials[uk], v);
+        }
+    }
+}
+
+// What a full redraw reads from the controls besides the axes.
+struct PlotOptions {
+    QString dampingText; // smoothing strength
+    int dampingUnit = 0; // item of the damping unit list, -1 for none
+    CurveChoice curves;
+    QColor background = Qt::white;
+    QColor curve = Qt::blue;
+};
+
+inline const QColor kGridColor{128, 128, 128};
+
+// The full redraw of a plot area of width x height pixels after its axes
+// were scaled: smoothing factors, background and frame, grid with solid zero
+// lines, then the chosen curves through drawPoint. Returns the pixel row of
+// capacitance 0 (where the "0" mark goes; may lie outside the area).
+int drawGraph(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
+              const PlotOptions& options, int width, int height);
+
+// Plots one point (V, F) on a plot area `height` pixels high: smooths the
+// value unless the pen is up, then moves the pen there (pen up) or draws a
+// line to it in the curve colour. Takes constant time.
+void drawPoint(Canvas& canvas, GraphScale& scale, double potential, double capacitance,
+               const QColor& curve, int height);
+
+// Pixel coordinates of the plot are kept within this bound before they are
+// made whole pixels.
+inline constexpr double kPixelLimit = 100000;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "graph/canvas.h"
+
+class QPainter;
+
+// A canvas over a QPainter (the printer, or any paint device), drawn without
+// antialiasing. The painter's font is used for text.
+class PainterCanvas : public Canvas {
+public:
+    explicit PainterCanvas(QPainter& painter);
+
+    void setPen(const QColor& color, int width, PenStyle style) override;
+    void setBrush(const QColor& color) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+    void rectangle(int x1, int y1, int x2, int y2) override;
+    void text(int x, int y, const QString& s) override;
+
+private:
+    QPainter& p_;
+    int cx_ = 0;
+    int cy_ = 0;
+};

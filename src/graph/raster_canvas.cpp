@@ -1,0 +1,255 @@
+#include "graph/raster_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+quint32 pixelOf(const QColor& c) {
+    return 0xff000000u | (c.rgb() & 0x00ffffffu);
+}
+
+long long floorDiv(long long a, long long b) { // b > 0
+    long long q = a / b;
+    if (a % b != 0 && a < 0)
+        --q;
+    return q;
+}
+
+// The minor coordinate of step t of a line whose major coordinate moves by
+// `major` (> 0 steps) while the minor one moves by `minor`: the nearest
+// pixel, a half going upwards.
+long long minorAt(long long start, long long minor, long long major, long long t) {
+    return start + floorDiv(2 * minor * t + major, 2 * major);
+}
+
+// Narrows [lo, hi] to the steps t whose minor coordinate lies in [0, limit];
+// the minor coordinate is monotonic in t. Returns false when none does.
+bool clipMinor(long long start, long long minor, long long major, long long limit, long long& lo,
+               long long& hi) {
+    auto inside = [&](long long t) {
+        const long long v = minorAt(start, minor, major, t);
+        return v >= 0 && v <= limit;
+    };
+    if (inside(lo) && inside(hi))
+        return true;
+    // Direction in which the minor coordinate grows with t.
+    const bool rising = minor >= 0;
+    auto below = [&](long long t) { // before the inside part (in t order)
+        const long long v = minorAt(start, minor, major, t);
+        return rising ? v < 0 : v > limit;
+    };
+    auto above = [&](long long t) { // after the inside part
+        const long long v = minorAt(start, minor, major, t);
+        return rising ? v > limit : v < 0;
+    };
+    // First t not below.
+    long long a = lo, b = hi + 1;
+    while (a < b) {
+        const long long m = a + (b - a) / 2;
+        if (below(m))
+            a = m + 1;
+        else
+            b = m;
+    }
+    const long long first = a;
+    // First t above.
+    a = first;
+    b = hi + 1;
+    while (a < b) {
+        const long long m = a + (b - a) / 2;
+        if (above(m))
+            b = m;
+        else
+            a = m + 1;
+    }
+    const long long end = a; // one past the last inside
+    if (first >= end)
+        return false;
+    lo = first;
+    hi = end - 1;
+    return true;
+}
+
+// Narrows [lo, hi] so that start + dir * t lies in [0, limit].
+bool clipMajor(long long start, int dir, long long limit, long long& lo, long long& hi) {
+    if (dir > 0) {
+        lo = std::max(lo, -start);
+        hi = std::min(hi, limit - start);
+    } else {
+        lo = std::max(lo, start - limit);
+        hi = std::min(hi, start);
+    }
+    return lo <= hi;
+}
+
+} // namespace
+
+RasterCanvas::RasterCanvas() {
+    resize(0, 0);
+}
+
+void RasterCanvas::resize(int width, int height) {
+    pending_ = false;
+    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    w_ = image_.width();
+    h_ = image_.height();
+    bits_ = image_.isNull() ? nullptr : image_.bits();
+    stride_ = image_.bytesPerLine();
+}
+
+const QImage& RasterCanvas::image() {
+    flush();
+    return image_;
+}
+
+void RasterCanvas::setPen(const QColor& color, int, PenStyle style) {
+    if (color == penColor_ && style == style_)
+        return;
+    flush();
+    penColor_ = color;
+    pen_ = pixelOf(color);
+    style_ = style;
+}
+
+void RasterCanvas::setBrush(const QColor& color) {
+    brush_ = pixelOf(color);
+}
+
+void RasterCanvas::moveTo(int x, int y) {
+    flush();
+    cx_ = x;
+    cy_ = y;
+}
+
+void RasterCanvas::lineTo(int x, int y) {
+    if (style_ == PenStyle::Solid && x == cx_) {
+        if (pending_) {
+            spanLo_ = std::min(spanLo_, y);
+            spanHi_ = std::max(spanHi_, y);
+        } else {
+            pending_ = true;
+            spanLo_ = std::min(cy_, y);
+            spanHi_ = std::max(cy_, y);
+        }
+        cy_ = y;
+        return;
+    }
+    flush();
+    segment(cx_, cy_, x, y, style_ == PenStyle::Dot);
+    cx_ = x;
+    cy_ = y;
+}
+
+void RasterCanvas::flush() {
+    if (!pending_)
+        return;
+    pending_ = false;
+    if (cx_ < 0 || cx_ >= w_)
+        return;
+    const int lo = std::max(spanLo_, 0);
+    const int hi = std::min(spanHi_, h_ - 1);
+    for (int y = lo; y <= hi; ++y)
+        row(y)[cx_] = pen_;
+}
+
+void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
+    if (w_ == 0 || h_ == 0)
+        return;
+    const long long dx = static_cast<long long>(x1) - x0;
+    const long long dy = static_cast<long long>(y1) - y0;
+    const long long adx = std::llabs(dx);
+    const long long ady = std::llabs(dy);
+    if (adx == 0 && ady == 0) {
+        if (x0 >= 0 && x0 < w_ && y0 >= 0 && y0 < h_)
+            row(y0)[x0] = pen_;
+        return;
+    }
+    const quint32 color = pen_;
+    if (adx >= ady) {
+        const int sx = dx > 0 ? 1 : -1;
+        long long lo = 0, hi = adx;
+        if (!clipMajor(x0, sx, w_ - 1, lo, hi) || !clipMinor(y0, dy, adx, h_ - 1, lo, hi))
+            return;
+        const long long den = 2 * adx;
+        const long long inc = 2 * dy;
+        long long num = 2 * dy * lo + adx;
+        long long y = y0 + floorDiv(num, den);
+        long long r = num - floorDiv(num, den) * den; // 0 <= r < den
+        int x = static_cast<int>(x0 + sx * lo);
+        for (long long t = lo; t <= hi; ++t) {
+            if (!dotted || (t & 1) == 0)
+                row(static_cast<int>(y))[x] = color;
+            x += sx;
+            r += inc;
+            if (r >= den) {
+                r -= den;
+                ++y;
+            } else if (r < 0) {
+                r += den;
+                --y;
+            }
+        }
+    } else {
+        const int sy = dy > 0 ? 1 : -1;
+        long long lo = 0, hi = ady;
+        if (!clipMajor(y0, sy, h_ - 1, lo, hi) || !clipMinor(x0, dx, ady, w_ - 1, lo, hi))
+            return;
+        const long long den = 2 * ady;
+        const long long inc = 2 * dx;
+        long long num = 2 * dx * lo + ady;
+        long long x = x0 + floorDiv(num, den);
+        long long r = num - floorDiv(num, den) * den;
+        int y = static_cast<int>(y0 + sy * lo);
+        for (long long t = lo; t <= hi; ++t) {
+            if (!dotted || (t & 1) == 0)
+                row(y)[x] = color;
+            y += sy;
+            r += inc;
+            if (r >= den) {
+                r -= den;
+                ++x;
+            } else if (r < 0) {
+                r += den;
+                --x;
+            }
+        }
+    }
+}
+
+void RasterCanvas::fill(int x1, int y1, int x2, int y2, quint32 color) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, w_);
+    y2 = std::min(y2, h_);
+    for (int y = y1; y < y2; ++y)
+        std::fill(row(y) + x1, row(y) + std::max(x1, x2), color);
+}
+
+void RasterCanvas::rectangle(int x1, int y1, int x2, int y2) {
+    flush();
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    fill(x1, y1, x2, y2, brush_);
+    fill(x1, y1, x2, y1 + 1, pen_);
+    fill(x1, y2 - 1, x2, y2, pen_);
+    fill(x1, y1, x1 + 1, y2, pen_);
+    fill(x2 - 1, y1, x2, y2, pen_);
+}
+
+void RasterCanvas::text(int x, int y, const QString& s) {
+    flush();
+    if (image_.isNull())
+        return;
+    QPainter p(&image_);
+    p.setPen(penColor_);
+    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), s);
+    p.end();
+    bits_ = image_.bits(); // the painter may not move the data, but be sure
+}

@@ -1,0 +1,70 @@
+#include "core/profile_file.h"
+#include "graph/colors.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picker that answers from a script and keeps the colours it was preset to.
+struct ScriptedPicker {
+    std::vector<QColor> presets;
+    std::vector<QColor> answers; // invalid: cancelled
+    QColor operator()(const QColor& initial) {
+        presets.push_back(initial);
+        const QColor answer = answers.at(presets.size() - 1);
+        return answer.isValid() ? answer : initial;
+    }
+};
+
+} // namespace
+
+TEST(GraphColors, FreshSettingsGiveBlueRedWhite) {
+    TGColors dialog(ProfileDocument{});
+    EXPECT_EQ(dialog.windowTitle(), "Graph colors");
+    EXPECT_EQ(dialog.objectName(), "GColors");
+    EXPECT_EQ(dialog.curveColor(), QColor(0, 0, 255));
+    EXPECT_EQ(dialog.additionalColor(), QColor(255, 0, 0));
+    EXPECT_EQ(dialog.backgroundColor(), QColor(255, 255, 255));
+}
+
+TEST(GraphColors, SettingsRoundTrip) {
+    const ProfileDocument ini = ProfileDocument::fromBytes(
+        "[Graph setup]\r\nC line color=65280\r\nP line color=8421504\r\nBkg color=0\r\n");
+    TGColors dialog(ini);
+    EXPECT_EQ(dialog.curveColor(), QColor(0, 255, 0));
+    EXPECT_EQ(dialog.additionalColor(), QColor(128, 128, 128));
+    EXPECT_EQ(dialog.backgroundColor(), QColor(0, 0, 0));
+    ProfileDocument out;
+    dialog.writeSettings(out);
+    EXPECT_EQ(out.readInteger("Graph setup", "C line color", -1), 65280);
+    EXPECT_EQ(out.readInteger("Graph setup", "P line color", -1), 8421504);
+    EXPECT_EQ(out.readInteger("Graph setup", "Bkg color", -1), 0);
+}
+
+TEST(GraphColors, LinePickerStartsWhiteThenFollowsThePick) {
+    TGColors dialog(ProfileDocument{});
+    auto picker = std::make_shared<ScriptedPicker>();
+    picker->answers = {QColor(Qt::red), QColor(), QColor()};
+    dialog.pickColor = [picker](const QColor& c, QWidget*) { return (*picker)(c); };
+    dialog.Button2->click(); // confirm red
+    EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
+    dialog.Button2->click(); // cancel: stays red
+    EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
+    dialog.Button3->click(); // first cancel of the additional line: white
+    EXPECT_EQ(dialog.additionalColor(), QColor(Qt::white));
+    EXPECT_EQ(picker->presets,
+              (std::vector<QColor>{QColor(Qt::white), QColor(Qt::red), QColor(Qt::white)}));
+}
+
+TEST(GraphColors, BackgroundPickerPresetsTheBackground) {
+    TGColors dialog(ProfileDocument{});
+    auto picker = std::make_shared<ScriptedPicker>();
+    picker->answers = {QColor(10, 20, 30), QColor()};
+    dialog.pickColor = [picker](const QColor& c, QWidget*) { return (*picker)(c); };
+    dialog.Button4->click();
+    dialog.Button4->click(); // cancelled: unchanged
+    EXPECT_EQ(dialog.backgroundColor(), QColor(10, 20, 30));
+    EXPECT_EQ(picker->presets, (std::vector<QColor>{QColor(Qt::white), QColor(10, 20, 30)}));
+    EXPECT_EQ(dialog.curveColor(), QColor(Qt::blue)); // the others untouched
+}

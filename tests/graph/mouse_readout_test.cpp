@@ -1,0 +1,43 @@
+#include "graph/axis_scale.h"
+#include "graph/mouse_readout.h"
+
+#include <gtest/gtest.h>
+
+TEST(MouseReadout, RowLevelInDisplayUnits) {
+    AxisControls c;
+    c.potMin = "-100";
+    c.potMax = "1000";
+    c.currMin = "0";
+    c.currMax = "100";
+    c.unitIndex = 1;
+    c.width = 502;
+    c.height = 441;
+    GraphScale s;
+    scaleAxes(c, s);
+    EXPECT_EQ(capacitanceReadout(s, 441, 0, "nF"), QString("100.00 nF"));
+    EXPECT_EQ(capacitanceReadout(s, 441, 441, "nF"), QString("0.00 nF"));
+    EXPECT_EQ(capacitanceReadout(s, 441, 220, "nF"), QString("50.11 nF"));
+    // A release over the frame box, below the plot area: still a level.
+    EXPECT_EQ(capacitanceReadout(s, 441, 455, "nF"), QString("-3.17 nF"));
+    EXPECT_FALSE(capacitanceReadout(GraphScale{}, 441, 10, "pF").has_value());
+}
+
+TEST(MouseReadout, OnlyShiftAlone) {
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        Qt::MouseButtons held;
+        bool readout;
+    } cases[] = {
+        {Qt::ShiftModifier, Qt::NoButton, true},
+        {Qt::ShiftModifier | Qt::KeypadModifier, Qt::NoButton, true},
+        {Qt::ShiftModifier | Qt::ControlModifier, Qt::NoButton, false},
+        {Qt::ShiftModifier | Qt::AltModifier, Qt::NoButton, false},
+        {Qt::ShiftModifier | Qt::MetaModifier, Qt::NoButton, false},
+        {Qt::NoModifier, Qt::NoButton, false},
+        {Qt::ControlModifier, Qt::NoButton, false},
+        {Qt::ShiftModifier, Qt::LeftButton, false}, // another button still held
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isShiftOnlyRelease(c.mods, c.held), c.readout)
+            << c.mods.toInt() << " " << c.held.toInt();
+}

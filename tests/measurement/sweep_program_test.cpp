@@ -1,0 +1,115 @@
+#include "measurement/sweep_program.h"
+
+#include <gtest/gtest.h>
+
+TEST(SweepValues, EditsGivePeriodAndTexts) {
+    MeasurementState m;
+    EXPECT_TRUE(applySweepSpeedText(m, u"100"));
+    EXPECT_TRUE(applyPotentialStepText(m, u"1"));
+    EXPECT_TRUE(updatePointPeriod(m));
+    EXPECT_DOUBLE_EQ(m.SweepSpeed, 0.1);
+    EXPECT_DOUBLE_EQ(m.PotentialStep, 0.001);
+    EXPECT_DOUBLE_EQ(m.PointPeriod, 0.01);
+    EXPECT_EQ(pointPeriodText(m.PointPeriod), "Measurement period: 10.0 ms");
+
+    EXPECT_TRUE(applySweepSpeedText(m, u"50"));
+    EXPECT_TRUE(applyPotentialStepText(m, u"2"));
+    EXPECT_TRUE(updatePointPeriod(m));
+    EXPECT_EQ(pointPeriodText(m.PointPeriod), "Measurement period: 40.0 ms");
+}
+
+TEST(SweepValues, ZeroNegativeOrEmptyChangeNothing) {
+    MeasurementState m;
+    applySweepSpeedText(m, u"100");
+    applyPotentialStepText(m, u"1");
+    for (const char16_t* text : {u"0", u"-5", u"", u"  ", u"-"}) {
+        EXPECT_FALSE(applySweepSpeedText(m, text));
+        EXPECT_FALSE(applyPotentialStepText(m, text));
+        EXPECT_FALSE(applyCycleCountText(m, text));
+    }
+    EXPECT_DOUBLE_EQ(m.SweepSpeed, 0.1);
+    EXPECT_DOUBLE_EQ(m.PotentialStep, 0.001);
+    EXPECT_EQ(m.CycleCount, 0);
+    EXPECT_TRUE(applyCycleCountText(m, u"3.7")); // the integer reader stops at "."
+    EXPECT_EQ(m.CycleCount, 3);
+}
+
+TEST(SweepValues, NoPeriodUntilBothValuesAreKnown) {
+    MeasurementState m;
+    EXPECT_TRUE(applyPotentialStepText(m, u"1"));
+    EXPECT_FALSE(updatePointPeriod(m)); // no sweep speed yet: nothing divided
+    EXPECT_EQ(m.PointPeriod, 0);
+    applySweepSpeedText(m, u"100");
+    EXPECT_TRUE(updatePointPeriod(m));
+    EXPECT_DOUBLE_EQ(m.PointPeriod, 0.01);
+}
+
+TEST(SweepProgram, DefaultSweepHas2200Points) {
+    MeasurementState m;
+    applyPotentialStepText(m, u"1");
+    ASSERT_EQ(buildSweepProgram(m, -100 * 0.001, 1000 * 0.001), SweepProgramResult::Built);
+    EXPECT_EQ(m.PointsPerCycle, 2200);
+    ASSERT_EQ(m.SweepPotentials.size(), 2201u);
+    EXPECT_EQ(m.SweepPotentials[1100], 1.0);
+    EXPECT_EQ(m.SweepPotentials[0], -0.1);
+    EXPECT_EQ(m.SweepPotentials[2200], m.SweepPotentials[0]);
+    for (int i = 0; i <= 2200; ++i)
+        ASSERT_EQ(m.SweepPotentials[size_t(i)], m.SweepPotentials[size_t(2200 - i)]);
+    // The 0 mV point, formed in extended precision, is a hair below zero.
+    EXPECT_LT(m.SweepPotentials[100], 0);
+    EXPECT_GT(m.SweepPotentials[100], -1e-15);
+}
+
+TEST(SweepProgram, TurningPointWithinHalfAStep) {
+    struct Case {
+        double max;
+        int points;
+        double turn;
+    } cases[] = {{0.0104, 20, 0.010}, {0.0106, 22, 0.011}};
+    for (const Case& c : cases) {
+        MeasurementState m;
+        applyPotentialStepText(m, u"1");
+        ASSERT_EQ(buildSweepProgram(m, 0, c.max), SweepProgramResult::Built);
+        EXPECT_EQ(m.PointsPerCycle, c.points);
+        EXPECT_NEAR(m.SweepPotentials[size_t(c.points / 2)], c.turn, 1e-15);
+    }
+}
+
+TEST(SweepProgram, ReversedTinyAndImpossibleRanges) {
+    MeasurementState m;
+    applyPotentialStepText(m, u"10");
+    ASSERT_EQ(buildSweepProgram(m, 0.1, 0), SweepProgramResult::Built);
+    EXPECT_EQ(m.PointsPerCycle, 20);
+    EXPECT_GT(m.SweepPotentials[10], 0.1); // rises from the lower edit's value
+    ASSERT_EQ(buildSweepProgram(m, 0, 0.004), SweepProgramResult::Built);
+    EXPECT_EQ(m.PointsPerCycle, 0);
+    EXPECT_EQ(m.SweepPotentials, std::vector<double>{0.0});
+
+    MeasurementState noStep;
+    EXPECT_EQ(buildSweepProgram(noStep, 0, 1), SweepProgramResult::NoStep);
+    EXPECT_TRUE(noStep.SweepPotentials.empty());
+    EXPECT_EQ(buildSweepProgram(m, -1e300, 1e300), SweepProgramResult::TooLarge);
+    EXPECT_EQ(m.PointsPerCycle, 0); // left as it was
+}
+
+TEST(SweepProgram, RunSizeKeepsOldCells) {
+    MeasurementState m;
+    applyPotentialStepText(m, u"10");
+    applyCycleCountText(m, u"3");
+    buildSweepProgram(m, 0, 0.1);
+    EXPECT_EQ(m.PointsPerCycle, 20);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    ASSERT_EQ(m.CapacitanceTable.size(), 4u);
+    for (const auto& row : m.CapacitanceTable)
+        EXPECT_EQ(row.size(), 21u);
+    m.CapacitanceTable[1][5] = 7;
+    applyCycleCountText(m, u"5");
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    EXPECT_EQ(m.CapacitanceTable.size(), 6u);
+    EXPECT_EQ(m.CapacitanceTable[1][5], 7);
+    EXPECT_EQ(m.CapacitanceTable[5][20], 0);
+
+    applyCycleCountText(m, u"2000000000");
+    EXPECT_FALSE(sizeCapacitanceTable(m)); // far beyond memory: refused, unchanged
+    EXPECT_EQ(m.CapacitanceTable.size(), 6u);
+}
