@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+
+// The one clock of the instrument layer: the simulated timer counts with it,
+// the simulated port spends its access latency on it, and every bounded wait
+// of the meter driver and the device dialog measures with it. Tests pass a
+// VirtualClock so that instrument time passes without real time passing.
+class InstrumentClock {
+public:
+    using Duration = std::chrono::nanoseconds;
+
+    virtual ~InstrumentClock() = default;
+
+    // Monotonic time since an arbitrary origin.
+    virtual Duration now() const = 0;
+    // Lets `d` pass, as a port access of that latency would: a short busy
+    // wait on the real clock, an advance on the virtual one.
+    virtual void spend(Duration d) = 0;
+    // Returns once now() >= t, without burning the processor on the real clock.
+    virtual void waitUntil(Duration t) = 0;
+};
+
+// Real time from std::chrono::steady_clock.
+class SteadyInstrumentClock final : public InstrumentClock {
+public:
+    Duration now() const override;
+    void spend(Duration d) override;
+    void waitUntil(Duration t) override;
+};
+
+// The process-wide real clock.
+InstrumentClock& steadyInstrumentClock();
+
+// Time that passes only when somebody spends it or waits for it.
+class VirtualClock final : public InstrumentClock {
+public:
+    Duration now() const override { return now_; }
+    void spend(Duration d) override {
+        if (d > Duration::zero())
+            now_ += d;
+    }
+    void waitUntil(Duration t) override {
+        if (t > now_)
+            now_ = t;
+    }
+
+private:
+    Duration now_{0};
+};

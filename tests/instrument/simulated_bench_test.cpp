@@ -1,0 +1,177 @@
+#include "instrument/simulated_bench.h"
+
+#include "instrument/clock.h"
+#include "instrument/instrument_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Bench {
+    explicit Bench(SimulatedBenchConfig config = {}) : bench(config, clock), driver(&bench) {
+        bench.open();
+        bench.setReadMode(true);
+        driver.DataPort = config.baseAddress;
+        driver.ControlPort = config.baseAddress + 2;
+    }
+    VirtualClock clock;
+    SimulatedBench bench;
+    InstrumentDriver driver;
+};
+
+TEST(SimulatedBench, EveryModelReadsTheCellsCapacitance) {
+    for (int model = 0; model < 3; ++model) {
+        for (int range = 0; range < 2; ++range) {
+            Bench b;
+            b.driver.MeterModel = model;
+            b.driver.deriveFactors(); // default calibration: zero 0, factor 1
+            ASSERT_TRUE(b.driver.CMTRTest()) << model;
+            b.driver.CMTROn(2, static_cast<std::uint8_t>(range), -0.1);
+            for (double e : {-0.1, 0.2, 0.42, 0.8, 0.42, 0.1}) {
+                b.driver.CMTRSetPotential(e);
+                EXPECT_NEAR(b.bench.cell().potential(), e, 1.1e-3);
+                const double expected = b.bench.cell().idealCapacitance();
+                const double c = b.driver.CMTRGetCapacitance();
+                EXPECT_NEAR(c, expected, 6 * SimulatedCell::kNoiseSigma + 2e-12)
+                    << "model " << model << " range " << range << " at " << e << " V";
+            }
+        }
+    }
+}
+
+TEST(SimulatedBench, TheCellHasAPeakThatMovesWithTheSweepDirectionAndDrifts) {
+    SimulatedCell cell;
+    cell.setPotential(0.0);
+    cell.setPotential(0.40);
+    const double rising = cell.idealCapacitance();
+    cell.setPotential(1.0);
+    cell.setPotential(0.40);
+    const double falling = cell.idealCapacitance();
+    EXPECT_GT(rising, falling + 0.5e-9);
+    EXPECT_GT(rising, 15e-9);
+    cell.setPotential(-0.1);
+    const int cycle = cell.cycle();
+    cell.setPotential(0.40);
+    EXPECT_EQ(cell.cycle(), cycle + 1);
+    EXPECT_GT(cell.idealCapacitance(), rising);
+    EXPECT_LT(cell.idealCapacitance(), rising * 1.01);
+}
+
+TEST(SimulatedBench, RangesSaturateAndOpenElectrodesReadNearZero) {
+    Bench b;
+    b.driver.MeterModel = 0;
+    b.driver.deriveFactors();
+    b.driver.CMTROn(2, 0, 2.0); // the top of the converter: far above 20 nF
+    EXPECT_GT(b.bench.cell().idealCapacitance(), 21e-9);
+    EXPECT_NEAR(b.driver.CMTRGetCapacitance(), 20e-9, 1e-12);
+    b.driver.CMTROn(2, 1, 2.0);
+    EXPECT_NEAR(b.driver.CMTRGetCapacitance(), b.bench.cell().idealCapacitance(), 30e-12);
+    b.driver.CMTROff();
+    EXPECT_LT(std::abs(b.driver.CMTRGetCapacitance()), 50e-12);
+}
+
+TEST(SimulatedBench, AbsentDevicesAreNotReady) {
+    SimulatedBenchConfig config;
+    config.timerPresent = false;
+    config.meter1Present = false;
+    config.boardPresent = false;
+    Bench b(config);
+    EXPECT_FALSE(b.driver.TimerTest());
+    b.driver.MeterModel = 0; // the meter answers, its converter board does not
+    EXPECT_FALSE(b.driver.CMTRTest());
+    b.driver.MeterModel = 1;
+    EXPECT_FALSE(b.driver.CMTRTest());
+    b.driver.MeterModel = 2;
+    EXPECT_TRUE(b.driver.CMTRTest());
+
+    Bench present;
+    EXPECT_TRUE(present.driver.TimerTest());
+}
+
+TEST(SimulatedBench, TheTimerCountsTenMicrosecondStepsAndStartDoesNotClear) {
+    Bench b;
+    b.driver.TimerReset();
+    b.driver.TimerStart();
+    b.clock.spend(100ms);
+    const double t1 = b.driver.GetTime();
+    EXPECT_NEAR(t1, 0.1, 1e-4);
+    b.driver.TimerStart();
+    EXPECT_GT(b.driver.GetTime(), t1);
+    b.driver.TimerStop();
+    const double stopped = b.driver.GetTime();
+    b.clock.spend(50ms);
+    EXPECT_EQ(b.driver.GetTime(), stopped);
+    b.driver.TimerReset();
+    EXPECT_EQ(b.driver.GetTime(), 0);
+}
+
+TEST(SimulatedBench, ATimerThatDoesNotCountHangsNoReading) {
+    SimulatedBenchConfig config;
+    config.timerCounts = false;
+    for (int model = 1; model < 3; ++model) {
+        Bench b(config);
+        b.driver.MeterModel = model;
+        b.driver.deriveFactors();
+        b.driver.CMTROn(2, 0, 0.0);
+        EXPECT_FALSE(b.driver.TimerTest());
+        const auto before = b.clock.now();
+        const double c = b.driver.CMTRGetCapacitance();
+        EXPECT_LT(b.clock.now() - before, 150ms);
+        EXPECT_NEAR(c, b.bench.cell().idealCapacitance(), 6 * SimulatedCell::kNoiseSigma);
+    }
+}
+
+TEST(SimulatedBench, ReadingsOfModels1And2TakeThePauseAndTheMeasuringTime) {
+    Bench b;
+    b.driver.MeterModel = 2;
+    b.driver.CMTROn(2, 0, 0.0);
+    const auto before = b.clock.now();
+    b.driver.CMTRGetCapacitance();
+    const auto spent = b.clock.now() - before;
+    EXPECT_GE(spent, 25ms); // 20 ms pause + 5 ms measuring time
+    EXPECT_LT(spent, 30ms);
+}
+
+TEST(SimulatedBench, AWrongCycleGivesAWrongResult) {
+    // Without read mode the data lines never turn round: the port reads back
+    // its own output, and the meter's status is not seen.
+    VirtualClock clock;
+    SimulatedBench bench({}, clock);
+    bench.open();
+    InstrumentDriver driver(&bench);
+    driver.DataPort = 0x378;
+    driver.ControlPort = 0x37A;
+    driver.MeterModel = 1;
+    EXPECT_FALSE(driver.CMTRTest());
+    bench.setReadMode(true);
+    EXPECT_TRUE(driver.CMTRTest());
+
+    // A read strobe without the read select bit drives nothing.
+    bench.writePort(0x378, 0xF0);
+    bench.writePort(0x37A, 0x04);
+    bench.writePort(0x37A, 0x0C);
+    bench.writePort(0x37A, 0x2C);
+    bench.writePort(0x37A, 0x28);
+    EXPECT_EQ(bench.readPort(0x378), 0xFF);
+    bench.writePort(0x37A, 0x0C);
+
+    // The wrong port: nothing answers.
+    driver.DataPort = 0x278;
+    driver.ControlPort = 0x27A;
+    EXPECT_FALSE(driver.CMTRTest());
+}
+
+TEST(SimulatedBench, AccessesCostTheirLatency) {
+    SimulatedBenchConfig config;
+    config.accessLatency = 3us;
+    Bench b(config);
+    const auto before = b.clock.now();
+    b.driver.ReadPort(0x84);
+    EXPECT_EQ(b.clock.now() - before, 21us); // seven accesses
+}
+
+} // namespace
