@@ -9,10 +9,16 @@ PainterCanvas::PainterCanvas(QPainter& painter) : p_(painter) {
 }
 
 void PainterCanvas::setPen(const QColor& color, int width, PenStyle style) {
+    // Curves set the same pen for every point; a new QPen each time would
+    // cost more than the line.
+    if (width == penWidth_ && style == penStyle_ && color == penColor_)
+        return;
+    penColor_ = color;
+    penWidth_ = width;
+    penStyle_ = style;
     QPen pen(color);
     pen.setWidth(std::max(width, 1));
     pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::SquareCap);
     p_.setPen(pen);
 }
 

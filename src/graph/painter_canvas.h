@@ -19,6 +19,9 @@ public:
 
 private:
     QPainter& p_;
+    QColor penColor_;
+    int penWidth_ = -1;
+    PenStyle penStyle_ = PenStyle::Solid;
     int cx_ = 0;
     int cy_ = 0;
 };

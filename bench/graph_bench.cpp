@@ -1,0 +1,152 @@
+// Full redraws of the main graph into a 502 x 441 plot area, and one live
+// point. "Naive" draws the same graph through a QPainter, one line per point,
+// which is what a straight port of the drawing code does.
+#include "graph/curve_plot.h"
+#include "graph/painter_canvas.h"
+#include "graph/raster_canvas.h"
+#include "measurement/sweep_program.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int kWidth = 502;
+constexpr int kHeight = 441;
+
+struct Scene {
+    MeasurementState m;
+    GraphScale scale;
+    PlotOptions options;
+};
+
+// `cycles` full cycles from -100 to 1000 mV in `pointsPerCycle` points, a
+// smooth curve with noise of about half a pixel, on the default axes
+// (0 .. 100 nF).
+Scene makeScene(int cycles, int pointsPerCycle) {
+    Scene s;
+    s.m.PotentialStep = 1.1 / (pointsPerCycle / 2);
+    buildSweepProgram(s.m, -0.1, 1.0);
+    s.m.CycleCount = cycles;
+    sizeCapacitanceTable(s.m);
+    std::mt19937 rng(42);
+    const double pixel = 100e-9 / kHeight;
+    std::normal_distribution<double> noise(0, 0.5 * pixel);
+    for (int c = 1; c <= cycles; ++c)
+        for (int k = 0; k <= s.m.PointsPerCycle; ++k)
+            s.m.CapacitanceTable[size_t(c)][size_t(k)] =
+                50e-9 + 30e-9 * std::sin(6.28 * k / s.m.PointsPerCycle) + 0.01e-9 * c + noise(rng);
+    s.m.CycleIndex = cycles;
+    s.m.PointIndex = s.m.PointsPerCycle + 1; // every point of the last cycle too
+    s.m.PointPeriod = 0.01;
+    s.scale.PotAxisMin = -0.1;
+    s.scale.PotAxisMax = 1.0;
+    s.scale.PotScale = kWidth / 1.1;
+    s.scale.CapAxisMin = 0;
+    s.scale.CapAxisMax = 100e-9;
+    s.scale.CapScale = kHeight / 100e-9;
+    s.options.dampingText = "0";
+    return s;
+}
+
+long long pointCount(const Scene& s) {
+    return static_cast<long long>(s.m.CycleIndex) * (s.m.PointsPerCycle + 1);
+}
+
+void fullRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
+    Scene s = makeScene(cycles, pointsPerCycle);
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    for (auto _ : state) {
+        drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["points"] = static_cast<double>(pointCount(s));
+}
+
+void naiveRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
+    Scene s = makeScene(cycles, pointsPerCycle);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        PainterCanvas canvas(p);
+        drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["points"] = static_cast<double>(pointCount(s));
+}
+
+// Pixels in which the two pictures differ: the rasterizer and QPainter draw
+// a line's pixels by slightly different rules (QPainter also carries state
+// from one segment to the next), so a few pixels along the curve differ.
+void BM_PictureDifference_1M(benchmark::State& state) {
+    Scene s = makeScene(100, 10000);
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    long long differing = 0;
+    for (auto _ : state) {
+        GraphScale a = s.scale, b = s.scale;
+        drawGraph(canvas, a, s.m, s.options, kWidth, kHeight);
+        QPainter p(&image);
+        PainterCanvas painter(p);
+        drawGraph(painter, b, s.m, s.options, kWidth, kHeight);
+        p.end();
+        differing = 0;
+        const QImage& ours = canvas.image();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += ours.pixel(x, y) != image.pixel(x, y);
+    }
+    state.counters["differing_pixels"] = static_cast<double>(differing);
+}
+
+void BM_DrawGraph_220k(benchmark::State& state) {
+    fullRedraw(state, 100, 2200);
+}
+void BM_DrawGraph_1M(benchmark::State& state) {
+    fullRedraw(state, 100, 10000);
+}
+void BM_NaivePainter_220k(benchmark::State& state) {
+    naiveRedraw(state, 100, 2200);
+}
+void BM_NaivePainter_1M(benchmark::State& state) {
+    naiveRedraw(state, 100, 10000);
+}
+
+// One finished point of a run drawn onto the last full redraw, and shown.
+void BM_DrawPoint_Live(benchmark::State& state) {
+    Scene s = makeScene(1, 2200);
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
+    const auto& row = s.m.CapacitanceTable[1];
+    size_t k = 0;
+    for (auto _ : state) {
+        drawPoint(canvas, s.scale, s.m.SweepPotentials[k], row[k], Qt::blue, kHeight);
+        canvas.flush();
+        k = k == row.size() - 1 ? 0 : k + 1;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawGraph_220k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGraph_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaivePainter_220k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaivePainter_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPoint_Live);
+BENCHMARK(BM_PictureDifference_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // text and painter need a Gui application
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
