@@ -141,6 +141,12 @@ void TDevice::setContext(const DeviceContext& context) {
     showDriver();
 }
 
+void TDevice::detachPortDriver() {
+    Timer1->stop();
+    context_.portDriver = nullptr;
+    driver_.setPortDriver(nullptr);
+}
+
 void TDevice::buildControls() {
     setFixedSize(420, 318);
 

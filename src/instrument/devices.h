@@ -45,6 +45,9 @@ public:
     // finishes what creation does on the bus: the electrode limits for the
     // meter model and switching the meter off.
     void setContext(const DeviceContext& context);
+    // The main window calls this before it destroys its port driver: from
+    // then on every bus cycle goes nowhere.
+    void detachPortDriver();
 
     // Instrument operations.
     void SetPort(std::uint8_t address, std::uint8_t value) { driver_.SetPort(address, value); }

@@ -157,6 +157,9 @@ TEST(Device, LeavingTheDialogSwitchesTheMeterOff) {
     EXPECT_FALSE(d.CheckBox1->isChecked());
     d.Timer1Timer(); // a test without the check box: no reading shown
     EXPECT_EQ(d.Panel3->text(), QStringLiteral("Capacitance"));
+    d.detachPortDriver(); // the main window closes its driver: nothing reaches the bench
+    EXPECT_FALSE(d.DeviceTest());
+    d.driver().setPortDriver(&f.bench);
     // The simulated VX-610 reads open electrodes now.
     EXPECT_LT(d.CMTRGetCapacitance(), 50e-12);
 }
