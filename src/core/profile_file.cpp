@@ -43,10 +43,22 @@ std::optional<QByteArrayView> keyName(QByteArrayView line) {
     return name;
 }
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool sameName(QByteArrayView raw, const QString& name) {
-    // Cheap exit for the common ASCII case before decoding.
+    // A decoded name is never longer than its bytes.
     if (raw.size() < name.size())
         return false;
+    bool ascii = raw.size() == name.size();
+    for (qsizetype i = 0; ascii && i < raw.size(); ++i)
+        ascii = static_cast<unsigned char>(raw[i]) < 0x80 && name[i].unicode() < 0x80;
+    if (ascii) {
+        // The common case, without decoding: most lines are ASCII.
+        for (qsizetype i = 0; i < raw.size(); ++i)
+            if (asciiLower(raw[i]) != asciiLower(static_cast<char>(name[i].unicode())))
+                return false;
+        return true;
+    }
     return decodeLine(raw).compare(name, Qt::CaseInsensitive) == 0;
 }
 
@@ -170,11 +182,11 @@ bool ProfileDocument::readBool(const QString& section, const QString& key, bool 
     return i ? *i != 0 : def;
 }
 
-QStringList ProfileDocument::sectionKeys(const QString& section) const {
-    QStringList keys;
+std::vector<ProfileDocument::Entry> ProfileDocument::sectionEntries(const QString& section) const {
+    std::vector<Entry> entries;
     const auto span = findSection(section);
     if (!span)
-        return keys;
+        return entries;
     qsizetype bytes = 0;
     for (size_t i = span->header + 1; i < span->end; ++i) {
         const auto name = keyName(lines_[i]);
@@ -185,8 +197,19 @@ QStringList ProfileDocument::sectionKeys(const QString& section) const {
         bytes += name->size() + 1;
         if (bytes > kMaxListingBytes)
             break;
-        keys << decodeLine(*name);
+        const QByteArray& line = lines_[i];
+        QString value = decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1));
+        if (value.size() > kMaxValueLength)
+            value.truncate(kMaxValueLength);
+        entries.push_back({decodeLine(*name), value});
     }
+    return entries;
+}
+
+QStringList ProfileDocument::sectionKeys(const QString& section) const {
+    QStringList keys;
+    for (const Entry& e : sectionEntries(section))
+        keys << e.key;
     return keys;
 }
 

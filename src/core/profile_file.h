@@ -41,6 +41,13 @@ public:
     // holds at most 16384 bytes of names, one terminating byte counted per name.
     QStringList sectionKeys(const QString& section) const;
 
+    // The same listing with each key's value (cut like any value read).
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    std::vector<Entry> sectionEntries(const QString& section) const;
+
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);

@@ -117,9 +117,13 @@ TDevice::~TDevice() {
     ProfileDocument ini = ProfileDocument::load(iniPath_);
     ini.writeInteger(kSetup, kLptPort, ComboBox4->currentIndex());
     ini.writeString(kSetup, kLpt3Address, Edit3->text());
-    if (!ini.save(iniPath_))
-        QMessageBox::critical(nullptr, QStringLiteral("Morvane"),
-                              QStringLiteral("Unable to write to ") + iniPath_);
+    if (ini.save(iniPath_))
+        return;
+    const QString message = QStringLiteral("Unable to write to ") + iniPath_;
+    if (context_.showError)
+        context_.showError(message);
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Morvane"), message);
 }
 
 void TDevice::writeSettings(ProfileDocument& ini) const {

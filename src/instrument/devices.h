@@ -3,6 +3,7 @@
 #include "instrument/instrument_driver.h"
 
 #include <QDialog>
+#include <functional>
 #include <QString>
 #include <cstdint>
 
@@ -27,6 +28,8 @@ struct DeviceContext {
     SpinEdit* electrodes = nullptr;    // the main window's Electrodes
     const GraphScale* scale = nullptr; // CapUnitFactor and CapDecimals of the live reading
     QComboBox* unitBox = nullptr;      // CurrUnitBox: the unit text of the live reading
+    // Shows an error of the program's own (a settings file that cannot be written).
+    std::function<void(const QString&)> showError;
 };
 
 // The "Measurement device test & calibration" dialog; its object also carries

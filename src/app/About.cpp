@@ -1,0 +1,55 @@
+#include "app/About.h"
+
+#include "app/icons.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(281, 166);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setGeometry(8, 8, 265, 104);
+
+    auto* icon = new QLabel(panel);
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setPixmap(appIcon().pixmap(48, 48));
+    icon->setGeometry(8, 8, 52, 52);
+    icon->setAccessibleDescription(QStringLiteral("Program icon"));
+
+    auto addLabel = [panel](const char* name, const QString& text, QRect r) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(r);
+        return l;
+    };
+    QLabel* product = addLabel("ProductName", QStringLiteral("Morvane"), QRect(72, 8, 185, 22));
+    QFont big = product->font();
+    big.setBold(true);
+    big.setPixelSize(16);
+    product->setFont(big);
+    addLabel("Version", QStringLiteral("January 16. 2017"), QRect(72, 32, 185, 16));
+    addLabel("Copyright", QStringLiteral("Written by the Morvane developers"),
+             QRect(8, 64, 249, 16));
+    addLabel("Comments", QStringLiteral("Contact: your laboratory's instrument workshop"),
+             QRect(8, 82, 249, 16));
+
+    auto* modified = new QLabel(QStringLiteral("Last modifications:"), this);
+    modified->setObjectName(QStringLiteral("Label1"));
+    modified->setGeometry(8, 116, 170, 16);
+    auto* ports = new QLabel(QStringLiteral("Additional LPT ports"), this);
+    ports->setObjectName(QStringLiteral("Label2"));
+    ports->setGeometry(8, 134, 170, 16);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    OKButton->setGeometry(198, 130, 75, 25);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,718 @@
+#include "app/Sdimain.h"
+
+#include "app/About.h"
+#include "app/app_windows.h"
+#include "app/description_settings.h"
+#include "app/help_window.h"
+#include "app/icons.h"
+#include "app/settings_keys.h"
+#include "core/profile_file.h"
+#include "files/viewdta.h"
+#include "graph/colors.h"
+#include "instrument/clock.h"
+#include "instrument/devices.h"
+#include "instrument/port_driver_factory.h"
+#include "printing/printwn.h"
+#include "widgets/anchors.h"
+#include "widgets/prompts.h"
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// Design client size without the status bar (the menu bar lies outside it).
+constexpr QSize kClientDesign(805, 664 - 19);
+constexpr QSize kPanel1Design(201, 591);
+constexpr QSize kPanel2Design(585, 591);
+
+// A hint holds a short part and, after "|", the long part for the status bar.
+void setHint(QWidget* w, const QString& hint) {
+    const qsizetype bar = hint.indexOf(u'|');
+    w->setToolTip(bar < 0 ? hint : hint.left(bar));
+    w->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void setHint(QAction* a, const QString& hint) {
+    const qsizetype bar = hint.indexOf(u'|');
+    a->setToolTip(bar < 0 ? hint : hint.left(bar));
+    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(readable);
+    return e;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, const QStringList& items,
+                    const QString& readable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setAccessibleName(readable);
+    c->setAccessibleDescription(readable);
+    return c;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect r, QWidget* buddy = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+// A status panel: a sunken box showing a value, described by its hint.
+QLabel* makePanel(QWidget* parent, const char* name, const QString& hint) {
+    auto* p = new QLabel(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    p->setAlignment(Qt::AlignCenter);
+    setHint(p, hint);
+    p->setAccessibleDescription(hint);
+    return p;
+}
+
+// The frame box around the plot area: button face with a black outline.
+class FrameBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(Qt::black);
+        p.setBrush(palette().color(QPalette::Button));
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+};
+
+// The plot area until the graph draws into it: a white surface.
+class BlankPlot : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+};
+
+bool isTextControl(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+}
+
+} // namespace
+
+TSDIAppForm::TSDIAppForm(const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), programDir_(programDir),
+      prompts_(std::make_unique<DialogPrompts>(this)) {
+    setObjectName(QStringLiteral("SDIAppForm"));
+    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowIcon(appIcon());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    client->resize(kClientDesign);
+
+    createActions();
+    createMenus();
+    createToolBar(client);
+    createParameterPanel(client);
+    createGraphPanel(client);
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setMinimumWidth(420);
+    setStatusBar(bar);
+    InstrumentsLabel = new QLabel(bar);
+    InstrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
+    InstrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
+    bar->addPermanentWidget(InstrumentsLabel);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(110);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(100);
+    Timer2->setSingleShot(true);
+
+    resize(805, 664 + menuBar()->sizeHint().height());
+    setMinimumHeight(508);
+
+    connectEvents();
+    FormCreate();
+}
+
+TSDIAppForm::~TSDIAppForm() = default;
+
+QString TSDIAppForm::iniPath() const { return programDir_ + QStringLiteral("/morvane.ini"); }
+
+void TSDIAppForm::setPrompts(std::unique_ptr<UserPrompts> prompts) { prompts_ = std::move(prompts); }
+
+void TSDIAppForm::createActions() {
+    auto make = [this](const char* name, const QString& caption, const QString& hint,
+                       QKeySequence key = {}) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!hint.isEmpty())
+            setHint(a, hint);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        return a;
+    };
+    FileNew1 = make("FileNew1", QStringLiteral("&New"), QStringLiteral("New|Create a new file"),
+                    QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = make("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open|Open a file"),
+                     QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = make("FileSave1", QStringLiteral("&Save"),
+                     QStringLiteral("Save|Save current file"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = make("FileSaveAs1", QStringLiteral("Save &As..."),
+                       QStringLiteral("Save As|Save current file with different name"));
+    FileExit1 = make("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"));
+    EditCut1 = make("EditCut1", QStringLiteral("Cu&t"),
+                    QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
+                    QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = make("EditCopy1", QStringLiteral("&Copy"),
+                     QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
+                     QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = make("EditPaste1", QStringLiteral("&Paste"),
+                      QStringLiteral("Paste|Inserts Clipboard contents"),
+                      QKeySequence(Qt::CTRL | Qt::Key_V));
+    HelpAbout1 = make("HelpAbout1", QStringLiteral("&About..."), QStringLiteral("About"));
+    Printersetup1 = make("Printersetup1", QStringLiteral("Pri&nter setup"), QString());
+    Print1 = make("Print1", QStringLiteral("&Print"), QString());
+    Viewdatatext1 = make("Viewdatatext1", QStringLiteral("&View data text"), QString());
+    Run1 = make("Run1", QStringLiteral("&Run"), QString());
+    Stop1 = make("Stop1", QStringLiteral("&Stop"), QString(), QKeySequence(Qt::Key_Escape));
+    Stop1->setEnabled(false);
+    Graphsetup1 = make("Graphsetup1", QStringLiteral("&Graph setup"), QString());
+    Devicesetup1 = make("Devicesetup1", QStringLiteral("&Device setup"), QString());
+    Helpindex1 = make("Helpindex1", QStringLiteral("&Help index"), QString(),
+                      QKeySequence(Qt::Key_F1));
+
+    FileNew1->setIcon(makeIcon(IconKind::New));
+    FileOpen1->setIcon(makeIcon(IconKind::Open));
+    FileSave1->setIcon(makeIcon(IconKind::Save));
+    FileSaveAs1->setIcon(makeIcon(IconKind::Save));
+    EditCut1->setIcon(makeIcon(IconKind::Cut));
+    EditCopy1->setIcon(makeIcon(IconKind::Copy));
+    EditPaste1->setIcon(makeIcon(IconKind::Paste));
+    Print1->setIcon(makeIcon(IconKind::Print));
+    Viewdatatext1->setIcon(makeIcon(IconKind::ViewData));
+    Run1->setIcon(makeIcon(IconKind::Run));
+    Stop1->setIcon(makeIcon(IconKind::Stop));
+    HelpAbout1->setIcon(appIcon());
+}
+
+void TSDIAppForm::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [bar](const char* name, const QString& title, const QString& hint) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        if (!hint.isEmpty())
+            m->menuAction()->setStatusTip(hint);
+        return m;
+    };
+    auto item = [](QMenu* m, QAction* a, const char* itemName) {
+        m->addAction(a);
+        // The menu item is the action itself; the item's name is kept for lookup.
+        a->setProperty("menuItemName", QString::fromLatin1(itemName));
+    };
+    QMenu* file = menu("File1", QStringLiteral("&File"), QStringLiteral("File related commands"));
+    item(file, FileNew1, "FileNewItem");
+    item(file, FileOpen1, "FileOpenItem");
+    item(file, FileSave1, "FileSaveItem");
+    item(file, FileSaveAs1, "FileSaveAsItem");
+    file->addSeparator();
+    file->addAction(Printersetup1);
+    file->addAction(Print1);
+    file->addSeparator();
+    item(file, FileExit1, "FileExitItem");
+
+    QMenu* edit = menu("Edit1", QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
+    item(edit, EditCut1, "CutItem");
+    item(edit, EditCopy1, "CopyItem");
+    item(edit, EditPaste1, "PasteItem");
+    edit->addSeparator();
+    edit->addAction(Viewdatatext1);
+
+    QMenu* work = menu("Work1", QStringLiteral("&Work"), QString());
+    work->addAction(Run1);
+    work->addAction(Stop1);
+
+    QMenu* setup = menu("Setup1", QStringLiteral("&Setup"), QString());
+    setup->addAction(Graphsetup1);
+    setup->addAction(Devicesetup1);
+
+    QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
+    help->addAction(Helpindex1);
+    item(help, HelpAbout1, "HelpAboutItem");
+}
+
+void TSDIAppForm::createToolBar(QWidget* client) {
+    ToolBar1 = new QToolBar(client);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(20, 20));
+    auto* anchors = new Anchors(client, kClientDesign);
+    anchors->place(ToolBar1, QRect(0, 0, 805, 30), Anchors::Left | Anchors::Top | Anchors::Right);
+
+    auto button = [this](QAction* a, const char* name) {
+        ToolBar1->addAction(a);
+        auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(a->toolTip());
+        return b;
+    };
+    ToolButton9 = button(FileNew1, "ToolButton9");
+    ToolButton1 = button(FileOpen1, "ToolButton1");
+    ToolButton2 = button(FileSave1, "ToolButton2");
+    ToolBar1->addSeparator();
+    ToolButton4 = button(EditCut1, "ToolButton4");
+    ToolButton5 = button(EditCopy1, "ToolButton5");
+    ToolButton6 = button(EditPaste1, "ToolButton6");
+    ToolBar1->addSeparator();
+
+    auto plain = [this](const char* name, const QIcon& icon, const QString& hint) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(icon);
+        b->setAutoRaise(true);
+        setHint(b, hint);
+        b->setAccessibleName(hint);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    ToolButton8 = plain("ToolButton8", makeIcon(IconKind::Print),
+                        QStringLiteral("Printing of report from measurements"));
+    SpeedButton1 = plain("SpeedButton1", makeIcon(IconKind::ViewData),
+                         QStringLiteral("View data text"));
+    ToolBar1->addSeparator();
+    ToolBar1->addSeparator();
+
+    auto bitButton = [this](const char* name, const QString& caption, IconKind icon,
+                            const QString& hint) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setIcon(makeIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setHint(b, hint);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    BitBtnRun = bitButton("BitBtnRun", QStringLiteral("&Run"), IconKind::Run,
+                          QStringLiteral("Start of measurement"));
+    ToolBar1->addSeparator();
+    BitBtnStop = bitButton("BitBtnStop", QStringLiteral("&Stop"), IconKind::Stop,
+                           QStringLiteral("Stop of measurement"));
+    BitBtnStop->setEnabled(false);
+}
+
+void TSDIAppForm::createParameterPanel(QWidget* client) {
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* outer = new Anchors(client, kClientDesign);
+    outer->place(Panel1, QRect(8, 32, 201, 591), Anchors::Left | Anchors::Top | Anchors::Bottom);
+    auto* inner = new Anchors(Panel1, kPanel1Design);
+
+    auto group = [&](const char* name, const QString& caption, QRect r, int edges) {
+        auto* g = new QGroupBox(caption, Panel1);
+        g->setObjectName(QString::fromLatin1(name));
+        inner->place(g, r, edges);
+        return g;
+    };
+    const int lt = Anchors::Left | Anchors::Top;
+
+    // Three columns inside a group box 185 wide.
+    const int colA = 8, colB = 64, colC = 120, wAB = 52, wC = 57, h = 22;
+
+    CapacitanceAxisBox = group("GroupBox1", QStringLiteral(" Capacitance axis "),
+                               QRect(8, 4, 185, 105), lt);
+    CurrMinEdit = makeEdit(CapacitanceAxisBox, "CurrMinEdit", QStringLiteral("Capacitance axis min"));
+    CurrMinEdit->setGeometry(colA, 18, wAB, h);
+    CurrMaxEdit = makeEdit(CapacitanceAxisBox, "CurrMaxEdit", QStringLiteral("Capacitance axis max"));
+    CurrMaxEdit->setGeometry(colB, 18, wAB, h);
+    CurrUnitBox = makeList(CapacitanceAxisBox, "CurrUnitBox",
+                           {QStringLiteral("pF"), QStringLiteral("nF"), QStringLiteral("uF"),
+                            QStringLiteral("mF"), QStringLiteral("F")},
+                           QStringLiteral("Capacitance unit"));
+    CurrUnitBox->setGeometry(colC, 18, wC, h);
+    makeLabel(CapacitanceAxisBox, QStringLiteral("Differ"), QRect(colA, 49, wAB, 16));
+    DiffMinEdit = makeEdit(CapacitanceAxisBox, "DiffMinEdit", QStringLiteral("Difference axis min"));
+    DiffMinEdit->setGeometry(colB, 46, wAB, h);
+    DiffMaxEdit = makeEdit(CapacitanceAxisBox, "DiffMaxEdit", QStringLiteral("Difference axis max"));
+    DiffMaxEdit->setGeometry(colC, 46, wC, h);
+    DampingEdit = makeEdit(CapacitanceAxisBox, "DampingEdit", QStringLiteral("Damping"));
+    DampingEdit->setGeometry(colB, 74, wAB, h);
+    makeLabel(CapacitanceAxisBox, QStringLiteral("Damping"), QRect(colA, 77, wAB, 16), DampingEdit);
+    DampingBox = makeList(CapacitanceAxisBox, "DampingBox",
+                          {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
+                          QStringLiteral("Damping unit"));
+    DampingBox->setGeometry(colC, 74, wC, h);
+
+    PotentialBox = group("GroupBox2", QStringLiteral(" Potential [mV] "), QRect(8, 112, 185, 57), lt);
+    PotMinEdit = makeEdit(PotentialBox, "PotMinEdit", QStringLiteral("Potential min"));
+    PotMinEdit->setGeometry(36, 24, 52, h);
+    makeLabel(PotentialBox, QStringLiteral("Min"), QRect(8, 27, 26, 16));
+    PotMaxEdit = makeEdit(PotentialBox, "PotMaxEdit", QStringLiteral("Potential max"));
+    PotMaxEdit->setGeometry(125, 24, 52, h);
+    makeLabel(PotentialBox, QStringLiteral("Max"), QRect(96, 27, 28, 16));
+
+    SweepBox = group("GroupBox3", QStringLiteral(" Sweep "), QRect(8, 172, 185, 101), lt);
+    SweepEdit = makeEdit(SweepBox, "SweepEdit", QStringLiteral("Sweep speed"));
+    SweepEdit->setGeometry(125, 18, 52, h);
+    makeLabel(SweepBox, QStringLiteral("Sweep speed [mV/s]"), QRect(8, 21, 115, 16));
+    PotStepEdit = makeEdit(SweepBox, "PotStepEdit", QStringLiteral("Potential step"));
+    PotStepEdit->setGeometry(125, 46, 52, h);
+    makeLabel(SweepBox, QStringLiteral("Potential step [mV]"), QRect(8, 49, 115, 16));
+    CyclesEdit = makeEdit(SweepBox, "CyclesEdit", QStringLiteral("Number of cycles"));
+    CyclesEdit->setGeometry(125, 74, 52, h);
+    makeLabel(SweepBox, QStringLiteral("Number of cycles"), QRect(8, 77, 115, 16));
+
+    GraphSelection = new RadioGroup(QStringLiteral(" Graph selection "),
+                                    {QStringLiteral("All cycles"), QStringLiteral("Last cycle"),
+                                     QStringLiteral("Selected cycle")},
+                                    Panel1);
+    GraphSelection->setObjectName(QStringLiteral("GraphSelection"));
+    GraphSelection->setItemIndex(0);
+    inner->place(GraphSelection, QRect(8, 276, 185, 81), lt);
+    SelectedCycle = new SpinEdit(Panel1);
+    SelectedCycle->setObjectName(QStringLiteral("SelectedCycle"));
+    SelectedCycle->setAccessibleName(QStringLiteral("Selected cycle number"));
+    SelectedCycle->setRange(1, 1);
+    SelectedCycle->setValue(1);
+    inner->place(SelectedCycle, QRect(136, 324, 49, 26), lt);
+
+    GraphType = new RadioGroup(QStringLiteral(" Graph type "),
+                               {QStringLiteral("Normal graph"), QStringLiteral("Difference graph"),
+                                QStringLiteral("Ref Normal"), QStringLiteral("Ref Difference")},
+                               Panel1);
+    GraphType->setObjectName(QStringLiteral("GraphType"));
+    GraphType->setItemIndex(0);
+    inner->place(GraphType, QRect(8, 360, 185, 97), lt);
+    ReferenceCycle = new SpinEdit(Panel1);
+    ReferenceCycle->setObjectName(QStringLiteral("ReferenceCycle"));
+    ReferenceCycle->setAccessibleName(QStringLiteral("Reference cycle number"));
+    ReferenceCycle->setRange(1, 1);
+    ReferenceCycle->setValue(1);
+    inner->place(ReferenceCycle, QRect(136, 424, 49, 26), lt);
+
+    OptionsBox = group("GroupBox4", QStringLiteral(" Options "), QRect(8, 460, 185, 73), lt);
+    Electrodes = new SpinEdit(OptionsBox);
+    Electrodes->setObjectName(QStringLiteral("Electrodes"));
+    Electrodes->setAccessibleName(QStringLiteral("Electrode system"));
+    Electrodes->setRange(2, 4);
+    Electrodes->setValue(2);
+    Electrodes->setGeometry(125, 18, 52, h);
+    makeLabel(OptionsBox, QStringLiteral("Electrode system"), QRect(8, 21, 115, 16), Electrodes);
+    RangeBox = makeList(OptionsBox, "RangeBox",
+                        {QStringLiteral("I = 1 uA"), QStringLiteral("I = 5 uA")},
+                        QStringLiteral("Charging current"));
+    RangeBox->setCurrentIndex(0);
+    RangeBox->setGeometry(104, 44, 73, h);
+    makeLabel(OptionsBox, QStringLiteral("Charging current"), QRect(8, 47, 95, 16), RangeBox);
+
+    InformationsBox = group("GroupBox5", QStringLiteral(" Informations "), QRect(8, 536, 185, 46),
+                            Anchors::Left | Anchors::Top | Anchors::Bottom);
+    Label3 = makeLabel(InformationsBox, QStringLiteral("Measurement period:"), QRect(8, 16, 170, 14));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAccessibleDescription(QStringLiteral("Measurement period"));
+    Label10 = makeLabel(InformationsBox, QStringLiteral("Run time:"), QRect(8, 29, 170, 14));
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setAccessibleDescription(QStringLiteral("Run time"));
+}
+
+void TSDIAppForm::createGraphPanel(QWidget* client) {
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* outer = new Anchors(client, kClientDesign);
+    outer->place(Panel2, QRect(216, 32, 585, 591), Anchors::All);
+    auto* inner = new Anchors(Panel2, kPanel2Design);
+    const int lt = Anchors::Left | Anchors::Top;
+
+    Panel5 = makePanel(Panel2, "Panel5", QStringLiteral("Current status of the program"));
+    inner->place(Panel5, QRect(8, 8, 97, 22), lt);
+    Panel6 = makePanel(Panel2, "Panel6", QStringLiteral("Time"));
+    inner->place(Panel6, QRect(112, 8, 41, 22), lt);
+    Panel7 = makePanel(Panel2, "Panel7", QStringLiteral("Potential"));
+    inner->place(Panel7, QRect(160, 8, 73, 22), lt);
+    Panel8 = makePanel(Panel2, "Panel8", QStringLiteral("Capacitance"));
+    inner->place(Panel8, QRect(240, 8, 81, 22), lt);
+    Panel3 = makePanel(Panel2, "Panel3", QStringLiteral("Number of point"));
+    inner->place(Panel3, QRect(328, 8, 49, 22), lt);
+    Panel4 = makePanel(Panel2, "Panel4", QStringLiteral("Analysis result"));
+    Panel4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    inner->place(Panel4, QRect(384, 8, 193, 22), lt | Anchors::Right);
+
+    PaintBox1 = new FrameBox(Panel2);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    inner->place(PaintBox1, QRect(8, 40, 569, 479), Anchors::All);
+    PaintBox2 = new BlankPlot(Panel2);
+    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
+    PaintBox2->setAccessibleName(QStringLiteral("Plot"));
+    setHint(PaintBox2, QStringLiteral("Graphic presentation of the signal"));
+    inner->place(PaintBox2, QRect(56, 54, 502, 441), Anchors::All);
+
+    auto axisLabel = [&](const char* name, QRect r, Qt::Alignment align, int edges) {
+        auto* l = new QLabel(Panel2);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(align);
+        inner->place(l, r, edges);
+        return l;
+    };
+    const int lb = Anchors::Left | Anchors::Bottom;
+    Label5 = axisLabel("Label5", QRect(10, 48, 44, 14), Qt::AlignRight | Qt::AlignVCenter, lt);
+    Label5->setAccessibleDescription(QStringLiteral("Top of the vertical axis"));
+    Label6 = axisLabel("Label6", QRect(10, 488, 44, 14), Qt::AlignRight | Qt::AlignVCenter, lb);
+    Label6->setAccessibleDescription(QStringLiteral("Bottom of the vertical axis"));
+    Label7 = axisLabel("Label7", QRect(26, 498, 60, 14), Qt::AlignHCenter | Qt::AlignTop, lb);
+    Label7->setAccessibleDescription(QStringLiteral("Left end of the potential axis"));
+    Label8 = axisLabel("Label8", QRect(498, 498, 60, 14), Qt::AlignRight | Qt::AlignTop,
+                       Anchors::Right | Anchors::Bottom);
+    Label8->setAccessibleDescription(QStringLiteral("Right end of the potential axis"));
+    Label9 = axisLabel("Label9", QRect(40, 48, 14, 14), Qt::AlignRight | Qt::AlignVCenter, lt);
+    Label9->setText(QStringLiteral("0"));
+    Label9->setAccessibleDescription(QStringLiteral("Zero of the vertical axis"));
+    Label9->hide();
+
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Description of the experiment"));
+    setHint(Memo1, QStringLiteral("Description of the experiment"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    inner->place(Memo1, QRect(8, 526, 570, 57), Anchors::Left | Anchors::Right | Anchors::Bottom);
+}
+
+void TSDIAppForm::connectEvents() {
+    connect(HelpAbout1, &QAction::triggered, this, &TSDIAppForm::HelpAbout1Execute);
+    connect(Graphsetup1, &QAction::triggered, this, &TSDIAppForm::Graphsetup1Click);
+    connect(Printersetup1, &QAction::triggered, this, &TSDIAppForm::Printersetup1Click);
+    connect(Viewdatatext1, &QAction::triggered, this, &TSDIAppForm::Viewdatatext1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TSDIAppForm::Viewdatatext1Click);
+    connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
+    connect(Helpindex1, &QAction::triggered, this, &TSDIAppForm::Helpindex1Click);
+    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+
+    // The standard edit actions act on the focused edit field or memo.
+    connect(EditCut1, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->cut();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->cut();
+    });
+    connect(EditCopy1, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->copy();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->copy();
+    });
+    connect(EditPaste1, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->paste();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->paste();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (auto* e = qobject_cast<QLineEdit*>(old))
+            disconnect(e, &QLineEdit::selectionChanged, this, nullptr);
+        if (auto* m = qobject_cast<QPlainTextEdit*>(old))
+            disconnect(m, &QPlainTextEdit::copyAvailable, this, nullptr);
+        if (auto* e = qobject_cast<QLineEdit*>(now))
+            connect(e, &QLineEdit::selectionChanged, this, &TSDIAppForm::updateEditActions);
+        if (auto* m = qobject_cast<QPlainTextEdit*>(now))
+            connect(m, &QPlainTextEdit::copyAvailable, this, &TSDIAppForm::updateEditActions);
+        updateEditActions();
+    });
+    updateEditActions();
+}
+
+void TSDIAppForm::updateEditActions() {
+    QWidget* w = QApplication::focusWidget();
+    bool selection = false;
+    bool editable = false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        selection = e->hasSelectedText();
+        editable = !e->isReadOnly();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        selection = m->textCursor().hasSelection();
+        editable = !m->isReadOnly();
+    }
+    EditCut1->setEnabled(selection && editable);
+    EditCopy1->setEnabled(selection);
+    EditPaste1->setEnabled(isTextControl(w) && editable);
+}
+
+void TSDIAppForm::FormCreate() {
+    CurrUnitBox->setCurrentIndex(0);
+    const ProfileDocument ini = ProfileDocument::load(iniPath());
+    readSetupSettings(ini);
+    Memo1->clear();
+    Memo1->setPlainText(readDescription(ini).join(u'\n'));
+    Measurement.Measuring = 0;
+    Measurement.DataSaved = true;
+    Measurement.NewData = true;
+    Measurement.StartTimeText.clear();
+    DocumentFileName.clear();
+    Measurement.CycleIndex = 0;
+    // Whether the driver opens is seen in the device dialog, not here.
+    PortDriver = createPortDriver(ini, steadyInstrumentClock());
+    PortDriver->open();
+    PortDriver->setReadMode(true);
+    InstrumentsLabel->setText(PortDriver->statusText());
+}
+
+void TSDIAppForm::readSetupSettings(const ProfileDocument& ini) {
+    using namespace SetupKeys;
+    auto text = [&](const QString& key, const char* def) {
+        return ini.readString(kSection, key, QString::fromLatin1(def));
+    };
+    // A drop-down list takes the item whose text equals the value exactly.
+    auto selectText = [](QComboBox* box, const QString& value) {
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i) == value) {
+                box->setCurrentIndex(i);
+                return;
+            }
+    };
+    auto selectIndex = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+    };
+    CurrMinEdit->setText(text(kCMin, "0"));
+    CurrMaxEdit->setText(text(kCMax, "100"));
+    DiffMinEdit->setText(text(kDiffMin, "-1"));
+    DiffMaxEdit->setText(text(kDiffMax, "1"));
+    selectText(CurrUnitBox, text(kCUnits, "nF"));
+    DampingEdit->setText(text(kDamping, "0"));
+    selectText(DampingBox, text(kDampingUnits, "%"));
+    PotMinEdit->setText(text(kPMin, "-100"));
+    PotMaxEdit->setText(text(kPMax, "1000"));
+    SweepEdit->setText(text(kSweepSpeed, "100"));
+    PotStepEdit->setText(text(kPotentialStep, "1"));
+    CyclesEdit->setText(text(kCycles, "1"));
+    GraphSelection->setItemIndex(ini.readInteger(kSection, kGraphSelection, 0));
+    SelectedCycle->setValue(ini.readInteger(kSection, kSelectedCycle, 1));
+    GraphType->setItemIndex(ini.readInteger(kSection, kGraphType, 0));
+    ReferenceCycle->setValue(ini.readInteger(kSection, kReferenceCycle, 1));
+    Electrodes->setValue(ini.readInteger(kSection, kElectrodeSystem, 2));
+    InitialDirectory = text(kInitialDirectory, "");
+    startMaximized_ = ini.readBool(kSection, kWindowMaximized, false);
+    selectIndex(RangeBox, ini.readInteger(kSection, kRange, 0));
+}
+
+void TSDIAppForm::writeSetupSettings(ProfileDocument& ini) const {
+    using namespace SetupKeys;
+    ini.writeString(kSection, kCMin, CurrMinEdit->text());
+    ini.writeString(kSection, kCMax, CurrMaxEdit->text());
+    ini.writeString(kSection, kDiffMin, DiffMinEdit->text());
+    ini.writeString(kSection, kDiffMax, DiffMaxEdit->text());
+    ini.writeString(kSection, kCUnits, CurrUnitBox->currentText());
+    ini.writeString(kSection, kDamping, DampingEdit->text());
+    ini.writeString(kSection, kDampingUnits, DampingBox->currentText());
+    ini.writeString(kSection, kPMin, PotMinEdit->text());
+    ini.writeString(kSection, kPMax, PotMaxEdit->text());
+    ini.writeString(kSection, kSweepSpeed, SweepEdit->text());
+    ini.writeString(kSection, kPotentialStep, PotStepEdit->text());
+    ini.writeString(kSection, kCycles, CyclesEdit->text());
+    ini.writeInteger(kSection, kGraphSelection, GraphSelection->itemIndex());
+    ini.writeInteger(kSection, kSelectedCycle, SelectedCycle->value());
+    ini.writeInteger(kSection, kGraphType, GraphType->itemIndex());
+    ini.writeInteger(kSection, kReferenceCycle, ReferenceCycle->value());
+    ini.writeInteger(kSection, kElectrodeSystem, Electrodes->value());
+    ini.writeString(kSection, kInitialDirectory, InitialDirectory);
+    ini.writeBool(kSection, kWindowMaximized, isMaximized());
+    ini.writeInteger(kSection, kRange, RangeBox->currentIndex());
+}
+
+void TSDIAppForm::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    // All writes of the close land together: the file is either the old one or
+    // the new one, never a half-written mix.
+    ProfileDocument ini = ProfileDocument::load(iniPath());
+    writeSetupSettings(ini);
+    if (Windows) {
+        Windows->GColors->writeSettings(ini);
+        Windows->Page->writeSettings(ini);
+        Windows->Device->writeSettings(ini);
+    }
+    const QString description = Memo1->toPlainText();
+    writeDescription(ini, description.isEmpty() ? QStringList() : description.split(u'\n'));
+    if (!ini.save(iniPath()))
+        prompts_->showError(windowTitle(), QStringLiteral("Unable to write to ") + iniPath());
+
+    if (Windows && Windows->Device)
+        Windows->Device->detachPortDriver();
+    if (PortDriver)
+        PortDriver->close();
+    PortDriver.reset();
+}
+
+void TSDIAppForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TSDIAppForm::HelpAbout1Execute() {
+    if (Windows)
+        Windows->AboutBox->exec();
+}
+
+void TSDIAppForm::Graphsetup1Click() {
+    if (Windows)
+        Windows->GColors->exec();
+}
+
+void TSDIAppForm::Printersetup1Click() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    dialog.exec();
+}
+
+void TSDIAppForm::Viewdatatext1Click() {
+    if (Windows)
+        Windows->Viewdata->exec();
+}
+
+void TSDIAppForm::Devicesetup1Click() {
+    if (Windows)
+        Windows->Device->exec();
+}
+
+void TSDIAppForm::Helpindex1Click() { showHelp(this, programDir_); }

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "graph/graph_scale.h"
+#include "instrument/port_driver.h"
+#include "measurement/measurement_state.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class AppWindows;
+class ProfileDocument;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class RadioGroup;
+class SpinEdit;
+class UserPrompts;
+
+// The main window: parameter panel, graph with its status panels and the
+// description memo, menus, tool bar and status bar. It owns the measurement,
+// the display scale and the document's file name.
+class TSDIAppForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TSDIAppForm(const QString& programDir, QWidget* parent = nullptr);
+    ~TSDIAppForm() override;
+
+    QString programDir() const { return programDir_; }
+    QString iniPath() const;
+
+    // Startup and shutdown halves.
+    void FormCreate();
+    void FormClose();
+
+    // Small commands that open another window.
+    void HelpAbout1Execute();
+    void Graphsetup1Click();
+    void Printersetup1Click();
+    void Viewdatatext1Click();
+    void Devicesetup1Click();
+    void Helpindex1Click();
+
+    // Replaces the message boxes (tests answer them without a screen).
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
+    UserPrompts& prompts() const { return *prompts_; }
+
+    // Whether the settings asked for a maximized window at start.
+    bool startMaximized() const { return startMaximized_; }
+
+    // The other windows, set once all seven exist.
+    AppWindows* Windows = nullptr;
+
+    MeasurementState Measurement;
+    GraphScale Scale;
+    QString DocumentFileName;
+    QString InitialDirectory;
+
+    // Tool bar.
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton9;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton4;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton8;
+    QToolButton* SpeedButton1;
+    QToolButton* BitBtnRun;
+    QToolButton* BitBtnStop;
+
+    // Parameter panel.
+    QFrame* Panel1;
+    QGroupBox* CapacitanceAxisBox;
+    QLineEdit* CurrMinEdit;
+    QLineEdit* CurrMaxEdit;
+    QComboBox* CurrUnitBox;
+    QLineEdit* DiffMinEdit;
+    QLineEdit* DiffMaxEdit;
+    QLineEdit* DampingEdit;
+    QComboBox* DampingBox;
+    QGroupBox* PotentialBox;
+    QLineEdit* PotMinEdit;
+    QLineEdit* PotMaxEdit;
+    QGroupBox* SweepBox;
+    QLineEdit* SweepEdit;
+    QLineEdit* PotStepEdit;
+    QLineEdit* CyclesEdit;
+    RadioGroup* GraphSelection;
+    SpinEdit* SelectedCycle;
+    RadioGroup* GraphType;
+    SpinEdit* ReferenceCycle;
+    QGroupBox* OptionsBox;
+    SpinEdit* Electrodes;
+    QComboBox* RangeBox;
+    QGroupBox* InformationsBox;
+    QLabel* Label3;
+    QLabel* Label10;
+
+    // Graph panel.
+    QFrame* Panel2;
+    QLabel* Panel5;
+    QLabel* Panel6;
+    QLabel* Panel7;
+    QLabel* Panel8;
+    QLabel* Panel3;
+    QLabel* Panel4;
+    QWidget* PaintBox1;
+    QWidget* PaintBox2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    QPlainTextEdit* Memo1;
+
+    // Actions and menu items.
+    QAction* FileNew1;
+    QAction* FileOpen1;
+    QAction* FileSave1;
+    QAction* FileSaveAs1;
+    QAction* FileExit1;
+    QAction* EditCut1;
+    QAction* EditCopy1;
+    QAction* EditPaste1;
+    QAction* HelpAbout1;
+    QAction* Printersetup1;
+    QAction* Print1;
+    QAction* Viewdatatext1;
+    QAction* Run1;
+    QAction* Stop1;
+    QAction* Graphsetup1;
+    QAction* Devicesetup1;
+    QAction* Helpindex1;
+
+    QTimer* Timer1;
+    QTimer* Timer2;
+
+    // The port driver every bus cycle goes through; the status bar says which.
+    std::unique_ptr<IoPortDriver> PortDriver;
+    QLabel* InstrumentsLabel;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar(QWidget* client);
+    void createParameterPanel(QWidget* client);
+    void createGraphPanel(QWidget* client);
+    void connectEvents();
+    void readSetupSettings(const ProfileDocument& ini);
+    void writeSetupSettings(ProfileDocument& ini) const;
+    void updateEditActions();
+
+    QString programDir_;
+    std::unique_ptr<UserPrompts> prompts_;
+    bool startMaximized_ = false;
+    bool closed_ = false;
+};

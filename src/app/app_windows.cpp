@@ -1,0 +1,41 @@
+#include "app/app_windows.h"
+
+#include "app/About.h"
+#include "app/Sdimain.h"
+#include "widgets/prompts.h"
+#include "core/profile_file.h"
+#include "files/viewdta.h"
+#include "graph/colors.h"
+#include "instrument/devices.h"
+#include "printing/printbox.h"
+#include "printing/printwn.h"
+
+AppWindows::AppWindows(const QString& programDir) : programDir_(programDir) {
+    SDIAppForm = new TSDIAppForm(programDir);
+    AboutBox = new TAboutBox(SDIAppForm);
+    // Each window opens the settings file, reads its keys and closes it.
+    Page = new TPage(ProfileDocument::load(iniPath()), SDIAppForm);
+    PrintBox1 = new TPrintBox1(SDIAppForm);
+    Viewdata = new TViewdata(ProfileDocument::load(iniPath()), SDIAppForm);
+    GColors = new TGColors(ProfileDocument::load(iniPath()), SDIAppForm);
+    Device = new TDevice(programDir, ProfileDocument::load(iniPath()), SDIAppForm);
+    TSDIAppForm* main = SDIAppForm;
+    Device->setContext({main->PortDriver.get(), main->Electrodes, &main->Scale, main->CurrUnitBox,
+                        [main](const QString& text) {
+                            main->prompts().showError(main->windowTitle(), text);
+                        }});
+    SDIAppForm->Windows = this;
+}
+
+AppWindows::~AppWindows() {
+    // The last created goes first; the device dialog writes its port keys now.
+    delete Device;
+    delete GColors;
+    delete Viewdata;
+    delete PrintBox1;
+    delete Page;
+    delete AboutBox;
+    delete SDIAppForm;
+}
+
+QString AppWindows::iniPath() const { return programDir_ + QStringLiteral("/morvane.ini"); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+// A spin edit as bench operators know it: the text may hold any whole number
+// while typing; the value is the text read as a whole number, or the minimum
+// when the text is none. Limits apply only when minimum and maximum differ,
+// and then on setValue, on the arrows and when the edit loses the focus.
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    int value() const;
+    void setValue(int v);
+    int minimum() const { return min_; }
+    int maximum() const { return max_; }
+    void setMinimum(int v);
+    void setMaximum(int v);
+    void setRange(int lo, int hi);
+    QString text() const;
+    void setText(const QString& text);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+signals:
+    // The text changed, by typing, by the arrows or by the program.
+    void changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int clamp(int v) const;
+    int min_ = 0;
+    int max_ = 0;
+};

@@ -1,0 +1,117 @@
+#include "app/Sdimain.h"
+#include "app/app_windows.h"
+#include "support/recording_prompts.h"
+#include "support/temp_program_dir.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+
+namespace {
+
+// The lines of one section of a settings file, header included.
+QByteArray sectionText(const QByteArray& file, const QByteArray& name) {
+    QByteArray out;
+    bool inside = false;
+    for (const QByteArray& line : file.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        if (l.startsWith('['))
+            inside = l == '[' + name + ']';
+        if (inside && !l.isEmpty())
+            out += l + '\n';
+    }
+    return out;
+}
+
+// Starts the program in `dir`, lets `touch` act on the main window, closes it
+// and destroys the windows, as a normal end does.
+void runProgram(const TempProgramDir& dir, const std::function<void(TSDIAppForm&)>& touch = {}) {
+    AppWindows windows(dir.path());
+    auto prompts = std::make_unique<RecordingPrompts>();
+    const RecordingPrompts* seen = prompts.get();
+    windows.SDIAppForm->setPrompts(std::move(prompts));
+    if (touch)
+        touch(*windows.SDIAppForm);
+    windows.SDIAppForm->close();
+    EXPECT_TRUE(seen->errors.isEmpty());
+}
+
+} // namespace
+
+TEST(Settings, FirstStartWritesEveryDefault) {
+    TempProgramDir dir;
+    runProgram(dir, [](TSDIAppForm& w) {
+        EXPECT_EQ(w.PotMinEdit->text(), "-100");
+        EXPECT_EQ(w.CurrUnitBox->currentText(), "nF");
+        EXPECT_EQ(w.DampingBox->currentText(), "%");
+        EXPECT_EQ(w.RangeBox->currentText(), "I = 1 uA");
+        EXPECT_TRUE(w.Measurement.DataSaved);
+        EXPECT_FALSE(w.startMaximized());
+    });
+    EXPECT_EQ(sectionText(dir.readIni(), "Setup"),
+              "[Setup]\nC min=0\nC max=100\nDiff min=-1\nDiff max=1\nC units=nF\nDamping=0\n"
+              "Damping units=%\nP min=-100\nP max=1000\nSweep speed=100\nPotential step=1\n"
+              "Cycles=1\nGraph selection=0\nSelected cycle=1\nGraph type=0\nReference cycle=1\n"
+              "Electrode system=2\nInitial directory=\nWindow maximized=0\nRange=0\n"
+              "LPT port=0\nLPT3 address=$EC00\n");
+    EXPECT_EQ(sectionText(dir.readIni(), "Info"), "");
+}
+
+TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
+    TempProgramDir dir;
+    dir.writeIni("[View data]\r\nTime=0\r\n"
+                 "[Setup]\r\nElectrode system=7\r\nC units=NF\r\nWindow maximized=yes\r\n"
+                 "Graph selection=5\r\nReference cycle=2\r\nGraph type=-7\r\nRange=9\r\n"
+                 "Damping units=sec\r\nSelected cycle=12\r\nLPT3 address=$1EC00\r\n"
+                 "[Info]\r\nElectrolyte KCl=\r\nWorking electrode Au=\r\nRun 3=\r\n");
+    runProgram(dir, [](TSDIAppForm& w) {
+        EXPECT_EQ(w.Electrodes->value(), 4);
+        EXPECT_EQ(w.CurrUnitBox->currentText(), "pF");
+        EXPECT_FALSE(w.startMaximized());
+        EXPECT_EQ(w.GraphSelection->itemIndex(), 2);
+        EXPECT_EQ(w.GraphType->itemIndex(), -1);
+        EXPECT_EQ(w.RangeBox->currentIndex(), -1);
+        EXPECT_EQ(w.DampingBox->currentIndex(), -1);
+        EXPECT_EQ(w.SelectedCycle->value(), 12);
+        EXPECT_EQ(w.Memo1->toPlainText(), "Electrolyte KCl\nWorking electrode Au\nRun 3");
+    });
+    const QByteArray ini = dir.readIni();
+    const QByteArray setup = sectionText(ini, "Setup");
+    for (const char* line : {"Electrode system=4\n", "C units=pF\n", "Window maximized=0\n",
+                             "Graph selection=2\n", "Reference cycle=2\n", "Graph type=-1\n",
+                             "Range=-1\n", "Damping units=\n", "Selected cycle=12\n",
+                             "LPT3 address=$1EC00\n"})
+        EXPECT_TRUE(setup.contains(line)) << line << setup.toStdString();
+    EXPECT_EQ(sectionText(ini, "Info"),
+              "[Info]\nElectrolyte KCl=\nWorking electrode Au=\nRun 3=\n");
+    EXPECT_EQ(sectionText(ini, "View data"), "[View data]\nTime=0\n"); // never overwritten
+    EXPECT_TRUE(ini.startsWith("[View data]"));
+}
+
+TEST(Settings, ADescriptionWithAwkwardLinesSurvivesARestart) {
+    TempProgramDir dir;
+    const QString text = "Cell 4\n\n  E = 0.2 V  \n;note\n[Data]\ncell 4";
+    runProgram(dir, [&](TSDIAppForm& w) { w.Memo1->setPlainText(text); });
+    runProgram(dir, [&](TSDIAppForm& w) { EXPECT_EQ(w.Memo1->toPlainText(), text); });
+}
+
+TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSo) {
+    TempProgramDir dir;
+    dir.writeIni("[Setup]\r\nP min=-50\r\n");
+    AppWindows windows(dir.path());
+    auto prompts = std::make_unique<RecordingPrompts>();
+    RecordingPrompts* seen = prompts.get();
+    windows.SDIAppForm->setPrompts(std::move(prompts));
+    // A folder where the new file would go makes the replacement fail.
+    QFile::remove(dir.iniPath());
+    QDir().mkpath(dir.iniPath() + "/blocker");
+    windows.SDIAppForm->close();
+    ASSERT_EQ(seen->errors.size(), 1);
+    EXPECT_EQ(seen->errors.front(), "Unable to write to " + dir.iniPath());
+}
