@@ -1,0 +1,150 @@
+#include "measurement/run_control.h"
+#include "measurement/sweep_program.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A meter whose reading is 1 nF per volt of the potential it holds, plus 1 nF,
+// on a clock that advances by `readingSeconds` per reading and by one 10 us
+// step per clock read, as the bus cycles of a real read take time.
+class FakeBench : public RunInstruments {
+public:
+    explicit FakeBench(double readingSeconds) : readingSeconds_(readingSeconds) {}
+    double GetTime() override {
+        now_ += 1e-5;
+        return now_ - resetAt_;
+    }
+    double CMTRGetCapacitance() override {
+        now_ += readingSeconds_;
+        return (1.0 + potential_) * 1e-9;
+    }
+    void CMTRSetPotential(double p) override { potential_ = p; }
+    void TimerReset() override { resetAt_ = now_; }
+    void TimerStart() override {}
+
+private:
+    double readingSeconds_;
+    double now_ = 0;
+    double resetAt_ = 0;
+    double potential_ = 0;
+};
+
+struct Recorder : RunDisplay {
+    std::vector<StoredPoint> points;
+    std::vector<double> cycleStarts;
+    void pointStored(const StoredPoint& p) override { points.push_back(p); }
+    void cycleStarted(double, double c) override { cycleStarts.push_back(c); }
+};
+
+MeasurementState startedRun(int cycles, double potMax) {
+    MeasurementState m;
+    applySweepSpeedText(m, u"100");
+    applyPotentialStepText(m, u"10");
+    updatePointPeriod(m); // 0.1 s per point
+    m.CycleCount = cycles;
+    EXPECT_EQ(buildSweepProgram(m, 0.0, potMax), SweepProgramResult::Built);
+    EXPECT_TRUE(sizeCapacitanceTable(m));
+    m.CycleIndex = 1;
+    m.PointIndex = 0;
+    return m;
+}
+
+// Runs slices until the run ends by itself or `stopWhen` says stop.
+template <class Stop>
+SliceEnd runUntil(MeasurementState& m, FakeBench& bench, Recorder& rec, Stop stopWhen) {
+    for (int slice = 0; slice < 100000; ++slice) {
+        if (measurementSlice(m, bench, rec) == SliceEnd::LastCycleDone)
+            return SliceEnd::LastCycleDone;
+        if (stopWhen(m))
+            break;
+    }
+    return SliceEnd::TimeUp;
+}
+
+} // namespace
+
+TEST(RunControl, ATwoCycleRunFillsTheTableAndEndsByItself) {
+    MeasurementState m = startedRun(2, 0.04); // 4 steps up: PointsPerCycle 8
+    FakeBench bench(0.001);
+    Recorder rec;
+    ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
+    EXPECT_EQ(m.CycleIndex, 2);
+    EXPECT_EQ(m.PointIndex, m.PointsPerCycle);
+    EXPECT_EQ(m.CapacitanceTable[2][0], m.CapacitanceTable[1][8]);
+    ASSERT_EQ(rec.cycleStarts.size(), 1u);
+    EXPECT_EQ(rec.cycleStarts[0], m.CapacitanceTable[1][8]);
+    // Point 0 of cycle 1 is read at 0 V; every other point at its own potential.
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_NEAR(m.CapacitanceTable[1][static_cast<size_t>(k)],
+                    (1.0 + m.SweepPotentials[static_cast<size_t>(k)]) * 1e-9, 1e-15)
+            << k;
+    // 17 stored points: 9 in cycle 1, 8 in cycle 2 (point 0 is shared, not measured).
+    ASSERT_EQ(rec.points.size(), 17u);
+    EXPECT_EQ(rec.points[9].cycle, 2);
+    EXPECT_EQ(rec.points[9].point, 1);
+    for (size_t i = 1; i < rec.points.size(); ++i)
+        EXPECT_NEAR(rec.points[i].readings, 100, 2) << i; // 0.1 s of 1 ms readings
+    EXPECT_FALSE(fellBehindSchedule(bench.GetTime(), m.PointIndex, m.PointPeriod));
+}
+
+TEST(RunControl, AStopInCycleTwoKeepsThePointsStoredSoFar) {
+    MeasurementState m = startedRun(3, 0.04);
+    FakeBench bench(0.001);
+    Recorder rec;
+    runUntil(m, bench, rec,
+             [](const MeasurementState& s) { return s.CycleIndex == 2 && s.PointIndex >= 3; });
+    size_t recorded = 0;
+    forEachRecordedPoint(m, [&](int, int, double) { ++recorded; });
+    // Every stored point is recorded, plus point 0 of cycle 2, which was copied.
+    EXPECT_EQ(recorded, rec.points.size() + 1);
+    EXPECT_EQ(m.CycleIndex, 2);
+}
+
+TEST(RunControl, ASlowMeterGivesOneReadingPerPointAndFallsBehind) {
+    MeasurementState m = startedRun(1, 0.02);
+    m.PointPeriod = 0.010;
+    FakeBench bench(0.025);
+    Recorder rec;
+    ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
+    for (const StoredPoint& p : rec.points)
+        EXPECT_EQ(p.readings, 1);
+    EXPECT_TRUE(fellBehindSchedule(bench.GetTime(), m.PointIndex, m.PointPeriod));
+}
+
+TEST(RunControl, AOnePointCycleNeverStepsPastItsColumn) {
+    MeasurementState m = startedRun(1, 0.004); // less than half a step
+    ASSERT_EQ(m.PointsPerCycle, 0);
+    FakeBench bench(0.001);
+    Recorder rec;
+    EXPECT_EQ(measurementSlice(m, bench, rec), SliceEnd::LastCycleDone);
+    EXPECT_EQ(rec.points.size(), 1u);
+    EXPECT_EQ(m.PointIndex, 0);
+}
+
+TEST(RunControl, RefusalsSayWhatToChange) {
+    struct Case {
+        RunRequest request;
+        const char* contains; // empty: the run may start
+    };
+    const Case cases[] = {
+        {{-0.1, 1.0, 0.001, 0.1, 1, 0}, ""},
+        {{-0.1, 1.0, 0.001, 0.1, 0, 0}, "number of cycles"},
+        {{-0.1, 1.0, 0.001, 0.0, 1, 0}, "sweep speed"},
+        {{-0.1, 1.0, 0.0, 0.1, 1, 0}, "potential step"},
+        {{-0.1, 1.0, 0.001, 0.1, 1, -1}, "charging current"},
+        {{1.0, -0.1, 0.001, 0.1, 1, 0}, "P max is below P min"},
+        {{0.0, 0.0004, 0.001, 0.1, 2, 0}, "half a potential step"},
+        {{0.0, 0.0004, 0.001, 0.1, 1, 0}, ""},
+        {{0.0, 1.0, 1e-9, 0.1, 100, 0}, "values, more than"},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = runRefusal(c.request);
+        if (*c.contains == 0)
+            EXPECT_FALSE(refusal.has_value()) << refusal.value_or("").toStdString();
+        else
+            EXPECT_TRUE(refusal && refusal->contains(QLatin1String(c.contains)))
+                << c.contains << " / " << refusal.value_or("none").toStdString();
+    }
+}
