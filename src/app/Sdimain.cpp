@@ -8,7 +8,11 @@
 #include "app/settings_keys.h"
 #include "core/profile_file.h"
 #include "files/viewdta.h"
+#include "graph/axis_scale.h"
 #include "graph/colors.h"
+#include "graph/curve_plot.h"
+#include "graph/mouse_readout.h"
+#include "graph/plot_widgets.h"
 #include "instrument/clock.h"
 #include "instrument/devices.h"
 #include "instrument/port_driver_factory.h"
@@ -36,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -93,34 +98,6 @@ QLabel* makePanel(QWidget* parent, const char* name, const QString& hint) {
     p->setAccessibleDescription(hint);
     return p;
 }
-
-// The frame box around the plot area: button face with a black outline.
-class FrameBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(Qt::black);
-        p.setBrush(palette().color(QPalette::Button));
-        p.drawRect(0, 0, width() - 1, height() - 1);
-    }
-};
-
-// The plot area until the graph draws into it: a white surface.
-class BlankPlot : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, width() - 1, height() - 1);
-    }
-};
 
 bool isTextControl(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
@@ -475,10 +452,10 @@ void TSDIAppForm::createGraphPanel(QWidget* client) {
     Panel4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     inner->place(Panel4, QRect(384, 8, 193, 22), lt | Anchors::Right);
 
-    PaintBox1 = new FrameBox(Panel2);
+    PaintBox1 = new PlotFrame(Panel2);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     inner->place(PaintBox1, QRect(8, 40, 569, 479), Anchors::All);
-    PaintBox2 = new BlankPlot(Panel2);
+    PaintBox2 = new PlotArea(Panel2);
     PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
     PaintBox2->setAccessibleName(QStringLiteral("Plot"));
     setHint(PaintBox2, QStringLiteral("Graphic presentation of the signal"));
@@ -524,6 +501,33 @@ void TSDIAppForm::connectEvents() {
     connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
     connect(Helpindex1, &QAction::triggered, this, &TSDIAppForm::Helpindex1Click);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+
+    // Every axis and curve control asks for a redraw; the sweep edits set
+    // the sweep values.
+    for (QLineEdit* e : {PotMinEdit, PotMaxEdit, CurrMinEdit, CurrMaxEdit, DampingEdit,
+                         DiffMinEdit, DiffMaxEdit})
+        connect(e, &QLineEdit::textChanged, this, &TSDIAppForm::Redraw);
+    for (QComboBox* b : {CurrUnitBox, DampingBox})
+        connect(b, &QComboBox::currentIndexChanged, this, &TSDIAppForm::Redraw);
+    for (SpinEdit* e : {SelectedCycle, ReferenceCycle})
+        connect(e, &SpinEdit::changed, this, &TSDIAppForm::Redraw);
+    for (RadioGroup* g : {GraphSelection, GraphType})
+        connect(g, &RadioGroup::clicked, this, &TSDIAppForm::Redraw);
+    connect(SweepEdit, &QLineEdit::textChanged, this, &TSDIAppForm::SweepEditChange);
+    connect(PotStepEdit, &QLineEdit::textChanged, this, &TSDIAppForm::PotStepEditChange);
+    connect(CyclesEdit, &QLineEdit::textChanged, this, &TSDIAppForm::CyclesEditChange);
+    connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
+    connect(PaintBox1, &PlotFrame::painted, this, &TSDIAppForm::PaintBox1Paint);
+    connect(PaintBox2, &PlotArea::resized, this, &TSDIAppForm::Redraw);
+    connect(PaintBox2, &PlotArea::doubleClicked, this, &TSDIAppForm::PaintBox2DblClick);
+    connect(PaintBox2, &PlotArea::mouseReleased, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, Qt::MouseButtons h, QPoint p) {
+                PaintBox2MouseUp(PaintBox2, b, m, h, p);
+            });
+    connect(PaintBox1, &PlotFrame::mouseReleased, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, Qt::MouseButtons h, QPoint p) {
+                PaintBox2MouseUp(PaintBox1, b, m, h, p);
+            });
 
     // The standard edit actions act on the focused edit field or memo.
     connect(EditCut1, &QAction::triggered, this, [] {
@@ -581,6 +585,7 @@ void TSDIAppForm::FormCreate() {
     CurrUnitBox->setCurrentIndex(0);
     const ProfileDocument ini = ProfileDocument::load(iniPath());
     readSetupSettings(ini);
+    XYFactors();
     Memo1->clear();
     Memo1->setPlainText(readDescription(ini).join(u'\n'));
     Measurement.Measuring = 0;
@@ -696,6 +701,7 @@ void TSDIAppForm::HelpAbout1Execute() {
 void TSDIAppForm::Graphsetup1Click() {
     if (Windows)
         Windows->GColors->exec();
+    Redraw();
 }
 
 void TSDIAppForm::Printersetup1Click() {
@@ -716,3 +722,136 @@ void TSDIAppForm::Devicesetup1Click() {
 }
 
 void TSDIAppForm::Helpindex1Click() { showHelp(this, programDir_); }
+
+// ---- The graph ----
+
+namespace {
+
+// Labels are only touched when their text changes: a label repaint also
+// repaints the frame box beneath it.
+void setCaption(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
+
+void TSDIAppForm::XYFactors() {
+    AxisControls c;
+    c.potMin = PotMinEdit->text();
+    c.potMax = PotMaxEdit->text();
+    c.currMin = CurrMinEdit->text();
+    c.currMax = CurrMaxEdit->text();
+    c.diffMin = DiffMinEdit->text();
+    c.diffMax = DiffMaxEdit->text();
+    c.unitIndex = CurrUnitBox->currentIndex();
+    c.graphType = GraphType->itemIndex();
+    c.width = PaintBox2->width();
+    c.height = PaintBox2->height();
+    const AxisLabels labels = scaleAxes(c, Scale);
+    setCaption(Label7, labels.potMin);
+    setCaption(Label8, labels.potMax);
+    if (labels.capMax)
+        setCaption(Label5, *labels.capMax);
+    if (labels.capMin)
+        setCaption(Label6, *labels.capMin);
+}
+
+void TSDIAppForm::Redraw() {
+    Scale.PenUp = false;
+    // A burst of changes gives one redraw, 100 ms after the first.
+    if (!Timer2->isActive())
+        Timer2->start();
+}
+
+void TSDIAppForm::Timer2Timer() {
+    Scale.PenUp = false;
+    Timer2->stop();
+    DrawGraph();
+}
+
+void TSDIAppForm::DrawGraph() {
+    XYFactors();
+    PlotOptions o;
+    o.dampingText = DampingEdit->text();
+    o.dampingUnit = DampingBox->currentIndex();
+    o.curves = CurveChoice{GraphSelection->itemIndex(), SelectedCycle->value(),
+                           GraphType->itemIndex(), ReferenceCycle->value()};
+    if (Windows && Windows->GColors) {
+        o.background = Windows->GColors->backgroundColor();
+        o.curve = Windows->GColors->curveColor();
+    }
+    RasterCanvas& canvas = PaintBox2->beginDrawing();
+    const int zeroRow = drawGraph(canvas, Scale, Measurement, o, canvas.width(), canvas.height());
+    // The "0" mark beside the row of capacitance 0, wherever that row lies.
+    const int plotTop = PaintBox2->mapTo(Label9->parentWidget(), QPoint(0, 0)).y();
+    const int top = plotTop + std::clamp(zeroRow, -100000, 100000) - 6;
+    if (Label9->y() != top)
+        Label9->move(Label9->x(), top);
+    Label9->setVisible(true);
+    PaintBox2->showDrawing();
+}
+
+void TSDIAppForm::DrawPoint(double potential, double capacitance) {
+    const QColor curve =
+        Windows && Windows->GColors ? Windows->GColors->curveColor() : QColor(Qt::blue);
+    RasterCanvas& canvas = PaintBox2->canvas();
+    drawPoint(canvas, Scale, potential, capacitance, curve, canvas.height());
+    PaintBox2->showDrawing();
+}
+
+void TSDIAppForm::PaintBox1Paint() {
+    // The plot keeps its picture in its own image: only a plot never drawn,
+    // or resized since, needs the redraw.
+    if (PaintBox2->needsRedraw())
+        Redraw();
+}
+
+void TSDIAppForm::PaintBox2MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers shift,
+                                   Qt::MouseButtons held, QPoint pos) {
+    if (!isShiftOnlyRelease(shift, held))
+        return;
+    const QString unit = CurrUnitBox->currentIndex() >= 0 ? CurrUnitBox->currentText()
+                                                          : capUnitName(Scale.CapUnitFactor);
+    if (const auto text = capacitanceReadout(Scale, PaintBox2->height(), pos.y(), unit))
+        Panel4->setText(*text);
+    Redraw();
+}
+
+void TSDIAppForm::PaintBox2DblClick() {
+    Panel4->clear();
+    Panel5->clear();
+    if (Measurement.Measuring == 1)
+        Panel5->setText(QStringLiteral("Measuring"));
+    Panel6->clear();
+    Panel7->clear();
+    Panel8->clear();
+    DrawGraph();
+}
+
+// ---- Sweep values ----
+
+void TSDIAppForm::SweepEditChange() {
+    if (applySweepSpeedText(Measurement, SweepEdit->text()))
+        UpdatePointPeriod();
+}
+
+void TSDIAppForm::PotStepEditChange() {
+    if (applyPotentialStepText(Measurement, PotStepEdit->text()))
+        UpdatePointPeriod();
+}
+
+void TSDIAppForm::CyclesEditChange() { applyCycleCountText(Measurement, CyclesEdit->text()); }
+
+void TSDIAppForm::UpdatePointPeriod() {
+    if (!updatePointPeriod(Measurement))
+        return;
+    const QString text = pointPeriodText(Measurement.PointPeriod);
+    setHint(PotStepEdit, text);
+    setHint(SweepEdit, text);
+    Label3->setText(text);
+}
+
+SweepProgramResult TSDIAppForm::BuildSweepProgram() {
+    return buildSweepProgram(Measurement, Scale.PotMin, Scale.PotMax);
+}

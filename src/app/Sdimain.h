@@ -1,8 +1,10 @@
 #pragma once
 
 #include "graph/graph_scale.h"
+#include "graph/plot_widgets.h"
 #include "instrument/port_driver.h"
 #include "measurement/measurement_state.h"
+#include "measurement/sweep_program.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -48,6 +50,29 @@ public:
     void Viewdatatext1Click();
     void Devicesetup1Click();
     void Helpindex1Click();
+
+    // The graph: axis scaling, the redraw timer, full redraws and live
+    // points, the mouse actions.
+    void XYFactors();
+    void Redraw();
+    void Timer2Timer();
+    void DrawGraph();
+    void DrawPoint(double potential, double capacitance);
+    void PaintBox1Paint();
+    // `held` are the buttons still down after the release; `pos` is in the
+    // coordinates of `sender` (the plot area or the frame box).
+    void PaintBox2MouseUp(QWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                          Qt::MouseButtons held, QPoint pos);
+    void PaintBox2DblClick();
+
+    // Sweep values from the sweep edits, the period texts, the sweep program.
+    void SweepEditChange();
+    void PotStepEditChange();
+    void CyclesEditChange();
+    void UpdatePointPeriod();
+    // Fills PointsPerCycle and SweepPotentials from PotMin, PotMax and the
+    // step; anything but Built leaves them unchanged and the run must not start.
+    SweepProgramResult BuildSweepProgram();
 
     // Replaces the message boxes (tests answer them without a screen).
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -113,8 +138,8 @@ public:
     QLabel* Panel8;
     QLabel* Panel3;
     QLabel* Panel4;
-    QWidget* PaintBox1;
-    QWidget* PaintBox2;
+    PlotFrame* PaintBox1;
+    PlotArea* PaintBox2;
     QLabel* Label5;
     QLabel* Label6;
     QLabel* Label7;
