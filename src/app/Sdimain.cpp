@@ -6,7 +6,10 @@
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/settings_keys.h"
+#include "core/fixed_notation.h"
+#include "core/number_reader.h"
 #include "core/profile_file.h"
+#include "measurement/run_control.h"
 #include "files/viewdta.h"
 #include "graph/axis_scale.h"
 #include "graph/colors.h"
@@ -25,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -105,9 +109,9 @@ bool isTextControl(QWidget* w) {
 
 } // namespace
 
-TSDIAppForm::TSDIAppForm(const QString& programDir, QWidget* parent)
+TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir),
-      prompts_(std::make_unique<DialogPrompts>(this)) {
+      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
@@ -501,6 +505,11 @@ void TSDIAppForm::connectEvents() {
     connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
     connect(Helpindex1, &QAction::triggered, this, &TSDIAppForm::Helpindex1Click);
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    connect(BitBtnRun, &QToolButton::clicked, this, &TSDIAppForm::BitBtnRunClick);
+    connect(Run1, &QAction::triggered, this, &TSDIAppForm::Run1Click);
+    connect(BitBtnStop, &QToolButton::clicked, this, &TSDIAppForm::BitBtnStopClick);
+    connect(Stop1, &QAction::triggered, this, &TSDIAppForm::Stop1Click);
+    connect(Timer1, &QTimer::timeout, this, &TSDIAppForm::Timer1Timer);
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
@@ -595,7 +604,7 @@ void TSDIAppForm::FormCreate() {
     DocumentFileName.clear();
     Measurement.CycleIndex = 0;
     // Whether the driver opens is seen in the device dialog, not here.
-    PortDriver = createPortDriver(ini, steadyInstrumentClock());
+    PortDriver = createPortDriver(ini, *clock_);
     PortDriver->open();
     PortDriver->setReadMode(true);
     InstrumentsLabel->setText(PortDriver->statusText());
@@ -689,8 +698,177 @@ void TSDIAppForm::FormClose() {
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {
+    // No slice may run once the port driver is closed: a run still going on
+    // stops first (clock halted, meter off).
+    if (Timer1->isActive())
+        stopRun(false);
     FormClose();
     event->accept();
+}
+
+void TSDIAppForm::keyPressEvent(QKeyEvent* event) {
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QMainWindow::keyPressEvent(event);
+}
+
+void TSDIAppForm::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && BitBtnStop->isEnabled()) {
+        BitBtnStopClick();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// ---- Run control ----
+
+namespace {
+
+// The run reaches the instruments through the device dialog's operations.
+class DeviceInstruments final : public RunInstruments {
+public:
+    explicit DeviceInstruments(TDevice& device) : device_(device) {}
+    double GetTime() override { return device_.GetTime(); }
+    double CMTRGetCapacitance() override { return device_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double potential) override { device_.CMTRSetPotential(potential); }
+    void TimerReset() override { device_.TimerReset(); }
+    void TimerStart() override { device_.TimerStart(); }
+
+private:
+    TDevice& device_;
+};
+
+// Each stored point goes to the status panels and the live curve.
+class PanelDisplay final : public RunDisplay {
+public:
+    explicit PanelDisplay(TSDIAppForm& w) : w_(w) {}
+    void pointStored(const StoredPoint& p) override {
+        const GraphScale& s = w_.Scale;
+        w_.Panel7->setText(fixedText(p.potential * 1000, s.PotDecimals) + QStringLiteral(" mV"));
+        const QString unit = w_.CurrUnitBox->currentIndex() >= 0 ? w_.CurrUnitBox->currentText()
+                                                                 : capUnitName(s.CapUnitFactor);
+        const double factor = s.CapUnitFactor != 0 ? s.CapUnitFactor : 1e-9;
+        w_.Panel8->setText(fixedText(p.capacitance / factor, s.CapDecimals) + u' ' + unit);
+        w_.Panel3->setText(QString::number(p.point));
+        w_.DrawPoint(p.potential, p.capacitance);
+        w_.Panel4->setText(QStringLiteral(" Reading per point: ") + QString::number(p.readings));
+        w_.Panel6->setText(QString::number(p.cycle));
+    }
+    void cycleStarted(double potential, double capacitance) override {
+        w_.DrawPoint(potential, capacitance);
+    }
+
+private:
+    TSDIAppForm& w_;
+};
+
+const QString kDeviceSetupBusyHint =
+    QStringLiteral("Not available while a run is in progress: the device test would stop the "
+                   "instrument clock and switch the meter off");
+
+} // namespace
+
+void TSDIAppForm::setRunning(bool running) {
+    BitBtnRun->setEnabled(!running);
+    Run1->setEnabled(!running);
+    BitBtnStop->setEnabled(running);
+    Stop1->setEnabled(running);
+    Devicesetup1->setEnabled(!running);
+    Devicesetup1->setStatusTip(running ? kDeviceSetupBusyHint : QString());
+    Devicesetup1->setToolTip(running ? kDeviceSetupBusyHint : QString());
+}
+
+void TSDIAppForm::BitBtnRunClick() {
+    if (Timer1->isActive() || !Windows)
+        return;
+    MeasurementState& m = Measurement;
+    RunRequest request;
+    request.potMin = readNumber(PotMinEdit->text()) * 0.001;
+    request.potMax = readNumber(PotMaxEdit->text()) * 0.001;
+    request.potentialStep = m.PotentialStep;
+    request.sweepSpeed = m.SweepSpeed;
+    request.cycleCount = m.CycleCount;
+    request.rangeIndex = RangeBox->currentIndex();
+    if (const auto refusal = runRefusal(request)) {
+        prompts_->showError(windowTitle(), *refusal);
+        return;
+    }
+
+    TDevice& device = *Windows->Device;
+    if (!device.DeviceTest() && device.exec() != QDialog::Accepted)
+        return;
+    if (!m.DataSaved) {
+        const auto answer = prompts_->askYesNoCancel(QStringLiteral("Morvane"),
+                                                     QStringLiteral("Data not saved. Save?"));
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Yes)
+            FileSave1->trigger(); // the run goes on whatever the save did
+    }
+    setWindowTitle(QStringLiteral("Morvane"));
+    m.StartTimeText = startTimeText();
+    Label10->setText(QStringLiteral("Run time: ") + m.StartTimeText);
+    setHint(BitBtnRun, QStringLiteral("Start of measurement: ") + m.StartTimeText);
+    setRunning(true);
+    m.PointIndex = 0;
+    PaintBox2DblClick();
+
+    bool sized = BuildSweepProgram() == SweepProgramResult::Built;
+    try {
+        sized = sized && sizeCapacitanceTable(m);
+    } catch (const std::bad_alloc&) {
+        sized = false;
+    }
+    if (!sized) {
+        setRunning(false);
+        prompts_->showError(windowTitle(),
+                            QStringLiteral("There is not enough memory for this run: reduce the "
+                                           "number of cycles or enlarge the potential step."));
+        return;
+    }
+    m.Measuring = 1;
+    Panel5->setText(QStringLiteral("Measuring"));
+    device.CMTROn(static_cast<std::uint8_t>(Electrodes->value()),
+                  static_cast<std::uint8_t>(RangeBox->currentIndex()), 0.0);
+    device.TimerReset();
+    device.TimerStart();
+    m.DataSaved = false;
+    m.NewData = true;
+    m.ReadingCount = 0;
+    m.ReadingSum = 0;
+    m.CycleIndex = 1;
+    Timer1->start();
+    Timer1Timer();
+}
+
+void TSDIAppForm::Timer1Timer() {
+    if (!Timer1->isActive() || !Windows || !PortDriver)
+        return;
+    DeviceInstruments instruments(*Windows->Device);
+    PanelDisplay display(*this);
+    if (measurementSlice(Measurement, instruments, display) == SliceEnd::LastCycleDone)
+        BitBtnStopClick();
+}
+
+void TSDIAppForm::BitBtnStopClick() { stopRun(true); }
+
+void TSDIAppForm::stopRun(bool reportLateness) {
+    if (!Windows)
+        return;
+    TDevice& device = *Windows->Device;
+    const double t = device.GetTime();
+    device.TimerStop();
+    device.CMTROff();
+    Timer1->stop();
+    setRunning(false);
+    for (QLabel* panel : {Panel3, Panel4, Panel5, Panel6, Panel7, Panel8})
+        panel->clear();
+    Measurement.Measuring = 0;
+    if (reportLateness &&
+        fellBehindSchedule(t, Measurement.PointIndex, Measurement.PointPeriod))
+        prompts_->showInformation(QStringLiteral("Morvane"),
+                                  QStringLiteral("Sweep speed too fast"));
 }
 
 void TSDIAppForm::HelpAbout1Execute() {

@@ -2,6 +2,7 @@
 
 #include "graph/graph_scale.h"
 #include "graph/plot_widgets.h"
+#include "instrument/clock.h"
 #include "instrument/port_driver.h"
 #include "measurement/measurement_state.h"
 #include "measurement/sweep_program.h"
@@ -12,6 +13,7 @@
 class AppWindows;
 class ProfileDocument;
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -33,7 +35,9 @@ class UserPrompts;
 class TSDIAppForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TSDIAppForm(const QString& programDir, QWidget* parent = nullptr);
+    // `clock` is the instrument clock of the port driver (tests pass a virtual one).
+    explicit TSDIAppForm(const QString& programDir, InstrumentClock& clock = steadyInstrumentClock(),
+                         QWidget* parent = nullptr);
     ~TSDIAppForm() override;
 
     QString programDir() const { return programDir_; }
@@ -73,6 +77,14 @@ public:
     // Fills PointsPerCycle and SweepPotentials from PotMin, PotMax and the
     // step; anything but Built leaves them unchanged and the run must not start.
     SweepProgramResult BuildSweepProgram();
+
+    // Run control: start, one measurement slice per Timer1 event, stop.
+    void BitBtnRunClick();
+    void Timer1Timer();
+    void BitBtnStopClick();
+    void Run1Click() { BitBtnRunClick(); }
+    void Stop1Click() { BitBtnStopClick(); }
+    void FormKeyDown(QKeyEvent* event);
 
     // Replaces the message boxes (tests answer them without a screen).
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -175,6 +187,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createActions();
@@ -186,9 +199,12 @@ private:
     void readSetupSettings(const ProfileDocument& ini);
     void writeSetupSettings(ProfileDocument& ini) const;
     void updateEditActions();
+    void setRunning(bool running);
+    void stopRun(bool reportLateness);
 
     QString programDir_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;
     bool closed_ = false;
+    InstrumentClock* clock_;
 };

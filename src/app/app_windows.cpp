@@ -10,8 +10,9 @@
 #include "printing/printbox.h"
 #include "printing/printwn.h"
 
-AppWindows::AppWindows(const QString& programDir) : programDir_(programDir) {
-    SDIAppForm = new TSDIAppForm(programDir);
+AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
+    : programDir_(programDir) {
+    SDIAppForm = new TSDIAppForm(programDir, clock);
     AboutBox = new TAboutBox(SDIAppForm);
     // Each window opens the settings file, reads its keys and closes it.
     Page = new TPage(ProfileDocument::load(iniPath()), SDIAppForm);

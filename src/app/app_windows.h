@@ -1,5 +1,7 @@
 #pragma once
 
+#include "instrument/clock.h"
+
 #include <QString>
 #include <memory>
 
@@ -16,7 +18,9 @@ class TDevice;
 // `programDir`/morvane.ini while it is created.
 class AppWindows {
 public:
-    explicit AppWindows(const QString& programDir);
+    // `clock` drives the instruments; tests pass a virtual one.
+    explicit AppWindows(const QString& programDir,
+                        InstrumentClock& clock = steadyInstrumentClock());
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
