@@ -1,5 +1,10 @@
 #include "widgets/prompts.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
+
 QMessageBox::StandardButton DialogPrompts::askYesNoCancel(const QString& caption,
                                                           const QString& text) {
     QMessageBox box(QMessageBox::Warning, caption, text,
@@ -19,4 +24,66 @@ void DialogPrompts::showError(const QString& caption, const QString& text) {
 void DialogPrompts::showInformation(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent_);
     box.exec();
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (suffix.startsWith(u'.') ? suffix : u'.' + suffix);
+}
+
+std::optional<FileChoice> DialogPrompts::chooseOpenFile(const FileDialogRequest& request) {
+    return chooseFile(request, false);
+}
+
+std::optional<FileChoice> DialogPrompts::chooseSaveFile(const FileDialogRequest& request) {
+    return chooseFile(request, true);
+}
+
+std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent_, request.caption, request.directory);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    auto suffixOf = [&](int index) {
+        QString s = index >= 0 && index < request.defaultSuffixes.size()
+                        ? request.defaultSuffixes[index]
+                        : QString();
+        return s.startsWith(u'.') ? s.mid(1) : s;
+    };
+    const int first =
+        request.filters.isEmpty()
+            ? 0
+            : std::clamp(request.selectedFilter, 0, static_cast<int>(request.filters.size()) - 1);
+    if (!request.filters.isEmpty())
+        dialog.selectNameFilter(request.filters[first]);
+    dialog.setDefaultSuffix(suffixOf(first));
+    // The extension follows the filter the operator picks, so that the
+    // dialog's own overwrite question sees the final name.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(suffixOf(static_cast<int>(request.filters.indexOf(filter))));
+    });
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileChoice choice;
+    choice.filterIndex =
+        std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())));
+    const QString typed = dialog.selectedFiles().constFirst();
+    choice.path = withDefaultSuffix(typed, suffixOf(choice.filterIndex));
+    // A platform dialog may not have added the extension before its own
+    // question; ask here for the name that will really be written.
+    if (save && request.confirmOverwrite && choice.path != typed &&
+        QFileInfo::exists(choice.path)) {
+        QMessageBox box(QMessageBox::Warning, request.caption,
+                        QDir::toNativeSeparators(choice.path) +
+                            QStringLiteral(" already exists.\nDo you want to replace it?"),
+                        QMessageBox::Yes | QMessageBox::No, parent_);
+        if (box.exec() != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    return choice;
 }

@@ -2,8 +2,34 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QWidget;
+
+// What a file dialog shows: its caption, the filters ("Data Files (*.cyc)"),
+// the one selected first, the extension each filter adds to a name typed
+// without one (".cyc"; empty adds none), the folder and file name it opens
+// with, and whether it asks before replacing an existing file.
+struct FileDialogRequest {
+    QString caption;
+    QStringList filters;
+    int selectedFilter = 0;
+    QStringList defaultSuffixes;
+    QString directory;
+    QString fileName;
+    bool confirmOverwrite = false;
+};
+
+// The operator's choice: the full path (with the filter's extension added
+// where the name had none) and the filter that was selected.
+struct FileChoice {
+    QString path;
+    int filterIndex = 0;
+};
+
+// Gives `path` the extension `suffix` (".txt") when its name has none.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
 
 // Every modal question, message and file dialog of the main window goes
 // through this interface, so that tests can answer them without a screen.
@@ -16,6 +42,10 @@ public:
                                                        const QString& text) = 0;
     virtual void showError(const QString& caption, const QString& text) = 0;
     virtual void showInformation(const QString& caption, const QString& text) = 0;
+
+    // File dialogs; none when the operator cancels.
+    virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) { return {}; }
+    virtual std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) { return {}; }
 };
 
 // The real message boxes, parented to a window and carrying its caption.
@@ -26,7 +56,11 @@ public:
                                                const QString& text) override;
     void showError(const QString& caption, const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override;
 
 private:
+    std::optional<FileChoice> chooseFile(const FileDialogRequest& request, bool save);
+
     QWidget* parent_;
 };

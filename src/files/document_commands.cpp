@@ -1,0 +1,182 @@
+#include "files/document_commands.h"
+
+#include "files/atomic_file.h"
+#include "widgets/prompts.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kProduct = QStringLiteral("Morvane");
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+QString documentCaption(const QString& path) {
+    if (path.isEmpty())
+        return kProduct;
+    return kProduct + QStringLiteral(" [") + QFileInfo(path).fileName() + u']';
+}
+
+DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts)
+    : window_(window), prompts_(std::move(prompts)) {}
+
+QString DocumentCommands::caption() const {
+    return documentCaption(window_.documentFileName());
+}
+
+bool DocumentCommands::confirmUnsavedData() {
+    if (window_.measurement().DataSaved)
+        return true;
+    switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
+    case QMessageBox::Yes:
+        save(); // a cancelled save still lets the caller go on
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DocumentCommands::newDocument() {
+    if (!confirmUnsavedData())
+        return;
+    // A run would go on storing into a measurement that no longer counts it.
+    if (window_.runInProgress())
+        window_.stopRun();
+    MeasurementState& m = window_.measurement();
+    m.PointIndex = 0;
+    m.CycleIndex = 0;
+    m.DataSaved = false;
+    m.NewData = true;
+    m.StartTimeText.clear();
+    window_.setDocumentFileName(QString());
+    window_.measurementCleared();
+    window_.setCaption(kProduct);
+}
+
+void DocumentCommands::open() {
+    FileDialogRequest request;
+    request.caption = QStringLiteral("Open");
+    request.filters = {QStringLiteral("Data Files (*.cyc)"), QStringLiteral("All Files (*)")};
+    request.defaultSuffixes = {QStringLiteral(".cyc"), QString()};
+    request.directory = window_.initialDirectory();
+    const auto choice = prompts_().chooseOpenFile(request);
+    if (!choice || choice->path.isEmpty())
+        return;
+    const QString path = choice->path;
+    if (window_.runInProgress())
+        window_.stopRun();
+
+    const QString saved = window_.statusText();
+    window_.setStatusText(QStringLiteral("Loading"));
+    // The whole file is read and checked before anything changes, so that a
+    // failed open leaves the measurement as it was.
+    QString error;
+    auto bytes = readWholeFile(path, &error);
+    LoadOutcome outcome;
+    MeasurementFileContents contents;
+    if (bytes) {
+        contents = parseMeasurementFile(std::move(*bytes));
+        outcome = loadMeasurementFile(contents, window_.loadBase());
+        if (!outcome.loaded)
+            error = QStringLiteral("Cannot open ") + QFileInfo(path).filePath() +
+                    QStringLiteral("\n") + outcome.error;
+    }
+    if (!outcome.loaded) {
+        window_.setStatusText(saved);
+        prompts_().showError(caption(), error);
+        return;
+    }
+    const long long skipped = outcome.loaded->skippedValues;
+    window_.applyLoadedFile(contents, std::move(*outcome.loaded));
+    contents = {};
+
+    MeasurementState& m = window_.measurement();
+    m.DataSaved = true;
+    m.NewData = false;
+    window_.setStatusText(skipped == 0   ? QString()
+                          : skipped == 1 ? QStringLiteral("1 value skipped")
+                                         : QStringLiteral("%1 values skipped").arg(skipped));
+    window_.measurementLoaded();
+    window_.setDocumentFileName(path);
+    window_.setCaption(documentCaption(path));
+    window_.setInitialDirectory(folderOf(path));
+}
+
+bool DocumentCommands::save() {
+    return saveCommand(false);
+}
+
+bool DocumentCommands::saveAs() {
+    return saveCommand(true);
+}
+
+bool DocumentCommands::saveCommand(bool alwaysAsk) {
+    MeasurementState& m = window_.measurement();
+    const QString current = window_.documentFileName();
+    if (m.DataSaved || (alwaysAsk && !current.isEmpty()))
+        saveDialogFileName = current;
+
+    QString path = saveDialogFileName;
+    if (m.NewData || alwaysAsk || path.isEmpty()) {
+        FileDialogRequest request;
+        request.caption = QStringLiteral("Save As");
+        request.filters = {QStringLiteral("Data Files (*.cyc)"),
+                           QStringLiteral("Text Files (*.txt)")};
+        request.selectedFilter = saveDialogFilter;
+        request.defaultSuffixes = {QStringLiteral(".cyc"), QStringLiteral(".txt")};
+        request.directory = window_.initialDirectory();
+        request.fileName = saveDialogFileName;
+        request.confirmOverwrite = true;
+        const auto choice = prompts_().chooseSaveFile(request);
+        if (!choice || choice->path.isEmpty())
+            return false;
+        saveDialogFileName = path = choice->path;
+        saveDialogFilter = choice->filterIndex;
+        if (saveDialogFilter == kTextFilter) {
+            // A text export: the measurement still counts as unsaved.
+            FileWriteText(path);
+            return false;
+        }
+    }
+
+    const QString saved = window_.statusText();
+    window_.setStatusText(QStringLiteral("Saving"));
+    const bool written = writeFile(path, window_.measurementFileBytes());
+    window_.setStatusText(saved);
+    if (!written)
+        return false;
+    m.DataSaved = true;
+    m.NewData = false;
+    window_.setDocumentFileName(path);
+    window_.setCaption(documentCaption(path));
+    window_.setInitialDirectory(folderOf(path));
+    return true;
+}
+
+bool DocumentCommands::FileWriteText(const QString& path) {
+    const QString saved = window_.statusText();
+    window_.setStatusText(QStringLiteral("Writing"));
+    const bool written = writeFile(path, window_.textExportBytes());
+    window_.setStatusText(saved);
+    return written;
+}
+
+void DocumentCommands::exit() {
+    if (!confirmUnsavedData())
+        return;
+    window_.closeWindow();
+}
+
+bool DocumentCommands::writeFile(const QString& path, const QByteArray& bytes) {
+    QString error;
+    if (replaceFile(path, bytes, &error))
+        return true;
+    prompts_().showError(caption(), error);
+    return false;
+}

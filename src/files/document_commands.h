@@ -1,0 +1,88 @@
+#pragma once
+
+#include "files/measurement_file.h"
+#include "measurement/measurement_state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class UserPrompts;
+
+// What the document commands need from the main window.
+class DocumentWindow {
+public:
+    virtual ~DocumentWindow() = default;
+
+    virtual MeasurementState& measurement() = 0;
+    virtual QString documentFileName() const = 0;
+    virtual void setDocumentFileName(const QString& path) = 0;
+    virtual void setCaption(const QString& caption) = 0;
+    virtual QString statusText() const = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    // The folder the file dialogs open in.
+    virtual QString initialDirectory() const = 0;
+    virtual void setInitialDirectory(const QString& folder) = 0;
+
+    virtual bool runInProgress() const = 0;
+    virtual void stopRun() = 0;
+
+    // The file contents built from the controls and the measurement.
+    virtual QByteArray measurementFileBytes() const = 0;
+    virtual QByteArray textExportBytes() const = 0;
+
+    // Loading: the controls as they stand, then the file's setup values,
+    // description and measurement put into the window.
+    virtual LoadBase loadBase() const = 0;
+    virtual void applyLoadedFile(const MeasurementFileContents& contents,
+                                 LoadedMeasurement&& loaded) = 0;
+
+    // New: the run-time texts reset and the graph redrawn at once.
+    virtual void measurementCleared() = 0;
+    // Open: the run-time texts from the file and a redraw scheduled.
+    virtual void measurementLoaded() = 0;
+
+    virtual void closeWindow() = 0;
+};
+
+// "Morvane", or "Morvane [name.cyc]" with the name part of `path`.
+QString documentCaption(const QString& path);
+
+// New, Open, Save, Save As, Exit and the unsaved-data prompt. Widget-free:
+// the window and the dialogs are reached through DocumentWindow and
+// UserPrompts.
+class DocumentCommands {
+public:
+    static constexpr int kDataFilter = 0;
+    static constexpr int kTextFilter = 1;
+
+    DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts);
+
+    void newDocument();
+    void open();
+    // The save command: the save dialog only while the data belong to no
+    // file; returns whether a measurement file was written.
+    bool save();
+    // Save As: the save dialog always, with the current name filled in.
+    bool saveAs();
+    void exit();
+    // The text export to `path`; the document flags stay as they are.
+    bool FileWriteText(const QString& path);
+
+    // "Data not saved. Save?" when the data are unsaved. Yes saves (even a
+    // cancelled save lets the caller go on), No goes on; Cancel, or closing
+    // the box, returns false: the caller stops.
+    bool confirmUnsavedData();
+
+    // The save dialog keeps its file name and filter from one use to the next.
+    QString saveDialogFileName;
+    int saveDialogFilter = kDataFilter;
+
+private:
+    bool saveCommand(bool alwaysAsk);
+    bool writeFile(const QString& path, const QByteArray& bytes);
+    QString caption() const;
+
+    DocumentWindow& window_;
+    std::function<UserPrompts&()> prompts_;
+};

@@ -1,0 +1,296 @@
+#include "files/measurement_file.h"
+
+#include "core/fixed_notation.h"
+#include "core/number_reader.h"
+#include "core/text_encoding.h"
+#include "graph/axis_scale.h"
+#include "measurement/sweep_program.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr std::array<const char*, kSetupKeyCount> kKeys{
+    "Date time=", "C min=", "C max=",       "C units=",        "Damping=",         "Damping units=",
+    "P min=",     "P max=", "Sweep speed=", "Potential step=", "Number of cycles="};
+
+void appendLine(std::string& out, const QString& text) {
+    out += text.toUtf8().toStdString();
+    out += "\r\n";
+}
+
+// Walks the lines of a file. In the usual form lines end at LF, and every CR
+// in a line (the one of CR LF, or a stray one) is dropped from it; a file
+// without any LF has its lines end at CR.
+class LineCursor {
+public:
+    LineCursor(const QByteArray& bytes, qsizetype from, bool crLineEnds)
+        : p_(bytes.constData() + from), end_(bytes.constData() + bytes.size()),
+          separator_(crLineEnds ? '\r' : '\n') {}
+
+    // The next line as it stands in the file (CRs still in it), or false at
+    // the end. A final line end does not start another line.
+    bool next(QByteArrayView& raw) {
+        if (p_ >= end_)
+            return false;
+        const char* stop =
+            static_cast<const char*>(std::memchr(p_, separator_, static_cast<size_t>(end_ - p_)));
+        if (!stop)
+            stop = end_;
+        raw = QByteArrayView(p_, stop - p_);
+        p_ = stop < end_ ? stop + 1 : end_;
+        return true;
+    }
+    const char* position() const { return p_; }
+
+private:
+    const char* p_;
+    const char* end_;
+    char separator_;
+};
+
+QByteArray withoutCr(QByteArrayView raw) {
+    QByteArray out;
+    out.reserve(raw.size());
+    for (char c : raw)
+        if (c != '\r')
+            out.push_back(c);
+    return out;
+}
+
+bool lineEquals(QByteArrayView raw, QByteArrayView wanted) {
+    if (!raw.contains('\r'))
+        return raw == wanted;
+    return withoutCr(raw) == wanted;
+}
+
+QString lineText(QByteArrayView raw) {
+    if (!raw.contains('\r'))
+        return decodeLine(raw);
+    return decodeLine(withoutCr(raw));
+}
+
+// A data line read as a number; short plain lines go through a buffer on the
+// stack, since a file may hold millions of them.
+double dataValue(QByteArrayView raw) {
+    constexpr qsizetype kShort = 48;
+    if (raw.size() <= kShort) {
+        char16_t buf[kShort];
+        qsizetype n = 0;
+        bool plain = true;
+        for (char c : raw) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b >= 0x80) {
+                plain = false;
+                break;
+            }
+            if (c != '\r')
+                buf[n++] = b;
+        }
+        if (plain)
+            return readNumber(QStringView(buf, n));
+    }
+    return readNumber(lineText(raw));
+}
+
+} // namespace
+
+QString setupKeyText(SetupKey key) {
+    return QString::fromLatin1(kKeys[static_cast<size_t>(key)]);
+}
+
+double displayUnitFactor(int unitIndex, double scaleUnitFactor) {
+    if (const auto f = capUnitFactor(unitIndex))
+        return *f;
+    return scaleUnitFactor > 0 ? scaleUnitFactor : CapUnitFactors[0];
+}
+
+QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
+                                const MeasurementState& m, double unitFactor, int capDecimals) {
+    std::string out;
+    out.reserve(512 + static_cast<size_t>(m.CapacitanceTable.size()) *
+                          static_cast<size_t>(m.PointsPerCycle + 1) * 12);
+    out += "[Setup]\r\n";
+    for (int k = 0; k < kSetupKeyCount; ++k)
+        appendLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) +
+                            setup.values[static_cast<size_t>(k)]);
+    out += "[Info]\r\n";
+    for (const QString& line : description)
+        appendLine(out, line);
+    out += "[Data]\r\n";
+    forEachRecordedPoint(m, [&](int, int, double value) {
+        appendFixed(out, value / unitFactor, capDecimals + 2);
+        out += "\r\n";
+    });
+    return QByteArray::fromStdString(out);
+}
+
+MeasurementFileContents parseMeasurementFile(QByteArray bytes) {
+    MeasurementFileContents c;
+    if (const qsizetype eof = bytes.indexOf('\x1a'); eof >= 0)
+        bytes.truncate(eof);
+    c.crLineEnds = !bytes.contains('\n') && bytes.contains('\r');
+    c.bytes = std::move(bytes);
+    QByteArrayView raw;
+
+    // Setup: from "[Setup]" to the first line holding "[" (that line included).
+    LineCursor setup(c.bytes, 0, c.crLineEnds);
+    bool found = false;
+    while (!found && setup.next(raw))
+        found = lineEquals(raw, "[Setup]");
+    while (found && setup.next(raw)) {
+        const QString text = lineText(raw);
+        for (int k = 0; k < kSetupKeyCount; ++k) {
+            if (text.contains(QLatin1StringView(kKeys[static_cast<size_t>(k)])))
+                c.assignments.emplace_back(static_cast<SetupKey>(k),
+                                           text.mid(text.indexOf(u'=') + 1));
+        }
+        if (text.contains(u'['))
+            break;
+    }
+
+    // Description: from "[Info]" up to, not including, the next line with "[".
+    LineCursor info(c.bytes, 0, c.crLineEnds);
+    found = false;
+    while (!found && info.next(raw))
+        found = lineEquals(raw, "[Info]");
+    while (found && info.next(raw)) {
+        QString text = lineText(raw);
+        if (text.contains(u'['))
+            break;
+        c.description << std::move(text);
+    }
+
+    LineCursor data(c.bytes, 0, c.crLineEnds);
+    while (data.next(raw)) {
+        if (lineEquals(raw, "[Data]")) {
+            c.dataOffset = data.position() - c.bytes.constData();
+            break;
+        }
+    }
+    return c;
+}
+
+LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base) {
+    LoadOutcome outcome;
+    LoadedMeasurement loaded;
+    MeasurementState& m = loaded.state;
+    m.SweepSpeed = base.SweepSpeed;
+    m.PotentialStep = base.PotentialStep;
+    m.PointPeriod = base.PointPeriod;
+    m.CycleCount = base.CycleCount;
+
+    // The setup values as the controls take them: a text equal to the one
+    // already there changes nothing; the sweep values follow valid texts.
+    QString sweep = base.sweepText, step = base.stepText, cycles = base.cyclesText;
+    QString potMin = base.potMinText, potMax = base.potMaxText;
+    int unitIndex = base.unitIndex;
+    for (const auto& [key, value] : contents.assignments) {
+        switch (key) {
+        case SetupKey::DateTime:
+            loaded.startTime = value;
+            break;
+        case SetupKey::CUnits:
+            for (int i = 0; i < static_cast<int>(CapUnitNames.size()); ++i)
+                if (value == QLatin1StringView(CapUnitNames[static_cast<size_t>(i)]))
+                    unitIndex = i;
+            break;
+        case SetupKey::PMin:
+            potMin = value;
+            break;
+        case SetupKey::PMax:
+            potMax = value;
+            break;
+        case SetupKey::SweepSpeed:
+            if (value != sweep && applySweepSpeedText(m, value))
+                updatePointPeriod(m);
+            sweep = value;
+            break;
+        case SetupKey::PotentialStep:
+            if (value != step && applyPotentialStepText(m, value))
+                updatePointPeriod(m);
+            step = value;
+            break;
+        case SetupKey::Cycles:
+            if (value != cycles)
+                applyCycleCountText(m, value);
+            cycles = value;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The potential limits as the axis scaling reads them.
+    GraphScale scratch;
+    AxisControls axes;
+    axes.potMin = potMin;
+    axes.potMax = potMax;
+    scaleAxes(axes, scratch);
+    loaded.potMin = scratch.PotMin;
+    loaded.potMax = scratch.PotMax;
+
+    switch (buildSweepProgram(m, loaded.potMin, loaded.potMax)) {
+    case SweepProgramResult::Built:
+        break;
+    case SweepProgramResult::NoStep:
+        outcome.error = QStringLiteral("The file gives no potential step greater than zero, so "
+                                       "its values cannot be laid out.");
+        return outcome;
+    case SweepProgramResult::TooLarge:
+        outcome.error = QStringLiteral("The file's potential range holds too many steps for "
+                                       "one cycle to fit in memory.");
+        return outcome;
+    }
+    const long long rows = static_cast<long long>(m.CycleCount) + 1;
+    const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
+    if (rows * columns > kMaxTableCells) {
+        outcome.error = QStringLiteral("The file asks for %1 cycles of %2 points, more than the "
+                                       "memory can hold.")
+                            .arg(m.CycleCount)
+                            .arg(columns);
+        return outcome;
+    }
+    try {
+        m.CapacitanceTable.assign(static_cast<size_t>(rows),
+                                  std::vector<double>(static_cast<size_t>(columns), 0.0));
+    } catch (const std::bad_alloc&) {
+        outcome.error = QStringLiteral("There is not enough memory for the %1 cycles of %2 "
+                                       "points the file asks for.")
+                            .arg(m.CycleCount)
+                            .arg(columns);
+        return outcome;
+    }
+
+    const double factor = displayUnitFactor(unitIndex, base.scaleUnitFactor);
+    m.CycleIndex = 1;
+    m.PointIndex = 0;
+    if (contents.dataOffset >= 0) {
+        LineCursor cursor(contents.bytes, contents.dataOffset, contents.crLineEnds);
+        QByteArrayView raw;
+        bool full = m.CycleCount < 1;
+        while (cursor.next(raw)) {
+            ++loaded.dataLines;
+            if (full)
+                continue;
+            m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)]
+                              [static_cast<size_t>(m.PointIndex)] = dataValue(raw) * factor;
+            if (++m.PointIndex > m.PointsPerCycle) {
+                if (m.CycleIndex == m.CycleCount) {
+                    // The table is full: stop where a run that ended by itself stops.
+                    m.PointIndex = m.PointsPerCycle;
+                    full = true;
+                } else {
+                    ++m.CycleIndex;
+                    m.PointIndex = 0;
+                }
+            }
+        }
+    }
+    const long long recorded = static_cast<long long>(m.CycleIndex - 1) * columns + m.PointIndex;
+    loaded.skippedValues = loaded.dataLines - recorded;
+    outcome.loaded = std::move(loaded);
+    return outcome;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "measurement/measurement_state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The setup lines of a measurement file, in the order they are written and
+// in the order the reader matches them against a line.
+enum class SetupKey {
+    DateTime,
+    CMin,
+    CMax,
+    CUnits,
+    Damping,
+    DampingUnits,
+    PMin,
+    PMax,
+    SweepSpeed,
+    PotentialStep,
+    Cycles,
+};
+inline constexpr int kSetupKeyCount = 11;
+
+// The key as it stands in the file, "=" included: "Date time=".
+QString setupKeyText(SetupKey key);
+
+// The start time of the run and the texts of the parameter controls, as the
+// setup lines carry them.
+struct SetupTexts {
+    std::array<QString, kSetupKeyCount> values;
+    QString& operator[](SetupKey key) { return values[static_cast<size_t>(key)]; }
+    const QString& operator[](SetupKey key) const { return values[static_cast<size_t>(key)]; }
+};
+
+// The factor that turns farads into the unit a text names beside its
+// numbers: the item selected in the unit list, so that numbers and unit name
+// always agree; with no item selected, the display scale's factor (pF
+// before the scale was ever set).
+double displayUnitFactor(int unitIndex, double scaleUnitFactor);
+
+// The whole measurement file: the setup lines, the description under
+// "[Info]", and under "[Data]" the recorded points in the display unit with
+// `capDecimals` + 2 decimals. Every line ends with CR LF; texts are UTF-8.
+QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
+                                const MeasurementState& m, double unitFactor, int capDecimals);
+
+// A measurement file as read: the setup assignments in the order the reader
+// meets them (a key that occurs twice is assigned twice), the description,
+// and where the data lines begin. The data are not converted here, so that
+// a large file is held only once.
+struct MeasurementFileContents {
+    std::vector<std::pair<SetupKey, QString>> assignments;
+    QStringList description;
+    QByteArray bytes;          // the file up to a Ctrl-Z
+    qsizetype dataOffset = -1; // first byte after the "[Data]" line; -1: no such line
+    bool crLineEnds = false;   // a file without any LF has its lines end at CR
+};
+
+// Splits the file into lines and runs the setup and description passes.
+// Lines end at LF or CR LF; a CR elsewhere is dropped from its line, except
+// in a file without a single LF, whose lines end at CR. A byte 26 ends the
+// file. Lines that are not UTF-8 are read as Windows-1252.
+MeasurementFileContents parseMeasurementFile(QByteArray bytes);
+
+// The program as it stands when a file is opened: the texts of the controls
+// the setup lines change, the values taken from them so far, and the scale's
+// unit factor.
+struct LoadBase {
+    QString sweepText, stepText, cyclesText, potMinText, potMaxText;
+    int unitIndex = -1;
+    double scaleUnitFactor = 0;
+    double SweepSpeed = 0;
+    double PotentialStep = 0;
+    double PointPeriod = 0;
+    int CycleCount = 0;
+};
+
+// The measurement a file gives: sweep values and program, the table (rows
+// 0 .. CycleCount) with the data and the indices, the start time when the
+// file names one, the potential limits (V) it was laid out for, and how many
+// data values found no place in the table.
+struct LoadedMeasurement {
+    MeasurementState state;
+    std::optional<QString> startTime;
+    double potMin = 0;
+    double potMax = 0;
+    long long dataLines = 0;
+    long long skippedValues = 0;
+};
+
+struct LoadOutcome {
+    std::optional<LoadedMeasurement> loaded;
+    QString error; // why the file was refused
+};
+
+// Lays the file's data into a new measurement, the way the program would
+// after putting the setup values into its controls. Nothing outside is
+// changed: a file whose table could not be held is refused with a reason.
+// Values beyond the last cell of the table are not stored; the indices then
+// stop at the last cycle's last point, as after a run that ended by itself.
+LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base);

@@ -1,0 +1,224 @@
+#include "files/document_commands.h"
+
+#include "support/recording_prompts.h"
+#include "support/temp_program_dir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the commands see it, with the measurement file and the
+// text export reduced to marker texts.
+class FakeWindow : public DocumentWindow {
+public:
+    MeasurementState m;
+    QString fileName, caption = "Morvane", status, folder;
+    bool running = false;
+    QStringList events;
+
+    MeasurementState& measurement() override { return m; }
+    QString documentFileName() const override { return fileName; }
+    void setDocumentFileName(const QString& p) override { fileName = p; }
+    void setCaption(const QString& c) override { caption = c; }
+    QString statusText() const override { return status; }
+    void setStatusText(const QString& t) override { status = t; }
+    QString initialDirectory() const override { return folder; }
+    void setInitialDirectory(const QString& f) override { folder = f; }
+    bool runInProgress() const override { return running; }
+    void stopRun() override {
+        running = false;
+        events << "stop";
+    }
+    QByteArray measurementFileBytes() const override { return "measurement\r\n"; }
+    QByteArray textExportBytes() const override { return "text\r\n"; }
+    LoadBase loadBase() const override {
+        LoadBase b;
+        b.stepText = "1";
+        b.PotentialStep = 0.001;
+        b.SweepSpeed = 0.1;
+        b.CycleCount = 2;
+        b.potMinText = "0";
+        b.potMaxText = "1";
+        return b;
+    }
+    void applyLoadedFile(const MeasurementFileContents& c, LoadedMeasurement&& l) override {
+        events << "load " + c.description.join(u'|');
+        m.CycleIndex = l.state.CycleIndex;
+        m.PointIndex = l.state.PointIndex;
+    }
+    void measurementCleared() override { events << "cleared"; }
+    void measurementLoaded() override { events << "loaded"; }
+    void closeWindow() override { events << "close"; }
+};
+
+struct Fixture : testing::Test {
+    TempProgramDir dir;
+    FakeWindow w;
+    RecordingPrompts p;
+    DocumentCommands docs{w, [this]() -> UserPrompts& { return p; }};
+
+    Fixture() {
+        w.m.DataSaved = true; // as at startup
+        w.m.NewData = true;
+    }
+    void runStarted() {
+        w.m.DataSaved = false;
+        w.m.NewData = true;
+    }
+    QString path(const char* name) const { return dir.filePath(name); }
+    static QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(Fixture, ExitAsksOnlyForUnsavedData) {
+    docs.exit();
+    EXPECT_TRUE(p.asked.isEmpty());
+    EXPECT_EQ(w.events, QStringList{"close"});
+
+    w.events.clear();
+    docs.newDocument();
+    EXPECT_TRUE(p.asked.isEmpty()); // startup data count as saved
+    EXPECT_FALSE(w.m.DataSaved);
+    p.answers = {QMessageBox::Cancel};
+    docs.exit();
+    EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
+    EXPECT_EQ(w.events, QStringList{"cleared"});
+    p.answers = {QMessageBox::No};
+    docs.exit();
+    EXPECT_EQ(w.events.last(), "close");
+}
+
+TEST_F(Fixture, YesWithACancelledSaveDialogStillGoesOn) {
+    runStarted();
+    w.m.CycleIndex = 2;
+    w.fileName = "x";
+    p.answers = {QMessageBox::Yes};
+    docs.newDocument();
+    EXPECT_EQ(p.saveRequests.size(), 1u);
+    EXPECT_EQ(w.m.CycleIndex, 0);
+    EXPECT_TRUE(w.fileName.isEmpty());
+    EXPECT_EQ(w.caption, "Morvane");
+    p.answers = {QMessageBox::Yes};
+    docs.exit();
+    EXPECT_EQ(w.events.last(), "close");
+}
+
+TEST_F(Fixture, TextFilterExportsAndLeavesTheDataUnsaved) {
+    runStarted();
+    p.saveChoices = {FileChoice{path("run.txt"), DocumentCommands::kTextFilter}};
+    EXPECT_FALSE(docs.save());
+    EXPECT_EQ(read(path("run.txt")), "text\r\n");
+    EXPECT_FALSE(w.m.DataSaved);
+    EXPECT_TRUE(w.m.NewData);
+    EXPECT_EQ(w.caption, "Morvane");
+
+    // The next Save asks again, with the filter and name kept.
+    p.saveChoices = {FileChoice{path("run.cyc"), DocumentCommands::kDataFilter}};
+    EXPECT_TRUE(docs.save());
+    ASSERT_EQ(p.saveRequests.size(), 2u);
+    EXPECT_EQ(p.saveRequests[1].selectedFilter, DocumentCommands::kTextFilter);
+    EXPECT_EQ(p.saveRequests[1].fileName, path("run.txt"));
+    EXPECT_TRUE(p.saveRequests[1].confirmOverwrite);
+    EXPECT_EQ(read(path("run.cyc")), "measurement\r\n");
+    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_FALSE(w.m.NewData);
+    EXPECT_EQ(w.fileName, path("run.cyc"));
+    EXPECT_EQ(w.caption, "Morvane [run.cyc]");
+    EXPECT_EQ(w.folder, dir.path());
+
+    // Saved data: Save writes straight to the same file.
+    QFile::remove(path("run.cyc"));
+    EXPECT_TRUE(docs.save());
+    EXPECT_EQ(p.saveRequests.size(), 2u);
+    EXPECT_EQ(read(path("run.cyc")), "measurement\r\n");
+}
+
+TEST_F(Fixture, SaveAsAlwaysAsksWithTheCurrentNameAndCancelChangesNothing) {
+    w.m.DataSaved = true;
+    w.m.NewData = false;
+    w.fileName = path("old.cyc");
+    docs.saveDialogFilter = DocumentCommands::kTextFilter;
+    EXPECT_FALSE(docs.saveAs());
+    ASSERT_EQ(p.saveRequests.size(), 1u);
+    EXPECT_EQ(p.saveRequests[0].fileName, path("old.cyc"));
+    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_FALSE(w.m.NewData);
+
+    // A loaded measurement can still be exported as text through Save As.
+    p.saveChoices = {FileChoice{path("old.txt"), DocumentCommands::kTextFilter}};
+    docs.saveAs();
+    EXPECT_EQ(read(path("old.txt")), "text\r\n");
+    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_EQ(w.fileName, path("old.cyc"));
+}
+
+TEST_F(Fixture, OpenStopsTheRunThenLoadsAndSaveWritesBackWithoutDialog) {
+    {
+        QFile f(path("m.cyc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Info]\r\nGold\r\n[Data]\r\n1\r\n2\r\n3\r\n");
+    }
+    runStarted();
+    w.running = true;
+    w.status = "Measuring";
+    docs.saveDialogFilter = DocumentCommands::kTextFilter; // chosen earlier
+    p.openChoices = {FileChoice{path("m.cyc"), 0}};
+    docs.open();
+    EXPECT_TRUE(p.asked.isEmpty()); // unsaved data are replaced without a question
+    EXPECT_EQ(w.events, (QStringList{"stop", "load Gold", "loaded"}));
+    EXPECT_EQ(w.m.CycleIndex, 2);
+    EXPECT_EQ(w.m.PointIndex, 0);
+    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_FALSE(w.m.NewData);
+    EXPECT_EQ(w.status, "");
+    EXPECT_EQ(w.caption, "Morvane [m.cyc]");
+    EXPECT_EQ(w.folder, dir.path());
+
+    EXPECT_TRUE(docs.save());
+    EXPECT_TRUE(p.saveRequests.empty());
+    EXPECT_EQ(read(path("m.cyc")), "measurement\r\n");
+}
+
+TEST_F(Fixture, SkippedValuesAreReportedInTheStatus) {
+    {
+        QFile f(path("long.cyc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Data]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
+    }
+    p.openChoices = {FileChoice{path("long.cyc"), 0}};
+    docs.open();
+    // Two cycles of 3 points hold 5 recorded values.
+    EXPECT_EQ(w.status, "3 values skipped");
+}
+
+TEST_F(Fixture, FailedOpenAndSaveChangeNothing) {
+    runStarted();
+    w.status = "Ready";
+    p.openChoices = {FileChoice{path("missing.cyc"), 0}};
+    docs.open();
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_TRUE(p.errors[0].contains("missing.cyc"));
+    EXPECT_TRUE(w.events.isEmpty());
+    EXPECT_EQ(w.status, "Ready");
+    EXPECT_FALSE(w.m.DataSaved);
+
+    p.saveChoices = {FileChoice{path("no/such/folder/x.cyc"), 0}};
+    EXPECT_FALSE(docs.save());
+    ASSERT_EQ(p.errors.size(), 2);
+    EXPECT_TRUE(p.errors[1].contains("x.cyc"));
+    EXPECT_FALSE(w.m.DataSaved);
+    EXPECT_TRUE(w.m.NewData);
+    EXPECT_TRUE(w.fileName.isEmpty());
+    EXPECT_EQ(w.caption, "Morvane");
+    EXPECT_EQ(w.status, "Ready");
+}
+
+TEST(DocumentCaption, ShowsTheNameWithoutTheFolder) {
+    EXPECT_EQ(documentCaption(""), "Morvane");
+    EXPECT_EQ(documentCaption("/data/runs/gold 1.cyc"), "Morvane [gold 1.cyc]");
+}
+
+} // namespace

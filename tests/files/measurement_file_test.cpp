@@ -1,0 +1,287 @@
+#include "files/measurement_file.h"
+
+#include "core/fixed_notation.h"
+#include "graph/axis_scale.h"
+#include "measurement/sweep_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The controls before a file is opened: 0 .. 2 mV in 1 mV steps (4 steps
+// per cycle), 2 cycles, unit pF.
+LoadBase baseProgram() {
+    LoadBase b;
+    b.sweepText = "100";
+    b.stepText = "1";
+    b.cyclesText = "2";
+    b.potMinText = "0";
+    b.potMaxText = "2";
+    b.unitIndex = 0;
+    b.scaleUnitFactor = 1e-12;
+    b.SweepSpeed = 0.1;
+    b.PotentialStep = 0.001;
+    b.PointPeriod = 0.01;
+    b.CycleCount = 2;
+    return b;
+}
+
+LoadOutcome loadBytes(const QByteArray& file, const LoadBase& base = baseProgram()) {
+    return loadMeasurementFile(parseMeasurementFile(file), base);
+}
+
+SetupTexts setupFor(const QString& unit, const QString& cycles) {
+    SetupTexts t;
+    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
+    t[SetupKey::CMin] = "0";
+    t[SetupKey::CMax] = "100";
+    t[SetupKey::CUnits] = unit;
+    t[SetupKey::Damping] = "0";
+    t[SetupKey::DampingUnits] = "%";
+    t[SetupKey::PMin] = "-100";
+    t[SetupKey::PMax] = "200";
+    t[SetupKey::SweepSpeed] = "50";
+    t[SetupKey::PotentialStep] = "50";
+    t[SetupKey::Cycles] = cycles;
+    return t;
+}
+
+struct RoundTrip {
+    const char* name;
+    int cycleIndex;
+    int pointIndex;
+    int unitIndex;
+    int capDecimals;
+};
+
+class MeasurementFileRoundTrip : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(MeasurementFileRoundTrip, GivesBackIndicesAndValuesAtTheWrittenPrecision) {
+    const RoundTrip c = GetParam();
+    MeasurementState m;
+    m.PotentialStep = 0.05;
+    m.CycleCount = 3;
+    ASSERT_EQ(buildSweepProgram(m, -0.1, 0.2), SweepProgramResult::Built);
+    ASSERT_EQ(m.PointsPerCycle, 12);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    const double factor = CapUnitFactors[static_cast<size_t>(c.unitIndex)];
+    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
+            m.CapacitanceTable[r][k] = (std::sin(double(r * 13 + k)) * 40 - 3.3) * factor;
+    m.CycleIndex = c.cycleIndex;
+    m.PointIndex = c.pointIndex;
+
+    const QStringList description{"Gold electrode", "0.1 M KCl"};
+    const QByteArray bytes =
+        measurementFileBytes(setupFor(CapUnitNames[static_cast<size_t>(c.unitIndex)], "3"),
+                             description, m, factor, c.capDecimals);
+    const MeasurementFileContents contents = parseMeasurementFile(bytes);
+    const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
+    ASSERT_TRUE(out.loaded) << out.error.toStdString();
+    const MeasurementState& back = out.loaded->state;
+
+    EXPECT_EQ(contents.description, description);
+    EXPECT_EQ(out.loaded->startTime, "05.03.2024 14:02:11");
+    EXPECT_EQ(back.CycleCount, 3);
+    EXPECT_DOUBLE_EQ(back.PointPeriod, 1.0);
+    EXPECT_EQ(back.PointsPerCycle, 12);
+    // A measurement without any point comes back as cycle 1 with no point.
+    EXPECT_EQ(back.CycleIndex, std::max(c.cycleIndex, 1));
+    EXPECT_EQ(back.PointIndex, c.pointIndex);
+    EXPECT_EQ(out.loaded->skippedValues, 0);
+
+    const double half = 0.5 * std::pow(10.0, -(c.capDecimals + 2)) * factor * (1 + 1e-9);
+    int compared = 0;
+    forEachRecordedPoint(m, [&](int r, int k, double v) {
+        EXPECT_NEAR(back.CapacitanceTable[size_t(r)][size_t(k)], v, half) << r << "," << k;
+        ++compared;
+    });
+    EXPECT_EQ(out.loaded->dataLines, compared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MeasurementFileRoundTrip,
+    testing::Values(RoundTrip{"none", 0, 0, 1, 2}, RoundTrip{"stoppedInCycle2", 2, 7, 1, 2},
+                    RoundTrip{"endedByItself", 3, 12, 1, 2}, RoundTrip{"picofarads", 2, 1, 0, 4},
+                    RoundTrip{"microfarads", 3, 12, 2, 5}, RoundTrip{"farads", 1, 12, 4, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeasurementFileWriter, WritesTheLayoutWithCrLf) {
+    MeasurementState m;
+    m.PotentialStep = 0.001;
+    ASSERT_EQ(buildSweepProgram(m, 0, 0.001), SweepProgramResult::Built);
+    m.CycleCount = 1;
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    m.CapacitanceTable[1] = {1.5e-11, -2e-12, 0};
+    m.CycleIndex = 1;
+    m.PointIndex = 2;
+    SetupTexts t;
+    t[SetupKey::CUnits] = "pF";
+    t[SetupKey::PMin] = "0";
+    const QByteArray bytes = measurementFileBytes(t, {"Probe é"}, m, 1e-12, 2);
+    EXPECT_EQ(bytes, QByteArray("[Setup]\r\nDate time=\r\nC min=\r\nC max=\r\nC units=pF\r\n"
+                                "Damping=\r\nDamping units=\r\nP min=0\r\nP max=\r\n"
+                                "Sweep speed=\r\nPotential step=\r\nNumber of cycles=\r\n"
+                                "[Info]\r\nProbe \xc3\xa9\r\n[Data]\r\n15.0000\r\n-2.0000\r\n"));
+}
+
+// The reader's edge cases, each a small file read on top of baseProgram().
+struct ReaderCase {
+    const char* name;
+    QByteArray file;
+    std::function<void(const MeasurementFileContents&, const LoadedMeasurement&)> check;
+};
+
+QByteArray setupHead(const QByteArray& extra = {}) {
+    return "[Setup]\r\nP min=0\r\nP max=2\r\nPotential step=1\r\nNumber of cycles=2\r\n" + extra +
+           "[Info]\r\n";
+}
+
+using Values = std::vector<double>;
+Values recorded(const MeasurementState& m) {
+    Values v;
+    forEachRecordedPoint(m, [&](int, int, double x) { v.push_back(x); });
+    return v;
+}
+
+std::vector<ReaderCase> readerCases() {
+    return {
+        {"EmptyFile", "",
+         [](const auto& c, const auto& l) {
+             EXPECT_TRUE(c.assignments.empty());
+             EXPECT_TRUE(c.description.isEmpty());
+             EXPECT_EQ(l.state.CycleIndex, 1);
+             EXPECT_EQ(l.state.PointIndex, 0);
+             EXPECT_FALSE(l.startTime);
+         }},
+        {"KeysInAnotherOrderWithStrayLines",
+         "junk\r\nC min=99\r\n[Setup]\r\n\r\nNumber of cycles=5\r\nwhatever\r\n"
+         "C units=nF\r\n  Sweep speed=20\r\n[Info]\r\nC max=7\r\n",
+         [](const auto& c, const auto& l) {
+             ASSERT_EQ(c.assignments.size(), 3u);
+             EXPECT_EQ(c.assignments[0].first, SetupKey::Cycles);
+             EXPECT_EQ(c.assignments[2].second, "20");
+             EXPECT_EQ(l.state.CycleCount, 5);
+             EXPECT_DOUBLE_EQ(l.state.SweepSpeed, 0.02);
+             EXPECT_DOUBLE_EQ(l.state.PointPeriod, 0.05);
+             EXPECT_EQ(c.description, QStringList{"C max=7"});
+         }},
+        {"DampingUnitsIsNotDamping", "[Setup]\r\nDamping units=ms\r\n",
+         [](const auto& c, const auto&) {
+             ASSERT_EQ(c.assignments.size(), 1u);
+             EXPECT_EQ(c.assignments[0].first, SetupKey::DampingUnits);
+             EXPECT_EQ(c.assignments[0].second, "ms");
+         }},
+        {"UnitNFIsNoUnitAndKeepsPicofarads", setupHead("C units=NF\r\n") + "[Data]\r\n3\r\n",
+         [](const auto&, const auto& l) { EXPECT_DOUBLE_EQ(recorded(l.state).at(0), 3e-12); }},
+        {"UnitnFScalesToNanofarads", setupHead("C units=nF\r\n") + "[Data]\r\n3\r\n",
+         [](const auto&, const auto& l) { EXPECT_DOUBLE_EQ(recorded(l.state).at(0), 3e-9); }},
+        {"FirstEqualsSignSplits", "[Setup]\r\nDate time=1.2.2024 = noon\r\nnote=C min=5\r\n",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(l.startTime, "1.2.2024 = noon");
+             ASSERT_EQ(c.assignments.size(), 2u);
+             EXPECT_EQ(c.assignments[1].second, "C min=5");
+         }},
+        {"BracketInDescriptionEndsIt",
+         setupHead() + "first\r\nsee [1]\r\nlost\r\n[Data]\r\n1\r\n2\r\n",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(c.description, QStringList{"first"});
+             EXPECT_EQ(recorded(l.state), (Values{1e-12, 2e-12}));
+         }},
+        {"DescriptionLineDataStartsTheData", setupHead() + "a\r\n[Data]\r\n7 mV\r\n[Data]\r\n1\r\n",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(c.description, QStringList{"a"});
+             // "7 mV" reads 7, the real head reads 0, then 1.
+             EXPECT_EQ(recorded(l.state), (Values{7e-12, 0, 1e-12}));
+         }},
+        {"CrOnlyLineEnds",
+         "[Setup]\rP min=0\rP max=2\rNumber of cycles=2\r[Info]\rx\r[Data]\r1\r2\r",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(c.description, QStringList{"x"});
+             EXPECT_EQ(recorded(l.state), (Values{1e-12, 2e-12}));
+         }},
+        {"StrayCrIsDroppedFromItsLine", setupHead() + "a\rb\r\n[Data]\r\n1.5\r\r\n2\n",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(c.description, QStringList{"ab"});
+             EXPECT_EQ(recorded(l.state), (Values{1.5e-12, 2e-12}));
+         }},
+        {"CtrlZEndsTheFile", setupHead() + "[Data]\r\n1\r\n2\x1a\r\n3\r\n4\r\n",
+         [](const auto&, const auto& l) {
+             EXPECT_EQ(recorded(l.state), (Values{1e-12, 2e-12}));
+         }},
+        {"SurplusValuesAreSkipped", setupHead() + "[Data]\r\n" + QByteArray("1\r\n").repeated(13),
+         [](const auto&, const auto& l) {
+             // Two cycles of five points: nine recorded, the last cell held
+             // but not recorded, three more skipped.
+             EXPECT_EQ(l.state.CycleIndex, 2);
+             EXPECT_EQ(l.state.PointIndex, 4);
+             EXPECT_EQ(l.dataLines, 13);
+             EXPECT_EQ(l.skippedValues, 4);
+         }},
+        {"MalformedValuesTakeTheirPlace",
+         setupHead() + "[Data]\r\nabc\r\n1,5\r\n\r\n-12.5x\r\n2e-1\r\n",
+         [](const auto&, const auto& l) {
+             EXPECT_EQ(recorded(l.state), (Values{0, 1e-12, 0, 125e-12, 0.2e-12}));
+             EXPECT_EQ(l.state.PointIndex, 0);
+             EXPECT_EQ(l.state.CycleIndex, 2);
+         }},
+        {"Windows1252AndUtf8Text", setupHead() + "Kupfer \xe9lectrode\r\nLösung\r\n",
+         [](const auto& c, const auto&) {
+             EXPECT_EQ(c.description, (QStringList{"Kupfer électrode", "Lösung"}));
+         }},
+        {"SetupEndsAtTheFirstBracketLine", "[Setup]\r\nC min=1 [x]\r\nC max=9\r\n",
+         [](const auto& c, const auto&) {
+             ASSERT_EQ(c.assignments.size(), 1u);
+             EXPECT_EQ(c.assignments[0].second, "1 [x]");
+         }},
+        {"OtherCycleLengthLaysValuesAnew",
+         "[Setup]\r\nP max=1\r\n[Info]\r\n[Data]\r\n1\r\n2\r\n3\r\n4\r\n",
+         [](const auto&, const auto& l) {
+             EXPECT_EQ(l.state.PointsPerCycle, 2);
+             EXPECT_EQ(l.state.CycleIndex, 2);
+             EXPECT_EQ(l.state.PointIndex, 1);
+         }},
+    };
+}
+
+class MeasurementFileReader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(MeasurementFileReader, ReadsTheCase) {
+    const ReaderCase& c = GetParam();
+    const MeasurementFileContents contents = parseMeasurementFile(c.file);
+    const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
+    ASSERT_TRUE(out.loaded) << out.error.toStdString();
+    c.check(contents, *out.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeasurementFileReader, testing::ValuesIn(readerCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeasurementFileReader, WithoutAnyCycleCountNoValueIsStored) {
+    LoadBase base = baseProgram();
+    base.CycleCount = 0;
+    base.cyclesText = "0";
+    const LoadOutcome out =
+        loadBytes("[Setup]\r\nNumber of cycles=-3\r\n[Data]\r\n1\r\n2\r\n", base);
+    ASSERT_TRUE(out.loaded);
+    EXPECT_TRUE(recorded(out.loaded->state).empty());
+    EXPECT_EQ(out.loaded->state.CapacitanceTable.size(), 1u);
+    EXPECT_EQ(out.loaded->skippedValues, 2);
+}
+
+TEST(MeasurementFileReader, RefusesWhatCannotBeHeld) {
+    // A huge cycle count, a tiny step, and no valid step at all.
+    EXPECT_FALSE(loadBytes("[Setup]\r\nNumber of cycles=2000000000\r\n").loaded);
+    EXPECT_FALSE(loadBytes("[Setup]\r\nP max=1000000\r\nPotential step=0.00001\r\n").loaded);
+    LoadBase noStep = baseProgram();
+    noStep.PotentialStep = 0;
+    noStep.stepText = "x";
+    const LoadOutcome out = loadBytes("[Setup]\r\nPotential step=-1\r\n", noStep);
+    EXPECT_FALSE(out.loaded);
+    EXPECT_FALSE(out.error.isEmpty());
+}
+
+} // namespace
