@@ -1,0 +1,119 @@
+#include "printing/page_layout.h"
+
+#include "core/fixed_notation.h"
+#include "core/nearest.h"
+
+namespace {
+
+constexpr double kCmPerInch = 2.54;
+
+// Panel of the mock-up in portrait; landscape swaps the sides.
+const QRect kPortraitPanel(40, 24, 128, 180);
+const QRect kLandscapePanel(16, 50, 180, 128);
+
+// Position and length along one side of the mock-up: `extent` pixels stand
+// for `paper` cm, of which `before` and `after` are margins.
+struct Span {
+    int start;
+    int length;
+};
+Span mapMargins(int extent, double paper, double before, double after) {
+    if (!(paper > 0))
+        return Span{0, extent};
+    return Span{nearest(extent * before / paper),
+                nearest((paper - before - after) * extent / paper)};
+}
+
+} // namespace
+
+PaperSize paperSizeCm(const PrinterMetrics& m) {
+    PaperSize s;
+    if (m.dpiX > 0)
+        s.width = m.paperWidth * kCmPerInch / m.dpiX;
+    if (m.dpiY > 0)
+        s.height = m.paperHeight * kCmPerInch / m.dpiY;
+    return s;
+}
+
+QString paperSizeText(const PaperSize& size) {
+    return fixedText(size.width, 1) + QStringLiteral(" x ") + fixedText(size.height, 1) +
+           QStringLiteral(" cm");
+}
+
+MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const PaperSize& paper,
+                          const PageMargins& margins, int fontPointSize) {
+    MockupLayout l;
+    l.panel = orientation == 0 ? kPortraitPanel : orientation == 1 ? kLandscapePanel : currentPanel;
+    const int mw = l.panel.width();
+    const int mh = l.panel.height();
+
+    const Span h = mapMargins(mw, paper.width, margins.left, margins.right);
+    const Span v = mapMargins(mh, paper.height, margins.top, margins.bottom);
+    l.printArea = QRect(h.start, v.start, h.length, v.length);
+
+    const int frameHeight = l.printArea.height() / 2;
+    l.frame = QRect(l.printArea.left(), l.printArea.top() + l.printArea.height() - frameHeight,
+                    l.printArea.width(), frameHeight);
+
+    const int rowHeight = nearest(l.frame.height() / 5.0);
+    l.gridRow1 = QRect(l.frame.left(), l.frame.top() + rowHeight, l.frame.width(), rowHeight);
+    l.gridRow2 = QRect(l.frame.left(), l.frame.top() + 3 * rowHeight, l.frame.width(), rowHeight);
+    const int colWidth = nearest(l.frame.width() / 5.0);
+    l.gridCol1 = QRect(l.frame.left() + colWidth, l.frame.top(), colWidth, l.frame.height());
+    l.gridCol2 = QRect(l.frame.left() + 3 * colWidth, l.frame.top(), colWidth, l.frame.height());
+
+    l.titleRule =
+        QRect(l.printArea.left(), l.printArea.top() + fontPointSize, l.printArea.width(), 1);
+    l.curve = QRect(l.frame.left() + 1, l.frame.top() + nearest(l.frame.height() * 0.3),
+                    nearest(l.frame.width() * 0.8), 4);
+
+    l.title = QPoint(l.printArea.left() + 1, l.printArea.top() + 1);
+    l.text =
+        QPoint(l.printArea.left() + 1, l.printArea.top() + nearest(l.printArea.height() * 0.2));
+    l.textWidth = l.printArea.width() - 2;
+    l.titleFontSize = nearest(fontPointSize / 2.0) + 1;
+    l.textFontSize = nearest(fontPointSize / 2.0);
+    return l;
+}
+
+PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, double capAxisMin,
+                          double capAxisMax, double potAxisMin, double potAxisMax) {
+    PageGeometry g;
+    g.ox = (m.paperWidth - m.width) / 2;
+    g.oy = (m.paperHeight - m.height) / 2;
+    g.left = nearest(m.dpiX * margins.left / kCmPerInch) - g.ox;
+    g.rightMargin = nearest(m.dpiX * margins.right / kCmPerInch) - g.ox;
+    g.top = nearest(m.dpiY * margins.top / kCmPerInch) - g.oy;
+    g.bottomMargin = nearest(m.dpiY * margins.bottom / kCmPerInch) - g.oy;
+    g.frameTop = g.top + (m.height - g.bottomMargin - g.top) / 2;
+    g.capScale = (m.height - g.top - g.bottomMargin) * 0.5 / (capAxisMax - capAxisMin);
+    g.potScale = (m.width - g.left - g.rightMargin) / (potAxisMax - potAxisMin);
+    return g;
+}
+
+int fontPixelHeight(int points, int dpi) {
+    return nearest(static_cast<double>(points) * dpi / 72);
+}
+
+void applyFontStyleSetting(QFont& font, const QString& setting) {
+    if (setting == QLatin1String("Bold")) {
+        font.setBold(true);
+    } else if (setting == QLatin1String("Italic")) {
+        font.setItalic(true);
+    } else if (setting == QLatin1String("Bold, Italic")) {
+        font.setBold(true);
+        font.setItalic(true);
+    }
+}
+
+std::optional<QString> fontStyleSetting(const QFont& font) {
+    if (font.underline() || font.strikeOut() || font.overline())
+        return std::nullopt;
+    if (font.bold() && font.italic())
+        return QStringLiteral("Bold, Italic");
+    if (font.bold())
+        return QStringLiteral("Bold");
+    if (font.italic())
+        return QStringLiteral("Italic");
+    return QString();
+}

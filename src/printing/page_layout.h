@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+// The four page margins in centimetres, measured from the sheet's edges.
+struct PageMargins {
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+
+// What the report needs to know of the current printer in its current
+// orientation, all in device pixels: the printable area (the canvas) and the
+// whole sheet, and the resolution.
+struct PrinterMetrics {
+    int width = 0;       // W: printable area
+    int height = 0;      // H
+    int paperWidth = 0;  // PW: whole sheet
+    int paperHeight = 0; // PH
+    int dpiX = 0;        // RX: pixels per inch
+    int dpiY = 0;        // RY
+};
+
+// The sheet's size in centimetres; 0 for a side the printer reports no
+// size or resolution for.
+struct PaperSize {
+    double width = 0;
+    double height = 0;
+};
+PaperSize paperSizeCm(const PrinterMetrics& m);
+// "21.0 x 29.7 cm".
+QString paperSizeText(const PaperSize& size);
+
+// Where the shapes of the page mock-up go, in pixels of the mock-up panel.
+struct MockupLayout {
+    QRect panel;     // the white sheet, in the coordinates of its group box
+    QRect printArea; // Shape5: the area between the margins
+    QRect frame;     // Shape6: the graph, the lower half of the area
+    QRect gridRow1;  // Shape1, Shape2: horizontal grid bands
+    QRect gridRow2;
+    QRect gridCol1; // Shape3, Shape4: vertical grid bands
+    QRect gridCol2;
+    QRect titleRule; // Shape7
+    QRect curve;     // CLine
+    QPoint title;    // Label8: top-left corner; its width is titleWidth
+    QPoint text;     // Label5
+    int textWidth = 0;
+    int titleFontSize = 0; // points
+    int textFontSize = 0;
+};
+
+// The mock-up for orientation item `orientation` (0 portrait, 1 landscape,
+// anything else keeps `currentPanel`), the sheet size, the margins and the
+// report font's size in points. A sheet without a size maps the margins to
+// nothing rather than dividing by zero.
+MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const PaperSize& paper,
+                          const PageMargins& margins, int fontPointSize);
+
+// The page of the printed report, in device pixels of the printable area.
+struct PageGeometry {
+    int ox = 0; // unprintable border at the left and the top
+    int oy = 0;
+    int left = 0;         // L: left edge of text and frame
+    int rightMargin = 0;  // Rm: the frame's right edge lies at W - Rm
+    int top = 0;          // T: the title's y
+    int bottomMargin = 0; // Bm: the frame's bottom edge lies at H - Bm
+    int frameTop = 0;     // G: the middle of the area between the margins
+    double capScale = 0;  // sy: pixels per farad (not finite for an empty axis)
+    double potScale = 0;  // sx: pixels per volt
+};
+PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, double capAxisMin,
+                          double capAxisMax, double potAxisMin, double potAxisMax);
+
+// Character height in device pixels of a font of `points` at `dpi`.
+int fontPixelHeight(int points, int dpi);
+
+// The "Font style" setting. Reading: "Bold", "Italic" and "Bold, Italic"
+// set that style; any other text leaves the font as it is.
+void applyFontStyleSetting(QFont& font, const QString& setting);
+// Writing: the text naming the font's style, empty for a plain font; none
+// for a style the setting cannot name (underline, strike-out).
+std::optional<QString> fontStyleSetting(const QFont& font);

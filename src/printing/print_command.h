@@ -1,0 +1,19 @@
+#pragma once
+
+#include "printing/report.h"
+
+#include <QString>
+#include <functional>
+
+class TPage;
+class TPrintBox1;
+class QWidget;
+
+// The Print command after the print setup dialog was closed with "&Print":
+// shows the progress box ("Data printing...", then "Info text...", the bar
+// following the cycles printed), prints the report on the dialog's current
+// printer with its page settings and font, and hides the box again, also
+// when the job fails; a failure is reported through `showError`.
+void printReportCommand(TPage& page, TPrintBox1& box, const ReportSource& source,
+                        const std::function<void(const QString&)>& showError,
+                        QWidget* parent = nullptr);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "graph/canvas.h"
+#include "graph/graph_scale.h"
+#include "measurement/measurement_state.h"
+#include "printing/page_layout.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The two fonts of the report: the title (the body font two points larger,
+// black, plain) and the body text, which is written on an opaque white
+// background so that lines pushed down into the graph stay readable.
+enum class ReportFont { Title, Body };
+
+// What the report needs of its surface besides the canvas: the font and the
+// text background. Text takes the pen's colour.
+class ReportFonts {
+public:
+    virtual ~ReportFonts() = default;
+    virtual void useFont(ReportFont font) = 0;
+};
+
+// The page settings of the print setup dialog.
+struct ReportPageSettings {
+    PageMargins margins;
+    QColor curveColor = Qt::blue;
+    int lineWidth = 2; // the curve's; half of it for frame and grid
+    bool grid = true;
+    int fontPointSize = 12;
+    QColor fontColor = Qt::black;
+};
+
+// The main window's state that the report prints: the measurement, the
+// display scale (axis limits, smoothing factors; the filter state is left
+// at the last printed value), the document's file name and the texts of the
+// parameter controls as typed.
+struct ReportSource {
+    const MeasurementState* measurement = nullptr;
+    GraphScale* scale = nullptr;
+    QString caption; // the print job's title
+    QString documentFileName;
+    QStringList description;
+    QString potMin, potMax, sweep, potStep, cycles;
+    QString damping, dampingUnit;
+    QString capMin, capMax, capUnit;
+};
+
+// The product name printed as the title.
+inline const QString kReportTitle = QStringLiteral("Morvane");
+
+// The text lines under the title and their labels, in print order; an empty
+// entry is an empty line. The file name is printed without its folder.
+QStringList reportTextLines(const ReportSource& source);
+
+// Phases of the job, for the progress box.
+struct ReportProgress {
+    std::function<void(int percent)> curve; // share of cycles drawn, 0..100
+    std::function<void()> textPhase;        // the text starts
+};
+
+// Draws the one-page report onto a printable area of `metrics`: frame and
+// grid in the lower half between the margins, the smoothed curve of every
+// recorded point as one polyline, the white bands that trim what lies
+// outside the frame, the title with its rule and the text lines. The grid
+// follows `page.grid`; an axis without a finite, non-zero span gets none.
+void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metrics,
+                const ReportPageSettings& page, const ReportSource& source,
+                const ReportProgress& progress = {});

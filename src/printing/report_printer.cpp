@@ -1,0 +1,159 @@
+#include "printing/report_printer.h"
+
+#include "printing/printer_canvas.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+constexpr int kPdfResolution = 600;
+
+std::unique_ptr<QPrinter> makePdfPrinter() {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setResolution(kPdfResolution);
+    p->setPageSize(QPageSize(QPageSize::A4));
+    p->setPageMargins(QMarginsF(0, 0, 0, 0));
+    return p;
+}
+
+std::unique_ptr<QPrinter> makeSystemPrinter() {
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty())
+            info = all.first();
+    }
+    if (info.isNull())
+        return makePdfPrinter();
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+QString askPdfFileName(const QString& suggested, QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF file"), suggested,
+                                        QStringLiteral("PDF files (*.pdf)"));
+}
+
+// The suggested PDF name: the one used last, else the document's name with
+// the extension ".pdf", else "report.pdf".
+QString suggestedPdfName(const QPrinter& printer, const ReportSource& source) {
+    if (!printer.outputFileName().isEmpty())
+        return printer.outputFileName();
+    if (!source.documentFileName.isEmpty()) {
+        const QFileInfo doc(source.documentFileName);
+        return doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    return QStringLiteral("report.pdf");
+}
+
+} // namespace
+
+ReportPrinter::ReportPrinter() : askFileName(askPdfFileName), printer_(makeSystemPrinter()) {
+    ensureUsable();
+}
+
+ReportPrinter::~ReportPrinter() = default;
+
+bool ReportPrinter::isPdfFile() const {
+    return printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+QString ReportPrinter::name() const {
+    if (isPdfFile())
+        return QStringLiteral("PDF file (no printer)");
+    return printer_->printerName();
+}
+
+PrinterMetrics ReportPrinter::metrics() const {
+    PrinterMetrics m;
+    m.width = printer_->width();
+    m.height = printer_->height();
+    const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
+    m.paperWidth = qRound(paper.width());
+    m.paperHeight = qRound(paper.height());
+    m.dpiX = printer_->logicalDpiX();
+    m.dpiY = printer_->logicalDpiY();
+    return m;
+}
+
+bool ReportPrinter::landscape() const {
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void ReportPrinter::setLandscape(bool landscape) {
+    printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void ReportPrinter::selectPdfFile() {
+    const bool wasLandscape = landscape();
+    printer_ = makePdfPrinter();
+    setLandscape(wasLandscape);
+}
+
+void ReportPrinter::ensureUsable() {
+    const PrinterMetrics m = metrics();
+    if (m.paperWidth <= 0 || m.paperHeight <= 0 || m.width <= 0 || m.height <= 0 || m.dpiX <= 0 ||
+        m.dpiY <= 0)
+        selectPdfFile();
+}
+
+PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const QFont& bodyFont,
+                        const ReportSource& source, const ReportProgress& progress,
+                        QWidget* parent) {
+    rp.ensureUsable();
+    QPrinter& printer = rp.printer();
+    PrintResult result;
+    if (rp.isPdfFile()) {
+        const QString file = rp.askFileName(suggestedPdfName(printer, source), parent);
+        if (file.isEmpty()) {
+            result.outcome = PrintResult::Cancelled;
+            return result;
+        }
+        // The printer cannot say why it fails to open its file; try first.
+        QFile probe(file);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            result.outcome = PrintResult::Failed;
+            result.error = QStringLiteral("Unable to write to %1: %2")
+                               .arg(QDir::toNativeSeparators(file), probe.errorString());
+            return result;
+        }
+        probe.close();
+        printer.setOutputFileName(file);
+    }
+    printer.setDocName(source.caption);
+
+    QFont title = bodyFont;
+    title.setPointSize(bodyFont.pointSize() + 2);
+    title.setBold(false);
+    title.setItalic(false);
+    title.setUnderline(false);
+    title.setStrikeOut(false);
+
+    const PrinterMetrics metrics = rp.metrics();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.outcome = PrintResult::Failed;
+        result.error = rp.isPdfFile()
+                           ? QStringLiteral("Unable to write to %1.")
+                                 .arg(QDir::toNativeSeparators(printer.outputFileName()))
+                           : QStringLiteral("The printer \"%1\" could not start the print job.")
+                                 .arg(rp.name());
+        return result;
+    }
+    {
+        PrinterCanvas canvas(painter, title, bodyFont);
+        drawReport(canvas, canvas, metrics, page, source, progress);
+    }
+    if (!painter.end()) {
+        result.outcome = PrintResult::Failed;
+        result.error = QStringLiteral("The print job on \"%1\" did not finish.").arg(rp.name());
+    }
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "printing/page_layout.h"
+#include "printing/report.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QFont;
+class QPrinter;
+class QWidget;
+
+// The current printer of the program: the system's default printer when one
+// is installed, otherwise a PDF file printer (A4, 600 dpi) that asks for the
+// file name when a job starts, so that a bench PC without a printer still
+// gets its report. A printer that reports no sheet size or resolution is
+// replaced by the PDF file printer too: nothing divides by a zero size.
+class ReportPrinter {
+public:
+    ReportPrinter();
+    ~ReportPrinter();
+    ReportPrinter(const ReportPrinter&) = delete;
+    ReportPrinter& operator=(const ReportPrinter&) = delete;
+
+    QPrinter& printer() { return *printer_; }
+    bool isPdfFile() const;
+    // The name the print setup shows; the PDF file printer says what it is.
+    QString name() const;
+    PrinterMetrics metrics() const;
+    bool landscape() const;
+    void setLandscape(bool landscape);
+
+    // Makes the current printer the PDF file printer, keeping the
+    // orientation.
+    void selectPdfFile();
+    // Falls back to the PDF file printer when the current one reports no
+    // sheet size or resolution.
+    void ensureUsable();
+
+    // Asks for the PDF file's name, `suggested` filled in; the empty text
+    // cancels the job. Tests replace it.
+    std::function<QString(const QString& suggested, QWidget* parent)> askFileName;
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// How a print job ended.
+struct PrintResult {
+    enum Outcome { Printed, Cancelled, Failed };
+    Outcome outcome = Printed;
+    QString error; // for Failed: what went wrong, naming the printer or file
+};
+
+// Prints the report on the current printer: the job carries the source's
+// caption as its title, the body font is `bodyFont` and the title font the
+// same two points larger and plain. A PDF file printer first asks for the
+// file name (no name: nothing is printed).
+PrintResult printReport(ReportPrinter& printer, const ReportPageSettings& page,
+                        const QFont& bodyFont, const ReportSource& source,
+                        const ReportProgress& progress = {}, QWidget* parent = nullptr);

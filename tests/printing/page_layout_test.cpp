@@ -1,0 +1,140 @@
+#include "printing/page_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An A4 sheet at 600 pixels per inch with a border of 100 pixels all round.
+PrinterMetrics a4(int border = 0) {
+    PrinterMetrics m;
+    m.paperWidth = 4960;
+    m.paperHeight = 7014;
+    m.width = m.paperWidth - 2 * border;
+    m.height = m.paperHeight - 2 * border;
+    m.dpiX = m.dpiY = 600;
+    return m;
+}
+
+const PageMargins kTwoCm{2.0, 2.0, 2.0, 2.0};
+
+} // namespace
+
+TEST(PaperSize, A4At600DpiReadsInCentimetres) {
+    EXPECT_EQ(paperSizeText(paperSizeCm(a4())), "21.0 x 29.7 cm");
+    PrinterMetrics m = a4();
+    std::swap(m.paperWidth, m.paperHeight);
+    EXPECT_EQ(paperSizeText(paperSizeCm(m)), "29.7 x 21.0 cm");
+    m.dpiX = m.dpiY = 0; // no resolution: no size, no division by zero
+    EXPECT_EQ(paperSizeText(paperSizeCm(m)), "0.0 x 0.0 cm");
+}
+
+TEST(Mockup, GeometryTable) {
+    const PaperSize portrait = paperSizeCm(a4());
+    const PaperSize landscape{portrait.height, portrait.width};
+    struct Case {
+        int orientation;
+        PaperSize paper;
+        QRect panel, printArea, frame;
+    };
+    const Case cases[] = {
+        {0, portrait, QRect(40, 24, 128, 180), QRect(12, 12, 104, 156), QRect(12, 90, 104, 78)},
+        // Landscape swaps the panel, and the sheet's sides with it.
+        {1, landscape, QRect(16, 50, 180, 128), QRect(12, 12, 156, 104), QRect(12, 64, 156, 52)},
+        // No item: the panel stays where it is.
+        {-1, portrait, QRect(1, 2, 128, 180), QRect(12, 12, 104, 156), QRect(12, 90, 104, 78)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const MockupLayout l =
+            mockupLayout(c.orientation, QRect(1, 2, 128, 180), c.paper, kTwoCm, 12);
+        EXPECT_EQ(l.panel, c.panel);
+        EXPECT_EQ(l.printArea, c.printArea);
+        EXPECT_EQ(l.frame, c.frame);
+    }
+}
+
+TEST(Mockup, BandsRuleCurveAndLabelsFollowTheFrame) {
+    const MockupLayout l = mockupLayout(0, QRect(), paperSizeCm(a4()), kTwoCm, 12);
+    // Frame 104 x 78 at (12, 90): bands a fifth of it, at one and three fifths.
+    EXPECT_EQ(l.gridRow1, QRect(12, 90 + 16, 104, 16));
+    EXPECT_EQ(l.gridRow2, QRect(12, 90 + 48, 104, 16));
+    EXPECT_EQ(l.gridCol1, QRect(12 + 21, 90, 21, 78));
+    EXPECT_EQ(l.gridCol2, QRect(12 + 63, 90, 21, 78));
+    EXPECT_EQ(l.titleRule, QRect(12, 12 + 12, 104, 1));
+    EXPECT_EQ(l.curve, QRect(13, 90 + 23, 83, 4));
+    EXPECT_EQ(l.title, QPoint(13, 13));
+    EXPECT_EQ(l.text, QPoint(13, 12 + 31));
+    EXPECT_EQ(l.textWidth, 102);
+    EXPECT_EQ(l.titleFontSize, 7);
+    EXPECT_EQ(l.textFontSize, 6);
+    EXPECT_EQ(mockupLayout(0, QRect(), paperSizeCm(a4()), kTwoCm, 9).textFontSize, 4); // 4.5 -> 4
+}
+
+TEST(Mockup, SheetWithoutSizeFillsThePanel) {
+    const MockupLayout l = mockupLayout(0, QRect(), PaperSize{}, kTwoCm, 12);
+    EXPECT_EQ(l.printArea, QRect(0, 0, 128, 180));
+}
+
+TEST(PageGeometry, MarginsBorderAndScales) {
+    // 2 cm at 600 dpi is 472 pixels, of which the border takes 100.
+    const PrinterMetrics m = a4(100);
+    const PageGeometry g = pageGeometry(m, kTwoCm, 0, 1e-7, -0.1, 1.0);
+    EXPECT_EQ(g.ox, 100);
+    EXPECT_EQ(g.oy, 100);
+    EXPECT_EQ(g.left, 372);
+    EXPECT_EQ(g.rightMargin, 372);
+    EXPECT_EQ(g.top, 372);
+    EXPECT_EQ(g.bottomMargin, 372);
+    EXPECT_EQ(g.frameTop, 372 + (6814 - 372 - 372) / 2);
+    EXPECT_DOUBLE_EQ(g.capScale, (6814 - 744) * 0.5 / 1e-7);
+    EXPECT_DOUBLE_EQ(g.potScale, (4760 - 744) / 1.1);
+}
+
+TEST(FontPixelHeight, HalvesGoToEven) {
+    EXPECT_EQ(fontPixelHeight(12, 600), 100);
+    EXPECT_EQ(fontPixelHeight(14, 600), 117); // 116.67
+    EXPECT_EQ(fontPixelHeight(3, 60), 2);     // 2.5 -> 2
+    EXPECT_EQ(fontPixelHeight(9, 60), 8);     // 7.5 -> 8
+}
+
+TEST(FontStyleSetting, ReadTable) {
+    struct Case {
+        const char* text;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"Bold", true, false},       {"Italic", false, true}, {"Bold, Italic", true, true},
+        {"bold", false, false},      {"", false, false},      {"Italic, Bold", false, false},
+        {"Underline", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QFont f(QStringLiteral("Arial"), 12);
+        applyFontStyleSetting(f, QString::fromLatin1(c.text));
+        EXPECT_EQ(f.bold(), c.bold);
+        EXPECT_EQ(f.italic(), c.italic);
+    }
+}
+
+TEST(FontStyleSetting, WriteTable) {
+    struct Case {
+        bool bold, italic, underline, strikeOut;
+        std::optional<QString> written;
+    };
+    const Case cases[] = {
+        {false, false, false, false, QString()},
+        {true, false, false, false, QStringLiteral("Bold")},
+        {false, true, false, false, QStringLiteral("Italic")},
+        {true, true, false, false, QStringLiteral("Bold, Italic")},
+        {false, false, true, false, std::nullopt},
+        {true, false, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QFont f(QStringLiteral("Arial"), 12);
+        f.setBold(c.bold);
+        f.setItalic(c.italic);
+        f.setUnderline(c.underline);
+        f.setStrikeOut(c.strikeOut);
+        EXPECT_EQ(fontStyleSetting(f), c.written);
+    }
+}

@@ -1,0 +1,116 @@
+#include "core/profile_file.h"
+#include "printing/print_command.h"
+#include "printing/printbox.h"
+#include "printing/printwn.h"
+#include "support/temp_program_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PdfReport : ::testing::Test {
+    TempProgramDir dir;
+    TPage page{ProfileDocument{}};
+    TPrintBox1 box;
+    MeasurementState m;
+    GraphScale scale;
+    ReportSource source;
+    QStringList errors;
+    QStringList asked;
+    QString answer;
+
+    void SetUp() override {
+        page.printer().selectPdfFile();
+        page.printer().askFileName = [this](const QString& suggested, QWidget*) {
+            asked << suggested;
+            return answer;
+        };
+        page.Panel1Click();
+        scale.CapAxisMin = 0;
+        scale.CapAxisMax = 1e-7;
+        scale.PotAxisMin = -0.1;
+        scale.PotAxisMax = 1.0;
+        scale.DampingFactor = 0;
+        scale.DampingComplement = 1;
+        m.PointsPerCycle = 2;
+        m.SweepPotentials = {-0.1, 1.0, -0.1};
+        m.CapacitanceTable = {{0, 0, 0}, {20e-9, 80e-9, 30e-9}};
+        m.CycleIndex = 1;
+        m.PointIndex = 3;
+        m.StartTimeText = QStringLiteral("2024-03-01 09:30:00");
+        source.measurement = &m;
+        source.scale = &scale;
+        source.caption = QStringLiteral("Morvane - cell4.cyc");
+        source.documentFileName = dir.filePath("cell4.cyc");
+        source.description = {QStringLiteral("Platinum disc, 0.5 M H2SO4")};
+        source.potMin = "-100";
+        source.potMax = "1000";
+        source.sweep = "50";
+        source.potStep = "2";
+        source.cycles = "1";
+        source.damping = "0";
+        source.dampingUnit = "%";
+        source.capMin = "0";
+        source.capMax = "100";
+        source.capUnit = "nF";
+    }
+
+    void print() {
+        printReportCommand(page, box, source, [this](const QString& e) { errors << e; });
+    }
+};
+
+} // namespace
+
+TEST_F(PdfReport, PrintsTheReportToTheNamedFile) {
+    answer = dir.filePath("report.pdf");
+    print();
+    EXPECT_EQ(asked, QStringList{dir.filePath("cell4.pdf")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.Status->text(), "Info text...");
+    EXPECT_EQ(box.Progress->value(), 100);
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", answer, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(10000));
+    ASSERT_EQ(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* line : {"Morvane", "File: cell4.cyc", "Date & Time: 2024-03-01 09:30:00",
+                             "Platinum disc, 0.5 M H2SO4", "Potential min: -100 mV",
+                             "Potential max: 1000 mV", "Sweep speed: 50 mV/s",
+                             "Potential step: 2 mV", "Number of cycles: 1", "Signal damping: 0 %",
+                             "Capacitance axis: 0 .. 100 nF", "Potential axis: -100 .. 1000 mV"}) {
+        // pdftotext may render the two blanks after a label as one or two.
+        QString found = text;
+        found.replace(QRegularExpression(" +"), " ");
+        EXPECT_TRUE(found.contains(QString::fromLatin1(line))) << line << "\n"
+                                                               << text.toStdString();
+    }
+    // The title comes before the file line, the file line before the parameters.
+    EXPECT_LT(text.indexOf("Morvane"), text.indexOf("File:"));
+    EXPECT_LT(text.indexOf("File:"), text.indexOf("Potential min:"));
+}
+
+TEST_F(PdfReport, NoFileNameNothingPrinted) {
+    answer.clear();
+    print();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
+}
+
+TEST_F(PdfReport, UnwritableFileIsReportedAndTheBoxHidden) {
+    answer = dir.filePath("missing-folder/report.pdf");
+    print();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("missing-folder")) << errors[0].toStdString();
+    EXPECT_FALSE(box.isVisible());
+}

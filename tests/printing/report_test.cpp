@@ -1,0 +1,321 @@
+#include "core/nearest.h"
+#include "graph/curve_plot.h"
+#include "graph/recording_canvas.h"
+#include "printing/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace {
+
+using Op = RecordingCanvas::Op;
+
+// Font switches, each with the number of canvas calls made before it.
+struct FontLog : ReportFonts {
+    explicit FontLog(const RecordingCanvas& c) : canvas(c) {}
+    void useFont(ReportFont font) override { switches.emplace_back(font, canvas.calls().size()); }
+    const RecordingCanvas& canvas;
+    std::vector<std::pair<ReportFont, size_t>> switches;
+};
+
+const QColor kCurve(0, 128, 0);
+const QColor kFontColor(10, 20, 30);
+
+// A4 at 600 dpi with a border of 100 pixels: W 4760, H 6814; margins of
+// 2 cm give L = Rm = T = Bm = 372 and the frame's top G = 3407.
+struct Report : ::testing::Test {
+    PrinterMetrics metrics{4760, 6814, 4960, 7014, 600, 600};
+    ReportPageSettings page;
+    MeasurementState m;
+    GraphScale scale;
+    ReportSource source;
+    RecordingCanvas canvas;
+    FontLog fonts{canvas};
+    std::vector<int> progress;
+    bool textPhase = false;
+
+    static constexpr int L = 372, G = 3407, Right = 4760 - 372, Bottom = 6814 - 372;
+    // Pixels per volt and per farad.
+    static constexpr double kPotScale = (Right - L) / (1.0 - -0.1);
+    static constexpr double kCapScale = (6814 - 744) * 0.5 / 1e-7;
+
+    void SetUp() override {
+        page.margins = PageMargins{2.0, 2.0, 2.0, 2.0};
+        page.curveColor = kCurve;
+        page.lineWidth = 5;
+        page.fontPointSize = 12;
+        page.fontColor = kFontColor;
+        scale.CapAxisMin = 0;
+        scale.CapAxisMax = 1e-7;
+        scale.PotAxisMin = -0.1;
+        scale.PotAxisMax = 1.0;
+        scale.DampingFactor = 0.5;
+        scale.DampingComplement = 0.5;
+        // Two cycles of four steps, the second stopped after two points.
+        m.PointsPerCycle = 4;
+        m.SweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
+        m.CapacitanceTable = {{0, 0, 0, 0, 0},
+                              {10e-9, 30e-9, 50e-9, 70e-9, 90e-9},
+                              {90e-9, 10e-9, 99e-9, 99e-9, 99e-9}};
+        m.CycleIndex = 2;
+        m.PointIndex = 2;
+        m.StartTimeText = QStringLiteral("01.02.2024 10:11:12");
+        source.measurement = &m;
+        source.scale = &scale;
+        source.documentFileName = QStringLiteral("/data/cells/run7.cyc");
+        source.description = {QStringLiteral("Gold electrode"), QStringLiteral("0.1 M KCl")};
+        source.potMin = "-100";
+        source.potMax = "1000";
+        source.sweep = "100";
+        source.potStep = "1";
+        source.cycles = "2";
+        source.damping = "50";
+        source.dampingUnit = "%";
+        source.capMin = "0";
+        source.capMax = "100";
+        source.capUnit = "nF";
+    }
+
+    void draw() {
+        ReportProgress p;
+        p.curve = [this](int percent) { progress.push_back(percent); };
+        p.textPhase = [this] { textPhase = true; };
+        drawReport(canvas, fonts, metrics, page, source, p);
+    }
+
+    int x(double potential) const { return L + nearest((potential + 0.1) * kPotScale); }
+    int y(double capacitance) const { return G - nearest((capacitance - 1e-7) * kCapScale); }
+
+    std::vector<RecordingCanvas::Line> linesIn(const QColor& color) const {
+        std::vector<RecordingCanvas::Line> out;
+        for (const auto& l : canvas.lines())
+            if (l.color == color)
+                out.push_back(l);
+        return out;
+    }
+    std::vector<RecordingCanvas::Call> rectangles() const {
+        std::vector<RecordingCanvas::Call> out;
+        for (const auto& c : canvas.calls())
+            if (c.op == Op::Rectangle)
+                out.push_back(c);
+        return out;
+    }
+    std::vector<RecordingCanvas::Call> texts() const {
+        std::vector<RecordingCanvas::Call> out;
+        for (const auto& c : canvas.calls())
+            if (c.op == Op::Text)
+                out.push_back(c);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Report, DrawsInOrderFrameGridCurveBandsTitleRuleText) {
+    draw();
+    // Name each drawing call by what it belongs to, and collapse repeats.
+    std::vector<std::string> phases;
+    QColor pen;
+    int rectangleCount = 0;
+    for (const auto& c : canvas.calls()) {
+        std::string phase;
+        if (c.op == Op::Pen)
+            pen = c.color;
+        if (c.op == Op::Rectangle)
+            phase = ++rectangleCount == 1 ? "frame" : "band";
+        else if (c.op == Op::LineTo && pen == kGridColor)
+            phase = "grid";
+        else if (c.op == Op::LineTo && pen == kCurve)
+            phase = "curve";
+        else if (c.op == Op::LineTo && pen == Qt::black)
+            phase = "rule";
+        else if (c.op == Op::Text)
+            phase = c.text == kReportTitle ? "title" : "text";
+        if (!phase.empty() && (phases.empty() || phases.back() != phase))
+            phases.push_back(phase);
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"frame", "grid", "curve", "band", "title", "rule",
+                                                "text", "band"}));
+
+    const auto rects = rectangles();
+    ASSERT_EQ(rects.size(), 5u);
+    EXPECT_EQ(QRect(QPoint(rects[0].x1, rects[0].y1), QPoint(rects[0].x2, rects[0].y2)),
+              QRect(QPoint(L, G), QPoint(Right, Bottom)));
+    // Bands: top margin (ending at T - 1 + (Bm - T) div 2), below the
+    // frame, left of it, and the right margin last.
+    const int expected[4][4] = {
+        {0, 0, 4760, 371}, {0, Bottom, 4760, 6814}, {0, 0, L, 6814}, {Right, 0, 4760, 6814}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& r = rects[static_cast<size_t>(i + 1)];
+        EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}),
+                  (std::vector<int>(expected[i], expected[i] + 4)));
+    }
+    // Title font for the title only, the body font for the lines after it.
+    ASSERT_EQ(fonts.switches.size(), 2u);
+    EXPECT_EQ(fonts.switches[0].first, ReportFont::Title);
+    EXPECT_EQ(fonts.switches[1].first, ReportFont::Body);
+    EXPECT_TRUE(textPhase);
+}
+
+TEST_F(Report, CurveIsOneSmoothedPolylineAcrossCycles) {
+    draw();
+    const auto curve = linesIn(kCurve);
+    // Seven recorded points: row 1 in full, two points of row 2, and the
+    // line to the first point from where the pen starts.
+    ASSERT_EQ(curve.size(), 7u);
+    const double raw[] = {10e-9, 30e-9, 50e-9, 70e-9, 90e-9, 90e-9, 10e-9};
+    const double potentials[] = {-0.1, 0.45, 1.0, 0.45, -0.1, -0.1, 0.45};
+    double smoothed = raw[0];
+    EXPECT_EQ(curve[0].x1, x(-0.1));
+    EXPECT_EQ(curve[0].y1, y(10e-9));
+    for (size_t i = 0; i < curve.size(); ++i) {
+        smoothed = smoothed * 0.5 + raw[i] * 0.5;
+        EXPECT_EQ(curve[i].x2, x(potentials[i])) << i;
+        EXPECT_EQ(curve[i].y2, y(smoothed)) << i;
+        if (i > 0) { // unbroken: each line starts where the last ended
+            EXPECT_EQ(curve[i].x1, curve[i - 1].x2);
+            EXPECT_EQ(curve[i].y1, curve[i - 1].y2);
+        }
+    }
+    EXPECT_DOUBLE_EQ(scale.SmoothedValue, smoothed);
+    EXPECT_EQ(progress, (std::vector<int>{50, 100}));
+}
+
+TEST_F(Report, NoRecordedPointsNoCurve) {
+    struct Case {
+        int cycleIndex, pointIndex;
+        bool emptyTable;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 0, false}}) {
+        canvas.clear();
+        m.CycleIndex = c.cycleIndex;
+        m.PointIndex = c.pointIndex;
+        if (c.emptyTable)
+            m.CapacitanceTable.clear();
+        scale.SmoothedValue = 42;
+        draw();
+        EXPECT_TRUE(linesIn(kCurve).empty());
+        EXPECT_EQ(scale.SmoothedValue, 42);
+        EXPECT_FALSE(linesIn(kGridColor).empty());
+        EXPECT_EQ(texts().size(), 13u); // the title and twelve text lines
+    }
+}
+
+TEST_F(Report, TextLinesWithLabelsAndSpacing) {
+    draw();
+    const auto t = texts();
+    const QStringList expected = {
+        "Morvane",
+        "File: run7.cyc",
+        "Date & Time: 01.02.2024 10:11:12",
+        "Gold electrode",
+        "0.1 M KCl",
+        "Potential min:  -100 mV",
+        "Potential max:  1000 mV",
+        "Sweep speed:  100 mV/s",
+        "Potential step:  1 mV",
+        "Number of cycles:  2",
+        "Signal damping:  50 %",
+        "Capacitance axis:  0 .. 100 nF",
+        "Potential axis:  -100 .. 1000 mV",
+    };
+    ASSERT_EQ(t.size(), static_cast<size_t>(expected.size()));
+    // h = 100 and ht = 117 pixels at 600 dpi for 12 and 14 points; pitch 110.
+    const int T = 372, p = 110;
+    const int first = T + 117 + 100;
+    const int rows[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13}; // blank rows between
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].text, expected[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(t[i].x1, L);
+        EXPECT_EQ(t[i].y1, i == 0 ? T : first + rows[i - 1] * p) << i;
+    }
+    // The rule 5 pixels under the title's height, across the frame's width.
+    const auto rule = linesIn(Qt::black);
+    ASSERT_EQ(rule.size(), 1u);
+    EXPECT_EQ(rule[0].x1, L);
+    EXPECT_EQ(rule[0].x2, Right);
+    EXPECT_EQ(rule[0].y1, T + 117 + 5);
+}
+
+TEST_F(Report, PenWidthsFollowTheLineWidth) {
+    struct Case {
+        int lineWidth, thin;
+        bool data;
+        int rule;
+    };
+    for (const Case c : {Case{1, 1, true, 1}, Case{5, 2, true, 5}, Case{5, 2, false, 2}}) {
+        canvas.clear();
+        page.lineWidth = c.lineWidth;
+        m.CycleIndex = c.data ? 2 : 0;
+        draw();
+        std::map<std::string, std::set<int>> widths;
+        int blackPens = 0;
+        for (const auto& call : canvas.calls()) {
+            if (call.op != Op::Pen)
+                continue;
+            if (call.color == kGridColor)
+                widths["grid"].insert(call.width);
+            else if (call.color == kCurve)
+                widths["curve"].insert(call.width);
+            else if (call.color == QColor(Qt::black))
+                widths[blackPens++ == 0 ? "frame" : "rule"].insert(call.width);
+        }
+        EXPECT_EQ(widths["frame"], std::set<int>{c.thin});
+        EXPECT_EQ(widths["grid"], std::set<int>{c.thin});
+        EXPECT_EQ(widths["rule"], std::set<int>{c.rule});
+        if (c.data) {
+            EXPECT_EQ(widths["curve"], std::set<int>{c.lineWidth});
+        }
+    }
+}
+
+TEST_F(Report, GridLinesOfBothAxes) {
+    draw();
+    std::vector<int> rows, columns, solid;
+    for (const auto& l : linesIn(kGridColor)) {
+        if (l.y1 == l.y2) {
+            EXPECT_EQ(l.x1, L);
+            EXPECT_EQ(l.x2, 4760 + L); // the right margin's band trims it
+            rows.push_back(l.y1);
+        } else {
+            EXPECT_EQ(l.y1, G);
+            EXPECT_EQ(l.y2, Bottom);
+            columns.push_back(l.x1);
+        }
+        if (l.style == PenStyle::Solid)
+            solid.push_back(l.y1 == l.y2 ? l.y1 : l.x1);
+    }
+    // 0 .. 100 nF: every 10 nF, the top edge not drawn; 0 nF solid.
+    std::vector<int> expectedRows;
+    for (int i = 0; i < 10; ++i)
+        expectedRows.push_back(Bottom - nearest((i * 1e-8 - 0) * kCapScale));
+    EXPECT_EQ(rows, expectedRows);
+    // -100 .. 1000 mV: every 100 mV; the line at the left edge is not drawn.
+    std::vector<int> expectedColumns;
+    for (int j = 0; j <= 10; ++j)
+        expectedColumns.push_back(x(j * 0.1));
+    EXPECT_EQ(columns, expectedColumns);
+    EXPECT_EQ(solid, (std::vector<int>{Bottom, x(0)}));
+}
+
+TEST_F(Report, GridOffOrAxisWithoutSpan) {
+    page.grid = false;
+    draw();
+    EXPECT_TRUE(linesIn(kGridColor).empty());
+    EXPECT_EQ(linesIn(kCurve).size(), 7u);
+
+    // An empty vertical axis: no horizontal lines, nothing loops, the curve
+    // is still drawn within the pixel bound.
+    canvas.clear();
+    page.grid = true;
+    scale.CapAxisMin = scale.CapAxisMax = 0;
+    draw();
+    for (const auto& l : linesIn(kGridColor))
+        EXPECT_NE(l.y1, l.y2);
+    for (const auto& l : linesIn(kCurve))
+        EXPECT_LE(std::abs(l.y2), G + kPixelLimit);
+    EXPECT_EQ(texts().size(), 13u);
+}
