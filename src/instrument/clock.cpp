@@ -9,8 +9,16 @@ InstrumentClock::Duration SteadyInstrumentClock::now() const {
 
 void SteadyInstrumentClock::spend(Duration d) {
     // Latencies are microseconds: sleeping would take far longer than asked.
-    const Duration end = now() + d;
-    while (now() < end) {
+    // Each access is owed from the end of the one before, so a wait that ends
+    // a little late, or the clock read itself, is paid back by the next access
+    // and a run of accesses takes its modelled time in total. After a real
+    // pause (longer than kCatchUp) the owed time starts afresh from now.
+    constexpr Duration kCatchUp{100};
+    const Duration t = now();
+    if (t - due_ > kCatchUp)
+        due_ = t;
+    due_ += d;
+    while (now() < due_) {
     }
 }
 

@@ -27,6 +27,9 @@ public:
     Duration now() const override;
     void spend(Duration d) override;
     void waitUntil(Duration t) override;
+
+private:
+    Duration due_{0}; // when the last access's latency is over
 };
 
 // The process-wide real clock.
