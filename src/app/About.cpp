@@ -37,7 +37,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     addLabel("Version", QStringLiteral("January 16. 2017"), QRect(72, 32, 185, 16));
     addLabel("Copyright", QStringLiteral("Written by the Morvane developers"),
              QRect(8, 64, 249, 16));
-    addLabel("Comments", QStringLiteral("Contact: your laboratory's instrument workshop"),
+    addLabel("Comments", QStringLiteral("Contact: your instrument workshop"),
              QRect(8, 82, 249, 16));
 
     auto* modified = new QLabel(QStringLiteral("Last modifications:"), this);
