@@ -3,6 +3,7 @@
 #include "app/About.h"
 #include "app/app_windows.h"
 #include "app/description_settings.h"
+#include "app/document_binding.h"
 #include "app/help_window.h"
 #include "app/icons.h"
 #include "app/settings_keys.h"
@@ -10,6 +11,7 @@
 #include "core/number_reader.h"
 #include "core/profile_file.h"
 #include "measurement/run_control.h"
+#include "files/document_commands.h"
 #include "files/viewdta.h"
 #include "graph/axis_scale.h"
 #include "graph/colors.h"
@@ -147,6 +149,9 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     resize(805, 664 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
+    documentWindow_ = makeDocumentWindow(*this);
+    documents_ = std::make_unique<DocumentCommands>(
+        *documentWindow_, [this]() -> UserPrompts& { return *prompts_; });
     connectEvents();
     FormCreate();
 }
@@ -504,7 +509,11 @@ void TSDIAppForm::connectEvents() {
     connect(SpeedButton1, &QToolButton::clicked, this, &TSDIAppForm::Viewdatatext1Click);
     connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
     connect(Helpindex1, &QAction::triggered, this, &TSDIAppForm::Helpindex1Click);
-    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    connect(FileNew1, &QAction::triggered, this, &TSDIAppForm::FileNew1Execute);
+    connect(FileOpen1, &QAction::triggered, this, &TSDIAppForm::FileOpen1Execute);
+    connect(FileSave1, &QAction::triggered, this, &TSDIAppForm::FileSaveAs1Execute);
+    connect(FileSaveAs1, &QAction::triggered, this, &TSDIAppForm::FileSaveAsItemClick);
+    connect(FileExit1, &QAction::triggered, this, &TSDIAppForm::FileExit1Execute);
     connect(BitBtnRun, &QToolButton::clicked, this, &TSDIAppForm::BitBtnRunClick);
     connect(Run1, &QAction::triggered, this, &TSDIAppForm::Run1Click);
     connect(BitBtnStop, &QToolButton::clicked, this, &TSDIAppForm::BitBtnStopClick);
@@ -900,6 +909,18 @@ void TSDIAppForm::Devicesetup1Click() {
 }
 
 void TSDIAppForm::Helpindex1Click() { showHelp(this, programDir_); }
+
+// ---- Document commands ----
+
+void TSDIAppForm::FileNew1Execute() { documents_->newDocument(); }
+
+void TSDIAppForm::FileOpen1Execute() { documents_->open(); }
+
+void TSDIAppForm::FileSaveAs1Execute() { documents_->save(); }
+
+void TSDIAppForm::FileSaveAsItemClick() { documents_->saveAs(); }
+
+void TSDIAppForm::FileExit1Execute() { documents_->exit(); }
 
 // ---- The graph ----
 

@@ -11,6 +11,8 @@
 #include <memory>
 
 class AppWindows;
+class DocumentCommands;
+class DocumentWindow;
 class ProfileDocument;
 class QAction;
 class QKeyEvent;
@@ -85,6 +87,16 @@ public:
     void Run1Click() { BitBtnRunClick(); }
     void Stop1Click() { BitBtnStopClick(); }
     void FormKeyDown(QKeyEvent* event);
+
+    // Document commands. FileSaveAs1Execute is the save command of Save (a
+    // dialog only while the data belong to no file); FileSaveAsItemClick is
+    // Save As (always the dialog, with the current name filled in).
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSaveAs1Execute();
+    void FileSaveAsItemClick();
+    void FileExit1Execute();
+    DocumentCommands& documents() const { return *documents_; }
 
     // Replaces the message boxes (tests answer them without a screen).
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -207,4 +219,6 @@ private:
     bool startMaximized_ = false;
     bool closed_ = false;
     InstrumentClock* clock_;
+    std::unique_ptr<DocumentWindow> documentWindow_;
+    std::unique_ptr<DocumentCommands> documents_;
 };

@@ -25,6 +25,7 @@ AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
                         [main](const QString& text) {
                             main->prompts().showError(main->windowTitle(), text);
                         }});
+    Viewdata->setSource(&main->Measurement, &main->Scale, main->CurrUnitBox);
     SDIAppForm->Windows = this;
 }
 

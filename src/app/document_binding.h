@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+
+class DocumentWindow;
+class TSDIAppForm;
+
+// The main window as the document commands see it: its measurement, file
+// name, caption and status panel, its controls as the measurement file and
+// the text export write them, and the way a loaded file goes back into them.
+std::unique_ptr<DocumentWindow> makeDocumentWindow(TSDIAppForm& window);
