@@ -21,6 +21,8 @@
 #include "instrument/clock.h"
 #include "instrument/devices.h"
 #include "instrument/port_driver_factory.h"
+#include "printing/print_command.h"
+#include "printing/printbox.h"
 #include "printing/printwn.h"
 #include "widgets/anchors.h"
 #include "widgets/prompts.h"
@@ -505,6 +507,8 @@ void TSDIAppForm::connectEvents() {
     connect(HelpAbout1, &QAction::triggered, this, &TSDIAppForm::HelpAbout1Execute);
     connect(Graphsetup1, &QAction::triggered, this, &TSDIAppForm::Graphsetup1Click);
     connect(Printersetup1, &QAction::triggered, this, &TSDIAppForm::Printersetup1Click);
+    connect(Print1, &QAction::triggered, this, &TSDIAppForm::Print1Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TSDIAppForm::Print1Click);
     connect(Viewdatatext1, &QAction::triggered, this, &TSDIAppForm::Viewdatatext1Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TSDIAppForm::Viewdatatext1Click);
     connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
@@ -892,10 +896,35 @@ void TSDIAppForm::Graphsetup1Click() {
 }
 
 void TSDIAppForm::Printersetup1Click() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Printer setup"));
-    dialog.exec();
+    // The report's printer; the print setup dialog shows a change at its
+    // next refresh.
+    if (Windows)
+        Windows->Page->printerSetup(this);
+}
+
+void TSDIAppForm::Print1Click() {
+    if (!Windows || Windows->Page->exec() != QDialog::Accepted)
+        return;
+    const QString description = Memo1->toPlainText();
+    ReportSource source;
+    source.measurement = &Measurement;
+    source.scale = &Scale;
+    source.caption = windowTitle();
+    source.documentFileName = DocumentFileName;
+    source.description = description.isEmpty() ? QStringList() : description.split(u'\n');
+    source.potMin = PotMinEdit->text();
+    source.potMax = PotMaxEdit->text();
+    source.sweep = SweepEdit->text();
+    source.potStep = PotStepEdit->text();
+    source.cycles = CyclesEdit->text();
+    source.damping = DampingEdit->text();
+    source.dampingUnit = DampingBox->currentText();
+    source.capMin = CurrMinEdit->text();
+    source.capMax = CurrMaxEdit->text();
+    source.capUnit = CurrUnitBox->currentText();
+    printReportCommand(
+        *Windows->Page, *Windows->PrintBox1, source,
+        [this](const QString& text) { prompts_->showError(windowTitle(), text); }, this);
 }
 
 void TSDIAppForm::Viewdatatext1Click() {

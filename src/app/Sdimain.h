@@ -53,6 +53,8 @@ public:
     void HelpAbout1Execute();
     void Graphsetup1Click();
     void Printersetup1Click();
+    // The report: the print setup dialog, then the printed page.
+    void Print1Click();
     void Viewdatatext1Click();
     void Devicesetup1Click();
     void Helpindex1Click();

@@ -8,7 +8,7 @@ namespace {
 
 // A polyline is sent in pieces of this many points; each piece starts where
 // the last one ended.
-constexpr int kPieceSize = 8192;
+constexpr int kPieceSize = 256;
 
 } // namespace
 
@@ -33,7 +33,7 @@ void PrinterCanvas::setPen(const QColor& color, int width, PenStyle style) {
     pen.setWidth(std::max(width, 1));
     pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);
     p_.setPen(pen);
 }
 
