@@ -621,6 +621,12 @@ void TSDIAppForm::FormCreate() {
     PortDriver->open();
     PortDriver->setReadMode(true);
     InstrumentsLabel->setText(PortDriver->statusText());
+    // Nobody may take simulated data for a measurement.
+    InstrumentsLabel->setStyleSheet(
+        PortDriver->isSimulated()
+            ? QStringLiteral("QLabel { background: #f2b632; color: black; font-weight: bold; "
+                             "padding: 0 8px; }")
+            : QString());
 }
 
 void TSDIAppForm::readSetupSettings(const ProfileDocument& ini) {
