@@ -110,11 +110,11 @@ TPage::TPage(const ProfileDocument& ini, QWidget* parent)
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 425, 49);
-    Label1 = label(QStringLiteral("Printer:"), this, QRect(16, 16, 64, 16), "Label1");
-    Label2 = label(QString(), this, QRect(80, 16, 345, 16), "Label2");
+    Label1 = label(QStringLiteral("Printer:"), this, QRect(14, 16, 68, 16), "Label1");
+    Label2 = label(QString(), this, QRect(86, 16, 339, 16), "Label2");
     Label2->setAccessibleDescription(QStringLiteral("Printer"));
-    Label6 = label(QStringLiteral("Paper size:"), this, QRect(16, 36, 64, 16), "Label6");
-    Label7 = label(QString(), this, QRect(80, 36, 345, 16), "Label7");
+    Label6 = label(QStringLiteral("Paper size:"), this, QRect(14, 36, 68, 16), "Label6");
+    Label7 = label(QString(), this, QRect(86, 36, 339, 16), "Label7");
     Label7->setAccessibleDescription(QStringLiteral("Paper size"));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
@@ -172,6 +172,9 @@ TPage::TPage(const ProfileDocument& ini, QWidget* parent)
     CLine->setToolTip(QStringLiteral("Color of capacitance line"));
     CLine->setAccessibleName(QStringLiteral("Color of capacitance line"));
     CLine->installEventFilter(this);
+    // The frame stays black where the grid bands meet it.
+    Shape6->raise();
+    CLine->raise();
 
     Orientation1 =
         new RadioGroup(QStringLiteral(" Orientation "),
@@ -206,10 +209,10 @@ TPage::TPage(const ProfileDocument& ini, QWidget* parent)
     Grid->setLayoutDirection(Qt::RightToLeft); // the text left of the box
     Grid->setGeometry(8, 20, 97, 21);
     QLabel* widthLabel =
-        label(QStringLiteral("Line width"), GroupBox3, QRect(8, 50, 56, 16), "LabelCWidth");
+        label(QStringLiteral("Line width"), GroupBox3, QRect(6, 50, 64, 16), "LabelCWidth");
     CWidth = new SpinEdit(GroupBox3);
     CWidth->setObjectName(QStringLiteral("CWidth"));
-    CWidth->setGeometry(64, 46, 41, 22);
+    CWidth->setGeometry(70, 46, 37, 22);
     CWidth->setRange(1, 20);
     widthLabel->setBuddy(CWidth);
     CWidth->setAccessibleName(QStringLiteral("Line width"));

@@ -1,0 +1,126 @@
+#include "app/Sdimain.h"
+#include "app/app_windows.h"
+#include "graph/colors.h"
+#include "printing/printbox.h"
+#include "printing/printwn.h"
+#include "support/recording_prompts.h"
+#include "support/temp_program_dir.h"
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The program in a fresh directory, printing to PDF files it names itself.
+struct Program {
+    TempProgramDir dir;
+    AppWindows windows{dir.path()};
+    TSDIAppForm& main = *windows.SDIAppForm;
+    TPage& page = *windows.Page;
+    RecordingPrompts* prompts = nullptr;
+    QStringList asked;
+
+    Program() {
+        auto p = std::make_unique<RecordingPrompts>();
+        prompts = p.get();
+        main.setPrompts(std::move(p));
+        page.printer().selectPdfFile();
+        page.printer().askFileName = [this](const QString& suggested, QWidget*) {
+            asked << suggested;
+            return dir.filePath("report.pdf");
+        };
+    }
+
+    // Answers the print setup dialog with `button` once it is shown.
+    void answerPageWith(QPushButton* button) {
+        QTimer::singleShot(0, &page, [this, button] {
+            EXPECT_TRUE(page.isVisible());
+            button->click();
+        });
+    }
+};
+
+} // namespace
+
+TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
+    Program p;
+    p.main.Memo1->setPlainText("Steel in 0.1 M NaCl\nsecond line");
+    p.page.Top->setText("3.0");
+    p.answerPageWith(p.page.Button2);
+    p.main.ToolButton8->click();
+    EXPECT_EQ(p.asked.size(), 1);
+    EXPECT_TRUE(p.prompts->errors.isEmpty());
+    EXPECT_FALSE(p.windows.PrintBox1->isVisible());
+
+    const QString pdf = p.dir.filePath("report.pdf");
+    QString title;
+    for (const QString& line : run("pdfinfo", {pdf}).split('\n'))
+        if (line.startsWith("Title:"))
+            title = line.mid(6).trimmed();
+    EXPECT_EQ(title, p.main.windowTitle());
+    // pdftotext writes the two blanks after a label as one.
+    const QString text = run("pdftotext", {pdf, "-"});
+    for (const char* line : {"Morvane", "File:", "Date & Time:", "Steel in 0.1 M NaCl",
+                             "second line", "Sweep speed: 100 mV/s", "Number of cycles: 1"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+}
+
+TEST(PrintCommand, CancelPrintsNothing) {
+    Program p;
+    p.answerPageWith(p.page.Button3);
+    p.main.Print1->trigger();
+    EXPECT_TRUE(p.asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(p.dir.filePath("report.pdf")));
+}
+
+TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
+    TempProgramDir dir;
+    {
+        AppWindows windows(dir.path());
+        windows.SDIAppForm->setPrompts(std::make_unique<RecordingPrompts>());
+        TPage& page = *windows.Page;
+        page.Orientation1->button(1)->click();
+        page.Left->setText("1.5");
+        page.CWidth->setValue(4);
+        page.Grid->click();
+        page.pickColor = [](const QColor&, QWidget*) { return QColor(Qt::darkRed); };
+        page.CLineMouseDown();
+        page.pickFont = [](QFont& font, QColor& color, QWidget*) {
+            font = QFont("DejaVu Serif", 14);
+            font.setBold(true);
+            color = Qt::darkBlue;
+            return true;
+        };
+        page.Button1->click();
+        windows.SDIAppForm->close();
+    }
+    AppWindows windows(dir.path());
+    TPage& page = *windows.Page;
+    EXPECT_EQ(page.Orientation1->itemIndex(), 1);
+    EXPECT_EQ(page.Left->text(), "1.5");
+    EXPECT_EQ(page.CWidth->value(), 4);
+    EXPECT_FALSE(page.Grid->isChecked());
+    EXPECT_EQ(page.curveColor(), QColor(Qt::darkRed));
+    EXPECT_EQ(page.reportFont().family(), "DejaVu Serif");
+    EXPECT_EQ(page.reportFont().pointSize(), 14);
+    EXPECT_TRUE(page.reportFont().bold());
+    EXPECT_EQ(page.reportFontColor(), QColor(Qt::darkBlue));
+}
