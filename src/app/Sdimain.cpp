@@ -817,14 +817,8 @@ void TSDIAppForm::BitBtnRunClick() {
     TDevice& device = *Windows->Device;
     if (!device.DeviceTest() && device.exec() != QDialog::Accepted)
         return;
-    if (!m.DataSaved) {
-        const auto answer = prompts_->askYesNoCancel(QStringLiteral("Morvane"),
-                                                     QStringLiteral("Data not saved. Save?"));
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::Yes)
-            FileSave1->trigger(); // the run goes on whatever the save did
-    }
+    if (!documents().confirmUnsavedData()) // Yes saves; the run goes on whatever the save did
+        return;
     setWindowTitle(QStringLiteral("Morvane"));
     m.StartTimeText = startTimeText();
     Label10->setText(QStringLiteral("Run time: ") + m.StartTimeText);
