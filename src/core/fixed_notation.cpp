@@ -49,11 +49,51 @@ void appendScaledInteger(std::string& out, bool negative, u128 units, int decima
     }
 }
 
+// Most numbers the program writes are small and far from a half: their
+// rounding is decided exactly from the double product, whose error (below
+// 2^-21 for products under 2^32) cannot move them across the half. Returns
+// false when the exact path must decide.
+bool appendFixedFast(std::string& out, double value, int decimals) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals > 9)
+        return false;
+    const double y = std::fabs(value) * kPow10[decimals];
+    if (!(y < 4e9))
+        return false;
+    const auto whole = static_cast<std::uint64_t>(y);
+    const double fraction = y - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 1e-6)
+        return false;
+    const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    int n = 0;
+    std::uint64_t u = units;
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    while (n <= decimals)
+        digits[n++] = '0';
+    char text[32];
+    int length = 0;
+    if (std::signbit(value) && units != 0)
+        text[length++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        text[length++] = digits[i];
+        if (i == decimals && decimals > 0)
+            text[length++] = '.';
+    }
+    out.append(text, static_cast<size_t>(length));
+    return true;
+}
+
 } // namespace
 
 void appendFixed(std::string& out, double value, int decimals) {
     if (decimals < 0)
         decimals = 0;
+    if (appendFixedFast(out, value, decimals))
+        return;
     if (std::isnan(value)) {
         out += "NAN";
         return;
@@ -67,7 +107,8 @@ void appendFixed(std::string& out, double value, int decimals) {
         return;
     }
     char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     const char* begin = buf;
     if (*begin == '-') {
         bool allZero = true;

@@ -1,13 +1,16 @@
 #include "core/number_reader.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int hexValue(QChar c) {
     if (isDigit(c))
@@ -57,7 +60,8 @@ IntegerScan scanInteger(QStringView text) {
     const qsizetype first = i;
     const long long limit = static_cast<long long>(INT_MAX) + 1;
     for (; i < n; ++i) {
-        const int d = base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        const int d =
+            base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
         if (d < 0)
             break;
         r.value = r.value * base + d;
@@ -96,15 +100,20 @@ double readNumber(QStringView text) {
         return 0; // empty, blanks, or a sign alone
     const qsizetype mantissaStart = i;
     qsizetype digits = 0;
+    qsizetype fractionDigits = 0;
+    std::uint64_t mantissa = 0; // exact while digits <= 19
     while (i < n && isDigit(text[i])) {
+        mantissa = mantissa * 10 + (text[i].unicode() - u'0');
         ++i;
         ++digits;
     }
     if (i < n && text[i] == u'.') {
         ++i;
         while (i < n && isDigit(text[i])) {
+            mantissa = mantissa * 10 + (text[i].unicode() - u'0');
             ++i;
             ++digits;
+            ++fractionDigits;
         }
     }
     if (digits == 0)
@@ -125,6 +134,16 @@ double readNumber(QStringView text) {
     if (i != n)
         return digitsBefore(text, mantissaEnd); // the exponent's digits never count
 
+    // A short decimal without exponent: the digits and the power of ten are
+    // both exact doubles, so one division rounds correctly.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (mantissaEnd == n && digits <= 15) {
+        const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+        return negative ? -v : v;
+    }
+
     std::string ascii;
     ascii.reserve(static_cast<size_t>(n - mantissaStart));
     for (qsizetype k = mantissaStart; k < n; ++k)
@@ -134,7 +153,8 @@ double readNumber(QStringView text) {
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves v untouched: tell overflow from underflow by the exponent sign.
         const auto epos = ascii.find_first_of("eE");
-        const bool negExp = epos != std::string::npos && epos + 1 < ascii.size() && ascii[epos + 1] == '-';
+        const bool negExp =
+            epos != std::string::npos && epos + 1 < ascii.size() && ascii[epos + 1] == '-';
         v = negExp ? 0.0 : DBL_MAX;
     }
     return negative ? -v : v;

@@ -2,8 +2,11 @@
 #include "core/number_reader.h"
 
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 struct RealCase {
     const char* text;
@@ -12,13 +15,33 @@ struct RealCase {
 
 TEST(NumberReader, RealFormAndMalformedTexts) {
     const RealCase cases[] = {
-        {"", 0},         {"   ", 0},       {"-", 0},         {" +", 0},
-        {"12", 12},      {"  -12.5", -12.5}, {"+3", 3},      {".5", 0.5},
-        {"5.", 5},       {"1e3", 1000},    {"1.5E-2", 0.015}, {"-2e+1", -20},
-        {"0.1", 0.1},    {"-12.5x", 125},  {"1,5", 1},       {"abc", 0},
-        {"1.5e", 15},    {"1.5e+", 15},    {"1.2.3", 12},    {"12 ", 12},
-        {"--5", 0},      {"\t5", 0},       {".", 0},         {"-1.5e3x", 15},
-        {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX}, {"1e-999", 0},
+        {"", 0},
+        {"   ", 0},
+        {"-", 0},
+        {" +", 0},
+        {"12", 12},
+        {"  -12.5", -12.5},
+        {"+3", 3},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e3", 1000},
+        {"1.5E-2", 0.015},
+        {"-2e+1", -20},
+        {"0.1", 0.1},
+        {"-12.5x", 125},
+        {"1,5", 1},
+        {"abc", 0},
+        {"1.5e", 15},
+        {"1.5e+", 15},
+        {"1.2.3", 12},
+        {"12 ", 12},
+        {"--5", 0},
+        {"\t5", 0},
+        {".", 0},
+        {"-1.5e3x", 15},
+        {"1e999", DBL_MAX},
+        {"-1e999", -DBL_MAX},
+        {"1e-999", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
@@ -38,11 +61,25 @@ struct IntCase {
 
 TEST(NumberReader, IntegerForm) {
     const IntCase cases[] = {
-        {"", 0},        {"-", 0},          {"42", 42},         {"  -7", -7},
-        {"+8", 8},      {"3.7", 3},        {"-3.7", 3},        {"$10", 16},
-        {"x1f", 31},    {"X1F", 31},       {"0x10", 16},       {"0XfF", 255},
-        {"-$10", -16},  {"$1G", 1},        {"$", 0},           {"abc", 0},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"$EC00", 0xEC00},
+        {"", 0},
+        {"-", 0},
+        {"42", 42},
+        {"  -7", -7},
+        {"+8", 8},
+        {"3.7", 3},
+        {"-3.7", 3},
+        {"$10", 16},
+        {"x1f", 31},
+        {"X1F", 31},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"-$10", -16},
+        {"$1G", 1},
+        {"$", 0},
+        {"abc", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"$EC00", 0xEC00},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readInteger(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
@@ -65,4 +102,26 @@ TEST(Nearest, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(nearest(-0.6), -1);
     EXPECT_EQ(nearest(1e300), INT_MAX);
     EXPECT_EQ(nearest(-1e300), INT_MIN);
+}
+
+TEST(NumberReader, ShortDecimalsRoundLikeTheFullConversion) {
+    std::mt19937_64 random(777);
+    for (int i = 0; i < 200000; ++i) {
+        const int whole = static_cast<int>(random() % 7);
+        const int fraction = static_cast<int>(random() % 12);
+        std::string s = (random() % 2) ? "-" : "";
+        for (int k = 0; k < whole; ++k)
+            s += static_cast<char>('0' + random() % 10);
+        if (fraction > 0 || whole == 0) {
+            s += '.';
+            for (int k = 0; k < std::max(fraction, 1); ++k)
+                s += static_cast<char>('0' + random() % 10);
+        }
+        double expected = 0;
+        const char* first = s.data() + (s[0] == '-' ? 1 : 0);
+        std::from_chars(first, s.data() + s.size(), expected);
+        if (s[0] == '-')
+            expected = -expected;
+        ASSERT_EQ(readNumber(QString::fromStdString(s)), expected) << s;
+    }
 }

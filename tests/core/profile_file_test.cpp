@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-ProfileDocument doc(const char* text) { return ProfileDocument::fromBytes(QByteArray(text)); }
+ProfileDocument doc(const char* text) {
+    return ProfileDocument::fromBytes(QByteArray(text));
+}
 } // namespace
 
 TEST(ProfileFile, ReadRules) {
@@ -56,13 +58,14 @@ TEST(ProfileFile, ListingStopsAtAnEmptyNameAndAt16384Bytes) {
 
 TEST(ProfileFile, WriteRules) {
     auto d = doc("; head\n[Setup]\nC min=1\n\n[Other]\nX=1\n");
-    d.writeString("setup", "c MIN", "2");      // in place, keeps the spelling
-    d.writeString("Setup", "C max", "100");    // after the last non-blank line of the section
-    d.writeInteger("New", "N", -5);            // new section at the end
+    d.writeString("setup", "c MIN", "2");   // in place, keeps the spelling
+    d.writeString("Setup", "C max", "100"); // after the last non-blank line of the section
+    d.writeInteger("New", "N", -5);         // new section at the end
     d.writeBool("New", "Flag", true);
     d.writeString("Other", "Y", "a=b");
-    EXPECT_EQ(d.toBytes(), QByteArray("; head\r\n[Setup]\r\nC min=2\r\nC max=100\r\n\r\n"
-                                      "[Other]\r\nX=1\r\nY=a=b\r\n\r\n[New]\r\nN=-5\r\nFlag=1\r\n"));
+    EXPECT_EQ(d.toBytes(),
+              QByteArray("; head\r\n[Setup]\r\nC min=2\r\nC max=100\r\n\r\n"
+                         "[Other]\r\nX=1\r\nY=a=b\r\n\r\n[New]\r\nN=-5\r\nFlag=1\r\n"));
     d.eraseSection("SETUP");
     EXPECT_EQ(d.readString("Setup", "C min", "gone"), "gone");
     EXPECT_EQ(d.readString("Other", "X", ""), "1");
@@ -75,7 +78,8 @@ TEST(ProfileFile, CreatesTheFileAndLeavesUntouchedBytesAlone) {
     EXPECT_EQ(d.sectionKeys("Info"), QStringList({QString::fromUtf8("déjà vu")}));
     d.writeString("Setup", "P min", "-100");
     ASSERT_TRUE(d.save(dir.iniPath()));
-    EXPECT_EQ(dir.readIni(), QByteArray("[Info]\r\nd\xe9j\xe0 vu=\r\n\r\n[Setup]\r\nP min=-100\r\n"));
+    EXPECT_EQ(dir.readIni(),
+              QByteArray("[Info]\r\nd\xe9j\xe0 vu=\r\n\r\n[Setup]\r\nP min=-100\r\n"));
 
     EXPECT_TRUE(ProfileDocument::load(dir.filePath("missing.ini")).sectionKeys("Info").isEmpty());
 }
@@ -88,8 +92,8 @@ TEST(ProfileFile, AFailedSaveLeavesTheOldFileWhole) {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString error;
     const bool saved = d.save(dir.iniPath(), &error);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (saved)
         GTEST_SKIP() << "running with rights that ignore directory permissions";
     EXPECT_FALSE(error.isEmpty());
