@@ -34,7 +34,7 @@ struct DeviceFixture {
         scale.CapUnitFactor = 1e-9;
         scale.CapDecimals = 2;
         device = std::make_unique<TDevice>(dir.path(), ProfileDocument::load(dir.iniPath()));
-        device->setContext({&bench, &electrodes, &scale, &unitBox});
+        device->setContext({&bench, &electrodes, &scale, &unitBox, {}});
     }
     TempProgramDir dir;
     VirtualClock clock;
