@@ -432,10 +432,14 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
 
     InformationsBox = group("GroupBox5", QStringLiteral(" Informations "), QRect(8, 536, 185, 46),
                             Anchors::Left | Anchors::Top | Anchors::Bottom);
-    Label3 = makeLabel(InformationsBox, QStringLiteral("Measurement period:"), QRect(8, 16, 170, 14));
+    Label3 = makeLabel(InformationsBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAccessibleDescription(QStringLiteral("Measurement period"));
-    Label10 = makeLabel(InformationsBox, QStringLiteral("Run time:"), QRect(8, 29, 170, 14));
+    Label10 = makeLabel(InformationsBox, QStringLiteral("Run time:"), QRect(6, 29, 176, 14));
+    // A long date and time must still fit the narrow panel.
+    QFont small = Label10->font();
+    small.setPixelSize(10);
+    Label10->setFont(small);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setAccessibleDescription(QStringLiteral("Run time"));
 }
