@@ -3,6 +3,8 @@
 #include "core/color_value.h"
 #include "core/profile_file.h"
 
+#include "widgets/dialog_button.h"
+
 #include <QColorDialog>
 #include <QFrame>
 #include <QPainter>
@@ -70,11 +72,7 @@ TGColors::TGColors(const ProfileDocument& ini, QWidget* parent)
     PLine->setAccessibleDescription(QStringLiteral("Additional line"));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(place);
-        b->setAutoDefault(false);
-        return b;
+        return makeDialogButton(this, name, text, place);
     };
     Button1 = button("Button1", QStringLiteral("OK"), QRect(184, 136, 75, 25));
     Button1->setDefault(true);

@@ -8,6 +8,13 @@ PainterCanvas::PainterCanvas(QPainter& painter) : p_(painter) {
     p_.setRenderHint(QPainter::Antialiasing, false);
 }
 
+QPen canvasPen(const QColor& color, int width, PenStyle style) {
+    QPen pen(color);
+    pen.setWidth(std::max(width, 1));
+    pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    return pen;
+}
+
 void PainterCanvas::setPen(const QColor& color, int width, PenStyle style) {
     // Curves set the same pen for every point; a new QPen each time would
     // cost more than the line.
@@ -16,10 +23,7 @@ void PainterCanvas::setPen(const QColor& color, int width, PenStyle style) {
     penColor_ = color;
     penWidth_ = width;
     penStyle_ = style;
-    QPen pen(color);
-    pen.setWidth(std::max(width, 1));
-    pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    p_.setPen(pen);
+    p_.setPen(canvasPen(color, width, style));
 }
 
 void PainterCanvas::setBrush(const QColor& color) {

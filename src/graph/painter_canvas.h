@@ -3,6 +3,10 @@
 #include "graph/canvas.h"
 
 class QPainter;
+class QPen;
+
+// The QPen of a canvas pen: at least one pixel wide, solid or dotted.
+QPen canvasPen(const QColor& color, int width, PenStyle style);
 
 // A canvas over a QPainter (the printer, or any paint device), drawn without
 // antialiasing. The painter's font is used for text.

@@ -1,5 +1,7 @@
 #include "printing/printer_canvas.h"
 
+#include "graph/painter_canvas.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -29,9 +31,7 @@ void PrinterCanvas::setPen(const QColor& color, int width, PenStyle style) {
     penColor_ = color;
     penWidth_ = width;
     penStyle_ = style;
-    QPen pen(color);
-    pen.setWidth(std::max(width, 1));
-    pen.setStyle(style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    QPen pen = canvasPen(color, width, style);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::BevelJoin);
     p_.setPen(pen);

@@ -7,6 +7,8 @@
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
 
+#include "widgets/dialog_button.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -118,11 +120,7 @@ TPage::TPage(const ProfileDocument& ini, QWidget* parent)
     Label7->setAccessibleDescription(QStringLiteral("Paper size"));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(place);
-        b->setAutoDefault(false);
-        return b;
+        return makeDialogButton(this, name, text, place);
     };
     Button2 = button("Button2", QStringLiteral("&Print"), QRect(352, 72, 81, 25));
     Button2->setDefault(true);
