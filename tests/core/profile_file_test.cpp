@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 ProfileDocument doc(const char* text) {
@@ -88,16 +90,22 @@ TEST(ProfileFile, AFailedSaveLeavesTheOldFileWhole) {
     TempProgramDir dir;
     dir.writeIni("[Setup]\r\nC min=1\r\n");
     auto d = ProfileDocument::load(dir.iniPath());
-    d.writeString("Setup", "C min", "2");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    d.writeString("Setup", "C min", QString(100000, 'x'));
+    // A disk that fills up half-way through the new file.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
     const bool saved = d.save(dir.iniPath(), &error);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "running with rights that ignore directory permissions";
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(dir.readIni(), QByteArray("[Setup]\r\nC min=1\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
 }
 
 TEST(ProfileFile, ASaveThatCannotCreateTheFileReportsWhy) {
