@@ -46,7 +46,7 @@ struct MockupLayout {
     QRect gridCol2;
     QRect titleRule; // Shape7
     QRect curve;     // CLine
-    QPoint title;    // Label8: top-left corner; its width is titleWidth
+    QPoint title;    // Label8: top-left corner; its width is textWidth
     QPoint text;     // Label5
     int textWidth = 0;
     int titleFontSize = 0; // points
