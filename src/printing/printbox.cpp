@@ -1,5 +1,7 @@
 #include "printing/printbox.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -12,10 +14,13 @@ TPrintBox1::TPrintBox1(QWidget* parent) : QDialog(parent) {
     Label1 = new QLabel(QStringLiteral("Printing: "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 8, 48, 16);
+    // The caption's trailing blank must show: the status follows right after it.
+    Label1->resize(std::max(48, Label1->sizeHint().width()), 16);
 
     Status = new QLabel(QStringLiteral("Status"), this);
     Status->setObjectName(QStringLiteral("Status"));
-    Status->setGeometry(56, 8, 106, 16);
+    const int statusLeft = Label1->geometry().right() + 4;
+    Status->setGeometry(statusLeft, 8, width() - statusLeft - 4, 16);
     Status->setAccessibleDescription(QStringLiteral("Print status"));
 
     Progress = new QProgressBar(this);

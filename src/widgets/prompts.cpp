@@ -59,12 +59,16 @@ std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& req
             : std::clamp(request.selectedFilter, 0, static_cast<int>(request.filters.size()) - 1);
     if (!request.filters.isEmpty())
         dialog.selectNameFilter(request.filters[first]);
-    dialog.setDefaultSuffix(suffixOf(first));
-    // The extension follows the filter the operator picks, so that the
-    // dialog's own overwrite question sees the final name.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        dialog.setDefaultSuffix(suffixOf(static_cast<int>(request.filters.indexOf(filter))));
-    });
+    if (save) {
+        dialog.setDefaultSuffix(suffixOf(first));
+        // The extension follows the filter the operator picks, so that the
+        // dialog's own overwrite question sees the final name.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&](const QString& filter) {
+                             dialog.setDefaultSuffix(
+                                 suffixOf(static_cast<int>(request.filters.indexOf(filter))));
+                         });
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -73,7 +77,10 @@ std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& req
     choice.filterIndex =
         std::max(0, static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter())));
     const QString typed = dialog.selectedFiles().constFirst();
-    choice.path = withDefaultSuffix(typed, suffixOf(choice.filterIndex));
+    // A file that exists is opened by its own name, extension or not.
+    choice.path = !save && QFileInfo::exists(typed)
+                      ? typed
+                      : withDefaultSuffix(typed, suffixOf(choice.filterIndex));
     // A platform dialog may not have added the extension before its own
     // question; ask here for the name that will really be written.
     if (save && request.confirmOverwrite && choice.path != typed &&
