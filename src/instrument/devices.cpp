@@ -7,6 +7,7 @@
 #include "instrument/port_selection.h"
 #include "widgets/spin_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -303,9 +304,12 @@ bool TDevice::DeviceTest() {
 }
 
 bool TDevice::event(QEvent* e) {
+    // The dialog is left when another window of this program becomes active.
+    // While the operator works in another program it stays this program's
+    // active window: the live test goes on and the electrodes stay as they are.
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+    else if (e->type() == QEvent::WindowDeactivate && QApplication::activeWindow())
         FormDeactivate();
     return QDialog::event(e);
 }

@@ -7,6 +7,7 @@
 #include "support/temp_program_dir.h"
 #include "widgets/spin_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -162,6 +163,27 @@ TEST(Device, LeavingTheDialogSwitchesTheMeterOff) {
     d.driver().setPortDriver(&f.bench);
     // The simulated VX-610 reads open electrodes now.
     EXPECT_LT(d.CMTRGetCapacitance(), 50e-12);
+}
+
+TEST(Device, TurningToAnotherProgramDoesNotLeaveTheDialog) {
+    DeviceFixture f;
+    TDevice& d = *f.device;
+    QWidget other; // another window of this program
+    other.show();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(d.Timer1->isActive());
+    d.CheckBox1->click();
+    QApplication::setActiveWindow(nullptr); // the operator works in another program
+    EXPECT_TRUE(d.Timer1->isActive());
+    EXPECT_TRUE(d.CheckBox1->isChecked());
+    EXPECT_GT(d.CMTRGetCapacitance(), 5e-9); // electrodes still on
+    QApplication::setActiveWindow(&d);
+    QApplication::setActiveWindow(&other);
+    EXPECT_FALSE(d.Timer1->isActive());
+    EXPECT_FALSE(d.CheckBox1->isChecked());
+    EXPECT_LT(d.CMTRGetCapacitance(), 50e-12);
+    d.hide();
 }
 
 TEST(Device, SetZeroForEachModel) {
