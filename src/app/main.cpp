@@ -6,8 +6,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program's title. No display name: the platform would append it to
+    // every window's caption ("About — Morvane").
     QApplication::setApplicationName(QStringLiteral("Morvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
     // The windows are laid out for a compact dialog font.
     QFont font = QApplication::font();
     font.setPixelSize(11);
