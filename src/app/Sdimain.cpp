@@ -10,7 +10,6 @@
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "core/profile_file.h"
-#include "measurement/run_control.h"
 #include "files/document_commands.h"
 #include "files/viewdta.h"
 #include "graph/axis_scale.h"
@@ -21,6 +20,7 @@
 #include "instrument/clock.h"
 #include "instrument/devices.h"
 #include "instrument/port_driver_factory.h"
+#include "measurement/run_control.h"
 #include "printing/print_command.h"
 #include "printing/printbox.h"
 #include "printing/printwn.h"
@@ -32,11 +32,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -112,8 +112,8 @@ bool isTextControl(QWidget* w) {
 } // namespace
 
 TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWidget* parent)
-    : QMainWindow(parent), programDir_(programDir),
-      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
+    : QMainWindow(parent), programDir_(programDir), prompts_(std::make_unique<DialogPrompts>(this)),
+      clock_(&clock) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
@@ -150,17 +150,21 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     setMinimumHeight(508);
 
     documentWindow_ = makeDocumentWindow(*this);
-    documents_ = std::make_unique<DocumentCommands>(
-        *documentWindow_, [this]() -> UserPrompts& { return *prompts_; });
+    documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
+                                                    [this]() -> UserPrompts& { return *prompts_; });
     connectEvents();
     FormCreate();
 }
 
 TSDIAppForm::~TSDIAppForm() = default;
 
-QString TSDIAppForm::iniPath() const { return programDir_ + QStringLiteral("/morvane.ini"); }
+QString TSDIAppForm::iniPath() const {
+    return programDir_ + QStringLiteral("/morvane.ini");
+}
 
-void TSDIAppForm::setPrompts(std::unique_ptr<UserPrompts> prompts) { prompts_ = std::move(prompts); }
+void TSDIAppForm::setPrompts(std::unique_ptr<UserPrompts> prompts) {
+    prompts_ = std::move(prompts);
+}
 
 void TSDIAppForm::createActions() {
     auto make = [this](const char* name, const QString& caption, const QString& hint,
@@ -177,8 +181,8 @@ void TSDIAppForm::createActions() {
                     QKeySequence(Qt::CTRL | Qt::Key_N));
     FileOpen1 = make("FileOpen1", QStringLiteral("&Open"), QStringLiteral("Open|Open a file"),
                      QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = make("FileSave1", QStringLiteral("&Save"),
-                     QStringLiteral("Save|Save current file"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSave1 = make("FileSave1", QStringLiteral("&Save"), QStringLiteral("Save|Save current file"),
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
     FileSaveAs1 = make("FileSaveAs1", QStringLiteral("Save &As..."),
                        QStringLiteral("Save As|Save current file with different name"));
     FileExit1 = make("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"));
@@ -200,8 +204,8 @@ void TSDIAppForm::createActions() {
     Stop1->setEnabled(false);
     Graphsetup1 = make("Graphsetup1", QStringLiteral("&Graph setup"), QString());
     Devicesetup1 = make("Devicesetup1", QStringLiteral("&Device setup"), QString());
-    Helpindex1 = make("Helpindex1", QStringLiteral("&Help index"), QString(),
-                      QKeySequence(Qt::Key_F1));
+    Helpindex1 =
+        make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
     FileNew1->setIcon(makeIcon(IconKind::New));
     FileOpen1->setIcon(makeIcon(IconKind::Open));
@@ -299,8 +303,8 @@ void TSDIAppForm::createToolBar(QWidget* client) {
     };
     ToolButton8 = plain("ToolButton8", makeIcon(IconKind::Print),
                         QStringLiteral("Printing of report from measurements"));
-    SpeedButton1 = plain("SpeedButton1", makeIcon(IconKind::ViewData),
-                         QStringLiteral("View data text"));
+    SpeedButton1 =
+        plain("SpeedButton1", makeIcon(IconKind::ViewData), QStringLiteral("View data text"));
     ToolBar1->addSeparator();
     ToolBar1->addSeparator();
 
@@ -342,11 +346,13 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
     // Three columns inside a group box 185 wide.
     const int colA = 8, colB = 64, colC = 120, wAB = 52, wC = 57, h = 22;
 
-    CapacitanceAxisBox = group("GroupBox1", QStringLiteral(" Capacitance axis "),
-                               QRect(8, 4, 185, 105), lt);
-    CurrMinEdit = makeEdit(CapacitanceAxisBox, "CurrMinEdit", QStringLiteral("Capacitance axis min"));
+    CapacitanceAxisBox =
+        group("GroupBox1", QStringLiteral(" Capacitance axis "), QRect(8, 4, 185, 105), lt);
+    CurrMinEdit =
+        makeEdit(CapacitanceAxisBox, "CurrMinEdit", QStringLiteral("Capacitance axis min"));
     CurrMinEdit->setGeometry(colA, 18, wAB, h);
-    CurrMaxEdit = makeEdit(CapacitanceAxisBox, "CurrMaxEdit", QStringLiteral("Capacitance axis max"));
+    CurrMaxEdit =
+        makeEdit(CapacitanceAxisBox, "CurrMaxEdit", QStringLiteral("Capacitance axis max"));
     CurrMaxEdit->setGeometry(colB, 18, wAB, h);
     CurrUnitBox = makeList(CapacitanceAxisBox, "CurrUnitBox",
                            {QStringLiteral("pF"), QStringLiteral("nF"), QStringLiteral("uF"),
@@ -354,9 +360,11 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
                            QStringLiteral("Capacitance unit"));
     CurrUnitBox->setGeometry(colC, 18, wC, h);
     makeLabel(CapacitanceAxisBox, QStringLiteral("Differ"), QRect(colA, 49, wAB, 16));
-    DiffMinEdit = makeEdit(CapacitanceAxisBox, "DiffMinEdit", QStringLiteral("Difference axis min"));
+    DiffMinEdit =
+        makeEdit(CapacitanceAxisBox, "DiffMinEdit", QStringLiteral("Difference axis min"));
     DiffMinEdit->setGeometry(colB, 46, wAB, h);
-    DiffMaxEdit = makeEdit(CapacitanceAxisBox, "DiffMaxEdit", QStringLiteral("Difference axis max"));
+    DiffMaxEdit =
+        makeEdit(CapacitanceAxisBox, "DiffMaxEdit", QStringLiteral("Difference axis max"));
     DiffMaxEdit->setGeometry(colC, 46, wC, h);
     DampingEdit = makeEdit(CapacitanceAxisBox, "DampingEdit", QStringLiteral("Damping"));
     DampingEdit->setGeometry(colB, 74, wAB, h);
@@ -366,7 +374,8 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
                           QStringLiteral("Damping unit"));
     DampingBox->setGeometry(colC, 74, wC, h);
 
-    PotentialBox = group("GroupBox2", QStringLiteral(" Potential [mV] "), QRect(8, 112, 185, 57), lt);
+    PotentialBox =
+        group("GroupBox2", QStringLiteral(" Potential [mV] "), QRect(8, 112, 185, 57), lt);
     PotMinEdit = makeEdit(PotentialBox, "PotMinEdit", QStringLiteral("Potential min"));
     PotMinEdit->setGeometry(36, 24, 52, h);
     makeLabel(PotentialBox, QStringLiteral("Min"), QRect(8, 27, 26, 16));
@@ -421,16 +430,17 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
     Electrodes->setValue(2);
     Electrodes->setGeometry(125, 18, 52, h);
     makeLabel(OptionsBox, QStringLiteral("Electrode system"), QRect(8, 21, 115, 16), Electrodes);
-    RangeBox = makeList(OptionsBox, "RangeBox",
-                        {QStringLiteral("I = 1 uA"), QStringLiteral("I = 5 uA")},
-                        QStringLiteral("Charging current"));
+    RangeBox =
+        makeList(OptionsBox, "RangeBox", {QStringLiteral("I = 1 uA"), QStringLiteral("I = 5 uA")},
+                 QStringLiteral("Charging current"));
     RangeBox->setCurrentIndex(0);
     RangeBox->setGeometry(104, 44, 73, h);
     makeLabel(OptionsBox, QStringLiteral("Charging current"), QRect(8, 47, 95, 16), RangeBox);
 
     InformationsBox = group("GroupBox5", QStringLiteral(" Informations "), QRect(8, 536, 185, 46),
                             Anchors::Left | Anchors::Top | Anchors::Bottom);
-    Label3 = makeLabel(InformationsBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
+    Label3 =
+        makeLabel(InformationsBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAccessibleDescription(QStringLiteral("Measurement period"));
     Label10 = makeLabel(InformationsBox, QStringLiteral("Run time:"), QRect(6, 29, 176, 14));
@@ -528,8 +538,8 @@ void TSDIAppForm::connectEvents() {
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
-    for (QLineEdit* e : {PotMinEdit, PotMaxEdit, CurrMinEdit, CurrMaxEdit, DampingEdit,
-                         DiffMinEdit, DiffMaxEdit})
+    for (QLineEdit* e :
+         {PotMinEdit, PotMaxEdit, CurrMinEdit, CurrMaxEdit, DampingEdit, DiffMinEdit, DiffMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &TSDIAppForm::Redraw);
     for (QComboBox* b : {CurrUnitBox, DampingBox})
         connect(b, &QComboBox::currentIndexChanged, this, &TSDIAppForm::Redraw);
@@ -688,7 +698,7 @@ void TSDIAppForm::writeSetupSettings(ProfileDocument& ini) const {
     ini.writeInteger(kSection, kGraphType, GraphType->itemIndex());
     ini.writeInteger(kSection, kReferenceCycle, ReferenceCycle->value());
     ini.writeInteger(kSection, kElectrodeSystem, Electrodes->value());
-    ini.writeString(kSection, kInitialDirectory, InitialDirectory);
+    ini.writeString(kSection, kInitialDirectory, LastFileFolder);
     ini.writeBool(kSection, kWindowMaximized, isMaximized());
     ini.writeInteger(kSection, kRange, RangeBox->currentIndex());
 }
@@ -844,7 +854,11 @@ void TSDIAppForm::BitBtnRunClick() {
     }
     m.Measuring = 1;
     Panel5->setText(QStringLiteral("Measuring"));
-    device.CMTROn(static_cast<std::uint8_t>(Electrodes->value()),
+    // A count typed beyond the limits is held to them, as the spin edit does
+    // when it loses the focus.
+    const int electrodes = std::clamp(Electrodes->value(), Electrodes->minimum(),
+                                      std::max(Electrodes->minimum(), Electrodes->maximum()));
+    device.CMTROn(static_cast<std::uint8_t>(electrodes),
                   static_cast<std::uint8_t>(RangeBox->currentIndex()), 0.0);
     device.TimerReset();
     device.TimerStart();
@@ -866,7 +880,9 @@ void TSDIAppForm::Timer1Timer() {
         BitBtnStopClick();
 }
 
-void TSDIAppForm::BitBtnStopClick() { stopRun(true); }
+void TSDIAppForm::BitBtnStopClick() {
+    stopRun(true);
+}
 
 void TSDIAppForm::stopRun(bool reportLateness) {
     if (!Windows)
@@ -880,8 +896,7 @@ void TSDIAppForm::stopRun(bool reportLateness) {
     for (QLabel* panel : {Panel3, Panel4, Panel5, Panel6, Panel7, Panel8})
         panel->clear();
     Measurement.Measuring = 0;
-    if (reportLateness &&
-        fellBehindSchedule(t, Measurement.PointIndex, Measurement.PointPeriod))
+    if (reportLateness && fellBehindSchedule(t, Measurement.PointIndex, Measurement.PointPeriod))
         prompts_->showInformation(QStringLiteral("Morvane"),
                                   QStringLiteral("Sweep speed too fast"));
 }
@@ -939,19 +954,31 @@ void TSDIAppForm::Devicesetup1Click() {
         Windows->Device->exec();
 }
 
-void TSDIAppForm::Helpindex1Click() { showHelp(this, programDir_); }
+void TSDIAppForm::Helpindex1Click() {
+    showHelp(this, programDir_);
+}
 
 // ---- Document commands ----
 
-void TSDIAppForm::FileNew1Execute() { documents_->newDocument(); }
+void TSDIAppForm::FileNew1Execute() {
+    documents_->newDocument();
+}
 
-void TSDIAppForm::FileOpen1Execute() { documents_->open(); }
+void TSDIAppForm::FileOpen1Execute() {
+    documents_->open();
+}
 
-void TSDIAppForm::FileSaveAs1Execute() { documents_->save(); }
+void TSDIAppForm::FileSaveAs1Execute() {
+    documents_->save();
+}
 
-void TSDIAppForm::FileSaveAsItemClick() { documents_->saveAs(); }
+void TSDIAppForm::FileSaveAsItemClick() {
+    documents_->saveAs();
+}
 
-void TSDIAppForm::FileExit1Execute() { documents_->exit(); }
+void TSDIAppForm::FileExit1Execute() {
+    documents_->exit();
+}
 
 // ---- The graph ----
 
@@ -1071,7 +1098,9 @@ void TSDIAppForm::PotStepEditChange() {
         UpdatePointPeriod();
 }
 
-void TSDIAppForm::CyclesEditChange() { applyCycleCountText(Measurement, CyclesEdit->text()); }
+void TSDIAppForm::CyclesEditChange() {
+    applyCycleCountText(Measurement, CyclesEdit->text());
+}
 
 void TSDIAppForm::UpdatePointPeriod() {
     if (!updatePointPeriod(Measurement))

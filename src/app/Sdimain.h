@@ -38,7 +38,8 @@ class TSDIAppForm : public QMainWindow {
     Q_OBJECT
 public:
     // `clock` is the instrument clock of the port driver (tests pass a virtual one).
-    explicit TSDIAppForm(const QString& programDir, InstrumentClock& clock = steadyInstrumentClock(),
+    explicit TSDIAppForm(const QString& programDir,
+                         InstrumentClock& clock = steadyInstrumentClock(),
                          QWidget* parent = nullptr);
     ~TSDIAppForm() override;
 
@@ -113,7 +114,12 @@ public:
     MeasurementState Measurement;
     GraphScale Scale;
     QString DocumentFileName;
+    // Where the file dialogs open: read from the settings at start, then the
+    // folder of each file opened or saved.
     QString InitialDirectory;
+    // The folder of the last file opened or saved in this session (empty when
+    // none): what the close writes under "Initial directory".
+    QString LastFileFolder;
 
     // Tool bar.
     QToolBar* ToolBar1;

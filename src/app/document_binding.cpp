@@ -26,7 +26,10 @@ public:
     QString statusText() const override { return w_.Panel5->text(); }
     void setStatusText(const QString& text) override { w_.Panel5->setText(text); }
     QString initialDirectory() const override { return w_.InitialDirectory; }
-    void setInitialDirectory(const QString& folder) override { w_.InitialDirectory = folder; }
+    void setInitialDirectory(const QString& folder) override {
+        w_.InitialDirectory = folder;
+        w_.LastFileFolder = folder;
+    }
 
     bool runInProgress() const override { return w_.Timer1->isActive(); }
     void stopRun() override { w_.BitBtnStopClick(); }

@@ -69,6 +69,7 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
                  "[Setup]\r\nElectrode system=7\r\nC units=NF\r\nWindow maximized=yes\r\n"
                  "Graph selection=5\r\nReference cycle=2\r\nGraph type=-7\r\nRange=9\r\n"
                  "Damping units=sec\r\nSelected cycle=12\r\nLPT3 address=$1EC00\r\n"
+                 "Initial directory=/data/old runs\r\n"
                  "[Info]\r\nElectrolyte KCl=\r\nWorking electrode Au=\r\nRun 3=\r\n");
     runProgram(dir, [](TSDIAppForm& w) {
         EXPECT_EQ(w.Electrodes->value(), 4);
@@ -83,10 +84,11 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
     });
     const QByteArray ini = dir.readIni();
     const QByteArray setup = sectionText(ini, "Setup");
-    for (const char* line : {"Electrode system=4\n", "C units=pF\n", "Window maximized=0\n",
-                             "Graph selection=2\n", "Reference cycle=2\n", "Graph type=-1\n",
-                             "Range=-1\n", "Damping units=\n", "Selected cycle=12\n",
-                             "LPT3 address=$1EC00\n"})
+    for (const char* line :
+         {"Electrode system=4\n", "C units=pF\n", "Window maximized=0\n", "Graph selection=2\n",
+          "Reference cycle=2\n", "Graph type=-1\n", "Range=-1\n", "Damping units=\n",
+          "Selected cycle=12\n", "LPT3 address=$1EC00\n",
+          "Initial directory=\n"}) // no file opened or saved this session
         EXPECT_TRUE(setup.contains(line)) << line << setup.toStdString();
     EXPECT_EQ(sectionText(ini, "Info"),
               "[Info]\nElectrolyte KCl=\nWorking electrode Au=\nRun 3=\n");

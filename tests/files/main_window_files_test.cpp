@@ -71,6 +71,9 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         w.FileExit1->trigger();
         EXPECT_TRUE(a.prompts->asked.isEmpty());
     }
+    QFile ini(dir.path() + "/morvane.ini");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Initial directory=" + dir.path().toUtf8() + "\r\n"));
     Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=5\r\nCycles=1\r\n"
                           "C units=nF\r\nInitial directory=" +
                               dir.path().toUtf8() + "\r\n");
