@@ -7,10 +7,11 @@
 #include "files/viewdta.h"
 #include "measurement/sweep_program.h"
 
-#include <QApplication>
+#include "bench_support.h"
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -163,10 +164,5 @@ BENCHMARK(BM_DataViewRefresh)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -6,8 +6,9 @@
 #include "graph/raster_canvas.h"
 #include "measurement/sweep_program.h"
 
-#include <QGuiApplication>
+#include "bench_support.h"
 #include <QPainter>
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -23,24 +24,10 @@ struct Scene {
     PlotOptions options;
 };
 
-// `cycles` full cycles from -100 to 1000 mV in `pointsPerCycle` points, a
-// smooth curve with noise of about half a pixel, on the default axes
-// (0 .. 100 nF).
+// A large measurement on the default axes (0 .. 100 nF).
 Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
-    s.m.PotentialStep = 1.1 / (pointsPerCycle / 2);
-    buildSweepProgram(s.m, -0.1, 1.0);
-    s.m.CycleCount = cycles;
-    sizeCapacitanceTable(s.m);
-    std::mt19937 rng(42);
-    const double pixel = 100e-9 / kHeight;
-    std::normal_distribution<double> noise(0, 0.5 * pixel);
-    for (int c = 1; c <= cycles; ++c)
-        for (int k = 0; k <= s.m.PointsPerCycle; ++k)
-            s.m.CapacitanceTable[size_t(c)][size_t(k)] =
-                50e-9 + 30e-9 * std::sin(6.28 * k / s.m.PointsPerCycle) + 0.01e-9 * c + noise(rng);
-    s.m.CycleIndex = cycles;
-    s.m.PointIndex = s.m.PointsPerCycle + 1; // every point of the last cycle too
+    s.m = noisyMeasurement(cycles, pointsPerCycle);
     s.m.PointPeriod = 0.01;
     s.scale.PotAxisMin = -0.1;
     s.scale.PotAxisMax = 1.0;
@@ -143,10 +130,5 @@ BENCHMARK(BM_DrawPoint_Live);
 BENCHMARK(BM_PictureDifference_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // text and painter need a Gui application
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -6,12 +6,13 @@
 #include "measurement/sweep_program.h"
 #include "printing/report_printer.h"
 
-#include <QApplication>
+#include "bench_support.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -25,22 +26,10 @@ struct Scene {
     ReportPageSettings page;
 };
 
-// `cycles` full cycles from -100 to 1000 mV in `pointsPerCycle` steps, a
-// smooth curve with noise of half a screen pixel, on the default axes.
+// A large measurement on the default axes.
 Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
-    s.m.PotentialStep = 1.1 / (pointsPerCycle / 2);
-    buildSweepProgram(s.m, -0.1, 1.0);
-    s.m.CycleCount = cycles;
-    sizeCapacitanceTable(s.m);
-    std::mt19937 rng(42);
-    std::normal_distribution<double> noise(0, 0.5 * 100e-9 / 441);
-    for (int c = 1; c <= cycles; ++c)
-        for (int k = 0; k <= s.m.PointsPerCycle; ++k)
-            s.m.CapacitanceTable[size_t(c)][size_t(k)] =
-                50e-9 + 30e-9 * std::sin(6.28 * k / s.m.PointsPerCycle) + 0.01e-9 * c + noise(rng);
-    s.m.CycleIndex = cycles;
-    s.m.PointIndex = s.m.PointsPerCycle + 1;
+    s.m = noisyMeasurement(cycles, pointsPerCycle);
     s.scale.PotAxisMin = -0.1;
     s.scale.PotAxisMax = 1.0;
     s.scale.CapAxisMin = 0;
@@ -120,10 +109,5 @@ BENCHMARK_CAPTURE(naiveToPdf, sweep_1mV_455_cycles, 455, 2200)->Unit(benchmark::
 BENCHMARK_CAPTURE(naiveToPdf, dense_100_cycles, 100, 10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }
