@@ -106,7 +106,7 @@ QLabel* makePanel(QWidget* parent, const char* name, const QString& hint) {
 }
 
 bool isTextControl(QWidget* w) {
-    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+    return editedLineEdit(w) || qobject_cast<QPlainTextEdit*>(w);
 }
 
 } // namespace
@@ -566,31 +566,31 @@ void TSDIAppForm::connectEvents() {
     // The standard edit actions act on the focused edit field or memo.
     connect(EditCut1, &QAction::triggered, this, [] {
         QWidget* w = QApplication::focusWidget();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = editedLineEdit(w))
             e->cut();
         else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
             m->cut();
     });
     connect(EditCopy1, &QAction::triggered, this, [] {
         QWidget* w = QApplication::focusWidget();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = editedLineEdit(w))
             e->copy();
         else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
             m->copy();
     });
     connect(EditPaste1, &QAction::triggered, this, [] {
         QWidget* w = QApplication::focusWidget();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = editedLineEdit(w))
             e->paste();
         else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
             m->paste();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (auto* e = qobject_cast<QLineEdit*>(old))
+        if (auto* e = editedLineEdit(old))
             disconnect(e, &QLineEdit::selectionChanged, this, nullptr);
         if (auto* m = qobject_cast<QPlainTextEdit*>(old))
             disconnect(m, &QPlainTextEdit::copyAvailable, this, nullptr);
-        if (auto* e = qobject_cast<QLineEdit*>(now))
+        if (auto* e = editedLineEdit(now))
             connect(e, &QLineEdit::selectionChanged, this, &TSDIAppForm::updateEditActions);
         if (auto* m = qobject_cast<QPlainTextEdit*>(now))
             connect(m, &QPlainTextEdit::copyAvailable, this, &TSDIAppForm::updateEditActions);
@@ -603,7 +603,7 @@ void TSDIAppForm::updateEditActions() {
     QWidget* w = QApplication::focusWidget();
     bool selection = false;
     bool editable = false;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* e = editedLineEdit(w)) {
         selection = e->hasSelectedText();
         editable = !e->isReadOnly();
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {

@@ -21,7 +21,9 @@ int SpinEdit::clamp(int v) const {
     return std::min(std::max(v, min_), max_);
 }
 
-void SpinEdit::setValue(int v) { setText(QString::number(clamp(v))); }
+void SpinEdit::setValue(int v) {
+    setText(QString::number(clamp(v)));
+}
 
 void SpinEdit::setMinimum(int v) {
     min_ = v;
@@ -40,7 +42,9 @@ void SpinEdit::setRange(int lo, int hi) {
     max_ = std::max(lo, hi);
 }
 
-QString SpinEdit::text() const { return lineEdit()->text(); }
+QString SpinEdit::text() const {
+    return lineEdit()->text();
+}
 
 void SpinEdit::setText(const QString& text) {
     if (lineEdit()->text() != text)
@@ -68,4 +72,12 @@ void SpinEdit::focusOutEvent(QFocusEvent* event) {
     if (clamp(v) != v || !parseStrictInteger(lineEdit()->text()))
         setValue(v);
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+QLineEdit* editedLineEdit(QWidget* focus) {
+    if (auto* edit = qobject_cast<QLineEdit*>(focus))
+        return edit;
+    if (qobject_cast<QAbstractSpinBox*>(focus))
+        return focus->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
 }

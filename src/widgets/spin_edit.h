@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 
+class QLineEdit;
+
 // A spin edit as bench operators know it: the text may hold any whole number
 // while typing; the value is the text read as a whole number, or the minimum
 // when the text is none. Limits apply only when minimum and maximum differ,
@@ -37,3 +39,8 @@ private:
     int min_ = 0;
     int max_ = 0;
 };
+
+// The line edit whose text the edit actions (cut, copy, paste) work on when
+// `focus` has the keyboard focus: a line edit itself, or the text field of a
+// spin box, which holds the focus for its field. nullptr for anything else.
+QLineEdit* editedLineEdit(QWidget* focus);

@@ -1,15 +1,17 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
 #include "support/temp_program_dir.h"
+#include "widgets/spin_edit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTimer>
-#include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -18,7 +20,8 @@ TEST(MainWindow, WindowsAreCreatedInOrderWithTheirCaptions) {
     AppWindows windows(dir.path());
     EXPECT_EQ(windows.SDIAppForm->windowTitle(), "Morvane");
     const QStringList names = {"AboutBox", "Page", "PrintBox1", "Viewdata", "GColors", "Device"};
-    const QStringList captions = {"About", "Print report", "Printing", "View data text",
+    const QStringList captions = {"About",        "Print report",
+                                  "Printing",     "View data text",
                                   "Graph colors", "Measurement device test & calibration"};
     QStringList gotNames, gotCaptions;
     // Children of the main window appear in creation order.
@@ -71,21 +74,36 @@ TEST(MainWindow, AnchorsFollowTheWindowSize) {
     EXPECT_GE(w.minimumHeight(), 508);
 }
 
-TEST(MainWindow, CutAndCopyNeedASelection) {
+TEST(MainWindow, CutCopyAndPasteFollowTheSelectionOfTheFocusedField) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
     TSDIAppForm& w = *windows.SDIAppForm;
     w.show();
     QApplication::setActiveWindow(&w);
-    w.PotMinEdit->setFocus();
-    QApplication::processEvents();
-    w.PotMinEdit->deselect();
-    QApplication::processEvents();
-    EXPECT_FALSE(w.EditCopy1->isEnabled());
-    w.PotMinEdit->selectAll();
-    QApplication::processEvents();
-    if (QApplication::focusWidget() != w.PotMinEdit)
-        GTEST_SKIP() << "the platform gives no keyboard focus";
-    EXPECT_TRUE(w.EditCopy1->isEnabled());
-    EXPECT_TRUE(w.EditCut1->isEnabled());
+    // A spin edit holds the focus for its own text field.
+    for (QWidget* field :
+         {static_cast<QWidget*>(w.PotMinEdit), static_cast<QWidget*>(w.Electrodes)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QLineEdit* edit = editedLineEdit(field);
+        ASSERT_NE(edit, nullptr);
+        field->setFocus();
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != field)
+            GTEST_SKIP() << "the platform gives no keyboard focus";
+        edit->deselect();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.EditCopy1->isEnabled());
+        EXPECT_FALSE(w.EditCut1->isEnabled());
+        EXPECT_TRUE(w.EditPaste1->isEnabled());
+        edit->selectAll();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.EditCopy1->isEnabled());
+        EXPECT_TRUE(w.EditCut1->isEnabled());
+        const QString text = edit->text();
+        w.EditCut1->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), text);
+        EXPECT_TRUE(edit->text().isEmpty());
+        w.EditPaste1->trigger();
+        EXPECT_EQ(edit->text(), text);
+    }
 }
