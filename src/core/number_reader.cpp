@@ -1,10 +1,12 @@
 #include "core/number_reader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +32,35 @@ double digitsBefore(QStringView text, qsizetype bad) {
             v = v * 10 + (text[i].unicode() - u'0');
     }
     return v > DBL_MAX ? DBL_MAX : v;
+}
+
+// The value of a decimal text (digits, ".", digits, exponent) that lies
+// beyond the double range: the largest double when its magnitude is at least
+// 1, else 0. Its order of magnitude decides, whatever the exponent's sign:
+// "0.<400 zeros>1e+10" is tiny and "1<400 zeros>e-10" is huge.
+double beyondRange(const std::string& text) {
+    const size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = std::string_view(text).substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t lead = mantissa.find_first_not_of("0.");
+    if (lead == std::string_view::npos)
+        return 0;
+    // Decimal exponent of the leading digit before the written exponent:
+    // 3 for "1234.5", -2 for "0.012".
+    long long magnitude = lead < point ? static_cast<long long>(point - lead) - 1
+                                       : -static_cast<long long>(lead - point);
+    if (e != std::string::npos) {
+        long long exponent = 0;
+        size_t i = e + 1;
+        const bool negativeExponent = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        // Saturate far beyond any digit count a text can have.
+        for (; i < text.size() && exponent < (1LL << 50); ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        magnitude += negativeExponent ? -exponent : exponent;
+    }
+    return magnitude >= 0 ? DBL_MAX : 0.0;
 }
 
 struct IntegerScan {
@@ -58,7 +89,8 @@ IntegerScan scanInteger(QStringView text) {
         i += 2;
     }
     const qsizetype first = i;
-    const long long limit = static_cast<long long>(INT_MAX) + 1;
+    // Beyond every range a caller takes (int, unsigned 32-bit).
+    const long long limit = 1LL << 33;
     for (; i < n; ++i) {
         const int d =
             base == 16 ? hexValue(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
@@ -150,13 +182,8 @@ double readNumber(QStringView text) {
         ascii.push_back(static_cast<char>(text[k].unicode()));
     double v = 0;
     const auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
-    if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v untouched: tell overflow from underflow by the exponent sign.
-        const auto epos = ascii.find_first_of("eE");
-        const bool negExp =
-            epos != std::string::npos && epos + 1 < ascii.size() && ascii[epos + 1] == '-';
-        v = negExp ? 0.0 : DBL_MAX;
-    }
+    if (res.ec == std::errc::result_out_of_range)
+        v = beyondRange(ascii); // from_chars leaves v untouched
     return negative ? -v : v;
 }
 
@@ -168,18 +195,34 @@ int readInteger(QStringView text) {
     return clampToInt(s.value, false);
 }
 
-std::optional<int> parseStrictInteger(QStringView text) {
+namespace {
+
+// The integer form with nothing malformed and at least one digit ("", "-" and
+// "$" are no integers), within 2^33.
+std::optional<long long> parseStrict(QStringView text) {
     const IntegerScan s = scanInteger(text);
     if (!s.wellFormed || s.overflow)
         return std::nullopt;
-    // At least one digit is needed: "", "-" and "$" are no integers.
     bool anyDigit = false;
     for (QChar c : text)
         anyDigit = anyDigit || hexValue(c) >= 0;
     if (!anyDigit)
         return std::nullopt;
-    const long long v = s.negative ? -s.value : s.value;
-    if (v > INT_MAX || v < INT_MIN)
+    return s.negative ? -s.value : s.value;
+}
+
+} // namespace
+
+std::optional<int> parseStrictInteger(QStringView text) {
+    const auto v = parseStrict(text);
+    if (!v || *v > INT_MAX || *v < INT_MIN)
         return std::nullopt;
-    return static_cast<int>(v);
+    return static_cast<int>(*v);
+}
+
+std::optional<std::int64_t> parseStrict32BitInteger(QStringView text) {
+    const auto v = parseStrict(text);
+    if (!v || *v > static_cast<long long>(UINT32_MAX) || *v < INT32_MIN)
+        return std::nullopt;
+    return *v;
 }

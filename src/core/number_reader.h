@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <optional>
 
 // The one lenient number reader used for every number typed into an edit
@@ -20,3 +21,7 @@ int readInteger(QStringView text);
 // Strict integer as the settings file reads it: the integer form with nothing
 // malformed. Anything else, or a value outside the int range, gives nullopt.
 std::optional<int> parseStrictInteger(QStringView text);
+
+// The same for a 32-bit number, signed or unsigned: the value when it lies in
+// -2^31 .. 2^32 - 1, else nullopt ("$FFFFEC00" gives 4294962176).
+std::optional<std::int64_t> parseStrict32BitInteger(QStringView text);

@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -45,6 +47,29 @@ TEST(NumberReader, RealFormAndMalformedTexts) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(readNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumberReader, BeyondTheDoubleRangeTheValueDecidesNotTheExponentSign) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"0." + zeros + "1e+10", 0},
+        {"-0." + zeros + "1e+10", 0},
+        {"1" + zeros + "e-10", DBL_MAX},
+        {"-1" + zeros + ".5e-80", -DBL_MAX},
+        {"1" + zeros, DBL_MAX},
+        {"0." + zeros + "1", 0},
+        {zeros + "1e-400", 0},
+        {"1e99999999999999999999999", DBL_MAX},
+        {"1e-99999999999999999999999", 0},
+        {"0." + zeros + "e+500", 0},
+        {"1" + zeros + "e-300", 1e100}, // within the range: read as it is
+        {"0." + zeros + "1e+300", 1e-101},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readNumber(QString::fromStdString(c.text)), c.value) << c.text;
 }
 
 TEST(NumberReader, RealFormIsExactlyTheNearestDouble) {
@@ -90,8 +115,23 @@ TEST(NumberReader, StrictIntegerOfTheSettingsFile) {
     EXPECT_EQ(parseStrictInteger(u"-12"), -12);
     EXPECT_EQ(parseStrictInteger(u"$FF"), 255);
     EXPECT_EQ(parseStrictInteger(u"0x00FF00"), 0xFF00);
-    for (const char* bad : {"", "yes", "3.7", "-", "$", "0x", "12 ", "99999999999"})
+    for (const char* bad : {"", "yes", "3.7", "-", "$", "0x", "12 ", "99999999999", "2147483648"})
         EXPECT_FALSE(parseStrictInteger(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(NumberReader, Strict32BitNumberSignedOrUnsigned) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"$FFFFEC00", 0xFFFFEC00},    {"4294967295", 4294967295},
+        {"4294967296", std::nullopt}, {"$100000000", std::nullopt},
+        {"-2147483648", INT32_MIN},   {"-2147483649", std::nullopt},
+        {" 0x1EC00", 0x1EC00},        {"60416x", std::nullopt},
+        {"", std::nullopt},           {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseStrict32BitInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(Nearest, HalvesGoToTheEvenNeighbour) {
