@@ -12,7 +12,7 @@ std::uint16_t typedDataPort(int selection, QStringView lpt3Text, std::uint16_t c
     case 1:
         return kLpt2;
     case kLpt3: {
-        const auto n = parseStrictInteger(lpt3Text);
+        const auto n = parseStrict32BitInteger(lpt3Text);
         if (n && *n >= kLowestTypedAddress)
             return static_cast<std::uint16_t>(*n);
         return current;
@@ -25,7 +25,7 @@ std::uint16_t typedDataPort(int selection, QStringView lpt3Text, std::uint16_t c
 std::uint16_t startupDataPort(int selection, QStringView lpt3Text, std::uint16_t current) {
     if (selection != kLpt3)
         return typedDataPort(selection, lpt3Text, current);
-    const auto n = parseStrictInteger(lpt3Text);
+    const auto n = parseStrict32BitInteger(lpt3Text);
     return n ? static_cast<std::uint16_t>(static_cast<std::uint32_t>(*n)) : current;
 }
 

@@ -16,11 +16,14 @@ constexpr std::uint16_t kLowestTypedAddress = 0x1000;
 constexpr int kLpt3 = 2;
 
 // The data-register address after the operator changed the selection or the
-// LPT3 text: a text that is not a whole number, or is below 4096, keeps
-// `current`; so does no selection.
+// LPT3 text, which is read as an unsigned 32-bit number ("$FFFFEC00" gives
+// 0xEC00): a text that is no such number, or is below 4096, keeps `current`;
+// so does no selection.
 std::uint16_t typedDataPort(int selection, QStringView lpt3Text, std::uint16_t current);
 
-// The same at startup, where a stored LPT3 address has no lower bound.
+// The same at startup, where a stored LPT3 address has no lower bound. It is
+// read as a 32-bit number, signed or unsigned, so that every address the
+// operator could type comes back after a restart.
 std::uint16_t startupDataPort(int selection, QStringView lpt3Text, std::uint16_t current);
 
 // The control register always sits two above the data register.

@@ -27,19 +27,28 @@ TEST(PortSelection, TypingTheLpt3AddressOneCharacterAtATime) {
     }
 }
 
-TEST(PortSelection, TypedLpt3Bounds) {
-    EXPECT_EQ(ps::typedDataPort(2, u"4096", 0x378), 0x1000);
-    EXPECT_EQ(ps::typedDataPort(2, u"4095", 0x378), 0x378);
-    EXPECT_EQ(ps::typedDataPort(2, u"$1EC00", 0x378), 0xEC00);
-    EXPECT_EQ(ps::typedDataPort(2, u"  0xec00", 0x378), 0xEC00);
-    EXPECT_EQ(ps::typedDataPort(2, u"$378", 0x1000), 0x1000);
-    EXPECT_EQ(ps::typedDataPort(2, u"-60000", 0x1000), 0x1000);
-    EXPECT_EQ(ps::typedDataPort(2, u"60416x", 0x1000), 0x1000);
+TEST(PortSelection, TypedLpt3AddressIsAnUnsigned32BitNumber) {
+    const struct {
+        const char16_t* text;
+        std::uint16_t expected; // from 0x1234
+    } cases[] = {
+        {u"4096", 0x1000},       {u"4095", 0x1234},       {u"$1EC00", 0xEC00},
+        {u"  0xec00", 0xEC00},   {u"$378", 0x1234},       {u"-60000", 0x1234},
+        {u"60416x", 0x1234},     {u"$FFFFEC00", 0xEC00},  {u"4294962176", 0xEC00},
+        {u"$100000000", 0x1234}, {u"4294967296", 0x1234},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ps::typedDataPort(2, c.text, 0x1234), c.expected)
+            << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(PortSelection, StartupTakesAStoredLpt3AddressWithoutTheLowerBound) {
     EXPECT_EQ(ps::startupDataPort(2, u"$378", 0), 0x378);
     EXPECT_EQ(ps::startupDataPort(2, u"junk", 0), 0);
+    // Whatever the operator could type comes back after a restart.
+    EXPECT_EQ(ps::startupDataPort(2, u"$FFFFEC00", 0), 0xEC00);
+    EXPECT_EQ(ps::startupDataPort(2, u"4294962176", 0), 0xEC00);
+    EXPECT_EQ(ps::startupDataPort(2, u"-5120", 0), 0xEC00);
     EXPECT_EQ(ps::startupDataPort(0, u"junk", 0), 0x378);
 
     auto ini = ProfileDocument::fromBytes("[Setup]\r\nLPT port=2\r\nLPT3 address=$378\r\n");
