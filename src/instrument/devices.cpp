@@ -338,7 +338,18 @@ void TDevice::TabControl1Change() {
     Panel2->setVisible(tab == 1);
 }
 
+void TDevice::switchOffBeforeRetargeting() {
+    // The electrodes must go off at the meter that has them on: once the
+    // model or the port has changed, the off command would reach another one.
+    if (!CheckBox1->isChecked())
+        return;
+    driver_.CMTROff();
+    CheckBox1->setChecked(false);
+}
+
 void TDevice::ComboBox1Change() {
+    if (ComboBox1->currentIndex() != driver_.MeterModel)
+        switchOffBeforeRetargeting();
     driver_.MeterModel = ComboBox1->currentIndex();
     // The factors carry the model's scale: derive them for the model chosen now,
     // or the readings would keep the previous model's scale.
@@ -367,7 +378,11 @@ void TDevice::ComboBox3Change() {
 
 void TDevice::ComboBox4Change() {
     const int selection = ComboBox4->currentIndex();
-    driver_.DataPort = port_selection::typedDataPort(selection, Edit3->text(), driver_.DataPort);
+    const std::uint16_t port =
+        port_selection::typedDataPort(selection, Edit3->text(), driver_.DataPort);
+    if (port != driver_.DataPort)
+        switchOffBeforeRetargeting();
+    driver_.DataPort = port;
     driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
     if (selection >= 0)
         Edit3->setVisible(selection == port_selection::kLpt3);

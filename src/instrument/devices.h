@@ -3,9 +3,9 @@
 #include "instrument/instrument_driver.h"
 
 #include <QDialog>
-#include <functional>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class ProfileDocument;
 class IoPortDriver;
@@ -126,6 +126,7 @@ private:
     void connectEvents();
     void showDriver();
     int selectedRange() const;
+    void switchOffBeforeRetargeting();
 
     QString iniPath_;
     InstrumentDriver driver_;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +164,39 @@ TEST(Device, LeavingTheDialogSwitchesTheMeterOff) {
     d.driver().setPortDriver(&f.bench);
     // The simulated VX-610 reads open electrodes now.
     EXPECT_LT(d.CMTRGetCapacitance(), 50e-12);
+}
+
+TEST(Device, TheMeterThatIsOnIsTheOneSwitchedOffWhenModelOrPortChanges) {
+    const struct {
+        const char* name;
+        QByteArray ini;
+        std::function<void(TDevice&)> retarget;
+    } cases[] = {
+        {"model", {}, [](TDevice& d) { d.ComboBox1->setCurrentIndex(1); }},
+        {"port", {}, [](TDevice& d) { d.ComboBox4->setCurrentIndex(1); }},
+        {"typed LPT3 address", "[Setup]\r\nLPT port=2\r\nLPT3 address=$378\r\n",
+         [](TDevice& d) {
+             d.Edit3->setText(QStringLiteral("$EC0")); // not taken: the port stays
+             EXPECT_TRUE(d.CheckBox1->isChecked());
+             d.Edit3->setText(QStringLiteral("$EC00"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceFixture f(c.ini);
+        TDevice& d = *f.device;
+        ASSERT_EQ(d.driver().DataPort, 0x378); // where the simulated bench is
+        d.CheckBox1->click();
+        ASSERT_GT(d.CMTRGetCapacitance(), 5e-9); // electrodes on
+        c.retarget(d);
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        // Back at the VX-610 on the first port, which sends no command with
+        // the check box clear: the meter was switched off before the change.
+        d.ComboBox1->setCurrentIndex(0);
+        d.ComboBox4->setCurrentIndex(0);
+        ASSERT_EQ(d.driver().DataPort, 0x378);
+        EXPECT_LT(d.CMTRGetCapacitance(), 50e-12);
+    }
 }
 
 TEST(Device, TurningToAnotherProgramDoesNotLeaveTheDialog) {
