@@ -2,68 +2,353 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
+#include <set>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr char kTemporaryMarker[] = ".morvane-";
+constexpr QByteArrayView kTemporarySuffix = ".tmp";
+constexpr qsizetype kRandomLength = 6;
+// The part of the target's name that starts a temporary name is cut to this
+// many bytes, so that the temporary name stays within the 255 bytes a file
+// name may have.
+constexpr qsizetype kMaxNameStem = 200;
 
 void setError(QString* error, const QString& what, const QString& path, const QString& reason) {
     if (error)
         *error = what + QDir::toNativeSeparators(path) + QStringLiteral("\n") + reason;
 }
 
-} // namespace
+QString systemReason(int errorNumber) {
+    return qt_error_string(errorNumber);
+}
 
-bool replaceFile(const QString& path, QByteArrayView bytes, QString* error) {
-    QSaveFile file(path);
-    // Writing in place would put the old file at risk; fail instead.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Cannot create "), path, file.errorString());
-        return false;
+// The file a path names, symbolic links followed to their end: replacing
+// the link itself would cut it from the file it points to.
+QString finalTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40)
+            return QFileInfo(path).absoluteFilePath(); // a loop: the rename will say why
+        info.setFile(info.symLinkTarget());
     }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            setError(error, QStringLiteral("Cannot write "), path, reason);
-            return false;
+    return info.absoluteFilePath();
+}
+
+// "<file name>.morvane-": the start of every temporary name of a target.
+QByteArray temporaryStem(QByteArray fileName) {
+    if (fileName.size() > kMaxNameStem) {
+        qsizetype cut = kMaxNameStem;
+        // Whole UTF-8 characters only.
+        while (cut > 0 && (static_cast<unsigned char>(fileName[cut]) & 0xC0) == 0x80)
+            --cut;
+        fileName.truncate(cut);
+    }
+    return fileName + kTemporaryMarker;
+}
+
+// The temporary files this process is writing at the moment; those of its
+// own that are not among them were left by an earlier failure.
+std::mutex temporariesMutex;
+std::set<QByteArray> temporariesInUse;
+
+bool writerIsGone(qlonglong pid, const QByteArray& temporaryPath) {
+    if (pid == getpid())
+        return temporariesInUse.count(temporaryPath) == 0;
+    if (pid > 0x7fffffff)
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes "<stem><pid>-<random>.tmp" files in `folder` whose writer no
+// longer runs on this machine.
+void removeStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const std::lock_guard lock(temporariesMutex);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (!name.startsWith(stem) || !name.endsWith(kTemporarySuffix))
+            continue;
+        const QByteArrayView middle =
+            name.sliced(stem.size(), name.size() - stem.size() - kTemporarySuffix.size());
+        const qsizetype dash = middle.indexOf('-');
+        if (dash <= 0 || middle.size() - dash - 1 != kRandomLength ||
+            !std::all_of(middle.begin(), middle.begin() + dash,
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        bool ok = false;
+        const qlonglong pid = middle.first(dash).toLongLong(&ok);
+        const QByteArray path = folder + '/' + name.toByteArray();
+        struct stat st {};
+        if (!ok || !writerIsGone(pid, path) || ::lstat(path.constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+// Creates a new temporary file beside the target, open for writing; -1 with
+// the system's error number in `errorNumber` when the folder refuses it.
+int createTemporary(const QByteArray& folder, const QByteArray& stem, QByteArray& path,
+                    int& errorNumber) {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::lock_guard lock(temporariesMutex);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray random(kRandomLength, '0');
+        for (char& c : random)
+            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+        path = folder + '/' + stem + QByteArray::number(getpid()) + '-' + random +
+               kTemporarySuffix.toByteArray();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporariesInUse.insert(path);
+            return fd;
         }
+        if (errno != EEXIST) {
+            errorNumber = errno;
+            return -1;
+        }
+    }
+    errorNumber = EEXIST;
+    return -1;
+}
+
+void forgetTemporary(const QByteArray& path) {
+    const std::lock_guard lock(temporariesMutex);
+    temporariesInUse.erase(path);
+}
+
+// Writes every byte at `offset` on; 0, or the system's error number. A write
+// that takes nothing without an error counts as a full disk.
+int writeAll(int fd, QByteArrayView bytes, off_t offset) {
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, static_cast<size_t>(left), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        p += n;
+        left -= n;
+        offset += n;
+    }
+    return 0;
+}
+
+// The data reach the disk before the file counts as written. A file system
+// that cannot sync (EINVAL) has nothing more to do.
+int syncToDisk(int fd) {
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+int closeChecked(int fd) {
+    // After EINTR the descriptor is closed all the same on Linux.
+    if (::close(fd) != 0 && errno != EINTR)
+        return errno;
+    return 0;
+}
+
+// The rename itself reaches the disk; a failure here leaves old or new file
+// whole, so it is not reported.
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Reads the old contents so that a failed write in place can put them back.
+std::optional<QByteArray> readOld(int fd, off_t size) {
+    QByteArray old;
+    try {
+        old.resize(static_cast<qsizetype>(size));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, old.data() + done, static_cast<size_t>(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
         done += n;
     }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("Cannot write "), path, file.errorString());
+    return old;
+}
+
+// Rewrites a writable file in a folder that refuses new files. The room for
+// the new bytes is reserved first, so that a full disk fails before anything
+// changed; should a write fail all the same, the old bytes are written back.
+bool writeInPlace(const QByteArray& target, const QString& path, QByteArrayView bytes,
+                  QString* error) {
+    int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    const bool readable = fd >= 0;
+    if (!readable)
+        fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, QStringLiteral("Cannot write "), path, systemReason(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
+        return false;
+    }
+    const off_t oldSize = st.st_size;
+    const std::optional<QByteArray> old = readable ? readOld(fd, oldSize) : std::nullopt;
+    const auto newSize = static_cast<off_t>(bytes.size());
+    int err = 0;
+    if (newSize > oldSize) {
+        const int reserved = ::posix_fallocate(fd, 0, newSize);
+        if (reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT) {
+            err = reserved;
+            ::ftruncate(fd, oldSize); // whatever was reserved goes again
+        }
+    }
+    bool touched = false;
+    if (!err) {
+        touched = true;
+        err = writeAll(fd, bytes, 0);
+    }
+    if (!err && ::ftruncate(fd, newSize) != 0)
+        err = errno;
+    if (!err)
+        err = syncToDisk(fd);
+    if (err && touched && old) {
+        writeAll(fd, *old, 0);
+        ::ftruncate(fd, oldSize);
+        ::fsync(fd);
+    }
+    const int closed = closeChecked(fd);
+    if (!err)
+        err = closed;
+    if (err) {
+        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
         return false;
     }
     return true;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path, QString* error) {
+} // namespace
+
+bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
+                 ReadOnlyFolder readOnlyFolder) {
+    const QString target = finalTarget(path);
+    const QFileInfo info(target);
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray stem = temporaryStem(QFile::encodeName(info.fileName()));
+
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        setError(error, QStringLiteral("Cannot create "), path, systemReason(EISDIR));
+        return false;
+    }
+    // A file the operator may not write is not replaced behind its back.
+    if (exists && ::access(targetName.constData(), W_OK) != 0) {
+        setError(error, QStringLiteral("Cannot write "), path, systemReason(errno));
+        return false;
+    }
+
+    removeStaleTemporaries(folder, stem);
+    QByteArray temporary;
+    int err = 0;
+    const int fd = createTemporary(folder, stem, temporary, err);
+    if (fd < 0) {
+        if (readOnlyFolder == ReadOnlyFolder::WriteInPlace && exists && S_ISREG(old.st_mode) &&
+            (err == EACCES || err == EPERM))
+            return writeInPlace(targetName, path, bytes, error);
+        setError(error, QStringLiteral("Cannot create "), path, systemReason(err));
+        return false;
+    }
+    if (exists)
+        ::fchmod(fd, old.st_mode & 07777); // a file system without permissions keeps its own
+
+    err = writeAll(fd, bytes, 0);
+    if (!err)
+        err = syncToDisk(fd);
+    const int closed = closeChecked(fd);
+    if (!err)
+        err = closed;
+    if (!err && ::rename(temporary.constData(), targetName.constData()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(temporary.constData());
+    forgetTemporary(temporary);
+    if (err) {
+        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qint64 maxBytes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         setError(error, QStringLiteral("Cannot open "), path, file.errorString());
         return std::nullopt;
     }
-    // Far beyond any measurement the program can hold; refused before the
-    // allocation could fail.
-    constexpr qint64 kMaxBytes = qint64(2) << 30;
-    if (file.size() > kMaxBytes) {
-        setError(error, QStringLiteral("Cannot open "), path,
-                 QStringLiteral("The file is too large to be a measurement."));
+    const QString tooLarge =
+        QStringLiteral("The file holds more than %1 bytes, more than the program reads.")
+            .arg(maxBytes);
+    // What the file reports is only a first guess: a device or a file that
+    // grows while it is read says other, so the read itself stops at the limit.
+    const qint64 reported = file.size();
+    if (reported > maxBytes) {
+        setError(error, QStringLiteral("Cannot open "), path, tooLarge);
         return std::nullopt;
     }
     QByteArray bytes;
     try {
-        bytes = file.readAll();
+        bytes.reserve(static_cast<qsizetype>(reported) + 1);
+        constexpr qint64 kChunk = qint64(1) << 20;
+        for (;;) {
+            const qsizetype at = bytes.size();
+            const qint64 room = std::min<qint64>(kChunk, maxBytes + 1 - at);
+            bytes.resize(at + static_cast<qsizetype>(room));
+            const qint64 n = file.read(bytes.data() + at, room);
+            if (n < 0) {
+                setError(error, QStringLiteral("Cannot read "), path, file.errorString());
+                return std::nullopt;
+            }
+            bytes.resize(at + static_cast<qsizetype>(n));
+            if (bytes.size() > maxBytes) {
+                setError(error, QStringLiteral("Cannot open "), path, tooLarge);
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+        }
     } catch (const std::bad_alloc&) {
         setError(error, QStringLiteral("Cannot read "), path,
                  QStringLiteral("Not enough memory to read the file."));
-        return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("Cannot read "), path, file.errorString());
         return std::nullopt;
     }
     return bytes;

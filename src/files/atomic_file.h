@@ -5,12 +5,43 @@
 #include <QString>
 #include <optional>
 
+// What replaceFile does when no temporary file can be made beside the target
+// because the folder may not be written.
+enum class ReadOnlyFolder {
+    Fail,         // report it: the target stays as it was
+    WriteInPlace, // overwrite a writable target in place (see replaceFile)
+};
+
 // Replaces the file at `path` with `bytes` so that it is either the old file
 // or the new one, never half of each: the bytes go to a temporary file in
-// the same folder, which is flushed to disk and then renamed over the target.
-// On failure the old file is left exactly as it was, and `error` (when
-// given) receives a message naming the path and the system's reason.
-bool replaceFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// the same folder, which is written, flushed to disk and closed, every step
+// checked, and only then renamed over the target. A symbolic link is
+// followed: the file it points to is replaced, and it keeps its permissions.
+// On failure (a full disk, a folder that does not exist, a read-only file)
+// the old file is left byte for byte, the temporary file is removed, and
+// `error` (when given) receives "Cannot create <path>" or "Cannot write
+// <path>", a line end and the system's reason.
+//
+// Temporary files are named "<file name>.morvane-<process>-<random>.tmp".
+// Where the file system cannot remove them by itself, a crash leaves one
+// behind; each save removes those of its target that no running program of
+// this machine is still writing.
+//
+// With ReadOnlyFolder::WriteInPlace, a folder that refuses the temporary
+// file while the target itself may be written gets the target rewritten in
+// place: the room for the new bytes is reserved before the first old byte is
+// touched, and if writing fails nevertheless the old bytes are put back.
+bool replaceFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
+                 ReadOnlyFolder readOnlyFolder = ReadOnlyFolder::Fail);
 
-// The whole contents of the file, or none with the message in `error`.
-std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr);
+// The largest file readWholeFile takes unless told other: far beyond any
+// measurement the program can hold.
+inline constexpr qint64 kMaxReadFileBytes = qint64(2) << 30;
+
+// The whole contents of the file, or none with the message in `error`
+// ("Cannot open <path>" or "Cannot read <path>", a line end and the reason).
+// Reading stops at `maxBytes` whatever size the file reports, so that a
+// device such as /dev/zero or a file that keeps growing is refused rather
+// than read without end.
+std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr,
+                                        qint64 maxBytes = kMaxReadFileBytes);

@@ -1,6 +1,7 @@
 #include "files/data_view_text.h"
 
 #include "core/fixed_notation.h"
+#include "files/measurement_file.h"
 #include "graph/smoothing.h"
 
 #include <charconv>
@@ -43,6 +44,8 @@ QString dataViewTable(const DataViewColumns& columns, const MeasurementState& m,
     // cycle boundaries, as on the graph.
     double running = m.CapacitanceTable[1][0];
     long long row = 0;
+    // The window's text is also what its file holds: no coarser than 1 pF.
+    const int capDecimals = fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1);
     forEachRecordedPoint(m, [&](int cycle, int point, double value) {
         const size_t start = out.size();
         if (columns.pointNumber) {
@@ -63,7 +66,7 @@ QString dataViewTable(const DataViewColumns& columns, const MeasurementState& m,
         }
         if (columns.capacitance) {
             running = smoothStep(running, value, scale.DampingFactor, scale.DampingComplement);
-            appendFixed(out, running / unitFactor, scale.CapDecimals + 1);
+            appendFixed(out, running / unitFactor, capDecimals);
             out += '\t';
         }
         if (out.size() > start)

@@ -22,8 +22,9 @@ QString dataViewHeader(const DataViewColumns& columns, const QString& unitText);
 // One line per recorded point, joined by "\n": the running point number in a
 // field of 5, the cycle, the nominal time (s, 3 decimals), the potential (V,
 // 3 decimals) and the capacitance smoothed as the graph smooths it, in the
-// display unit with `capDecimals` + 1 decimals; TAB-separated. "No data"
-// when nothing is recorded.
+// display unit with CapDecimals + 1 decimals, never fewer than resolve 1 pF
+// (fileCapacitanceDecimals: the table is also the view's file);
+// TAB-separated. "No data" when nothing is recorded.
 QString dataViewTable(const DataViewColumns& columns, const MeasurementState& m,
                       const GraphScale& scale, double unitFactor);
 

@@ -6,6 +6,7 @@
 #include "graph/axis_scale.h"
 #include "measurement/sweep_program.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -16,7 +17,12 @@ constexpr std::array<const char*, kSetupKeyCount> kKeys{
     "Date time=", "C min=", "C max=",       "C units=",        "Damping=",         "Damping units=",
     "P min=",     "P max=", "Sweep speed=", "Potential step=", "Number of cycles="};
 
-void appendLine(std::string& out, const QString& text) {
+// Every reader of a measurement file stops at a byte 26 (Ctrl-Z), this
+// program's older copies too; a text that holds the character (pasted into a
+// control or the description) is written with the visible symbol for it,
+// U+241A, so that everything after it is still read.
+void appendTextLine(std::string& out, QString text) {
+    text.replace(QChar(0x1A), QChar(0x241A));
     out += text.toUtf8().toStdString();
     out += "\r\n";
 }
@@ -50,6 +56,16 @@ private:
     const char* end_;
     char separator_;
 };
+
+// How many lines LineCursor gives from `from` on: one per line end, and one
+// more for text after the last.
+long long countLines(const QByteArray& bytes, qsizetype from, bool crLineEnds) {
+    if (from >= bytes.size())
+        return 0;
+    const char separator = crLineEnds ? '\r' : '\n';
+    const long long ends = std::count(bytes.constBegin() + from, bytes.constEnd(), separator);
+    return ends + (bytes.back() != separator ? 1 : 0);
+}
 
 QByteArray withoutCr(QByteArrayView raw) {
     QByteArray out;
@@ -101,6 +117,15 @@ QString setupKeyText(SetupKey key) {
     return QString::fromLatin1(kKeys[static_cast<size_t>(key)]);
 }
 
+int fileCapacitanceDecimals(double unitFactor, int shownDecimals) {
+    // One more decimal for every power of ten the unit lies above 1 pF; the
+    // tolerance absorbs the rounding of factors such as 1e-9 / 1000.
+    int picofaradDecimals = 0;
+    for (double step = unitFactor; step > 1e-12 * (1 + 1e-9) && picofaradDecimals < 40; step /= 10)
+        ++picofaradDecimals;
+    return std::max(shownDecimals, picofaradDecimals);
+}
+
 double displayUnitFactor(int unitIndex, double scaleUnitFactor) {
     if (const auto f = capUnitFactor(unitIndex))
         return *f;
@@ -114,14 +139,15 @@ QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& desc
                           static_cast<size_t>(m.PointsPerCycle + 1) * 12);
     out += "[Setup]\r\n";
     for (int k = 0; k < kSetupKeyCount; ++k)
-        appendLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) +
-                            setup.values[static_cast<size_t>(k)]);
+        appendTextLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) +
+                                setup.values[static_cast<size_t>(k)]);
     out += "[Info]\r\n";
     for (const QString& line : description)
-        appendLine(out, line);
+        appendTextLine(out, line);
     out += "[Data]\r\n";
+    const int decimals = fileCapacitanceDecimals(unitFactor, capDecimals + 2);
     forEachRecordedPoint(m, [&](int, int, double value) {
-        appendFixed(out, value / unitFactor, capDecimals + 2);
+        appendFixed(out, value / unitFactor, decimals);
         out += "\r\n";
     });
     return QByteArray::fromStdString(out);
@@ -175,6 +201,12 @@ MeasurementFileContents parseMeasurementFile(QByteArray bytes) {
 
 LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base) {
     LoadOutcome outcome;
+    // Whatever else a file holds, a measurement file has setup lines or data.
+    if (contents.assignments.empty() && contents.dataOffset < 0) {
+        outcome.error = QStringLiteral("This is not a measurement file: it holds none of the "
+                                       "setup lines and no \"[Data]\" line.");
+        return outcome;
+    }
     LoadedMeasurement loaded;
     MeasurementState& m = loaded.state;
     m.SweepSpeed = base.SweepSpeed;
@@ -246,42 +278,46 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     }
     const long long rows = static_cast<long long>(m.CycleCount) + 1;
     const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
-    if (rows * columns > kMaxTableCells) {
+    if (rows * columns > kMaxTableCells || capacitanceTableBytes(rows, columns) > kMaxTableBytes) {
         outcome.error = QStringLiteral("The file asks for %1 cycles of %2 points, more than the "
                                        "memory can hold.")
                             .arg(m.CycleCount)
                             .arg(columns);
         return outcome;
     }
+
+    // The table holds what the file holds: rows 1 .. CycleCount as far as
+    // the data reach, the last one only as long as its data. Row 0 holds no
+    // data. A run sizes the table whole before it stores anything.
+    loaded.dataLines = contents.dataOffset < 0
+                           ? 0
+                           : countLines(contents.bytes, contents.dataOffset, contents.crLineEnds);
+    const long long stored =
+        m.CycleCount < 1 ? 0 : std::min(loaded.dataLines, (rows - 1) * columns);
     try {
-        m.CapacitanceTable.assign(static_cast<size_t>(rows),
-                                  std::vector<double>(static_cast<size_t>(columns), 0.0));
+        m.CapacitanceTable.assign(1, {});
+        for (long long left = stored; left > 0; left -= columns)
+            m.CapacitanceTable.emplace_back(static_cast<size_t>(std::min(left, columns)), 0.0);
     } catch (const std::bad_alloc&) {
-        outcome.error = QStringLiteral("There is not enough memory for the %1 cycles of %2 "
-                                       "points the file asks for.")
-                            .arg(m.CycleCount)
-                            .arg(columns);
+        outcome.error = QStringLiteral("There is not enough memory for the %1 values the file "
+                                       "holds.")
+                            .arg(stored);
         return outcome;
     }
 
     const double factor = displayUnitFactor(unitIndex, base.scaleUnitFactor);
     m.CycleIndex = 1;
     m.PointIndex = 0;
-    if (contents.dataOffset >= 0) {
+    if (stored > 0) {
         LineCursor cursor(contents.bytes, contents.dataOffset, contents.crLineEnds);
         QByteArrayView raw;
-        bool full = m.CycleCount < 1;
-        while (cursor.next(raw)) {
-            ++loaded.dataLines;
-            if (full)
-                continue;
+        for (long long n = 0; n < stored && cursor.next(raw); ++n) {
             m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)]
                               [static_cast<size_t>(m.PointIndex)] = dataValue(raw) * factor;
             if (++m.PointIndex > m.PointsPerCycle) {
                 if (m.CycleIndex == m.CycleCount) {
                     // The table is full: stop where a run that ended by itself stops.
                     m.PointIndex = m.PointsPerCycle;
-                    full = true;
                 } else {
                     ++m.CycleIndex;
                     m.PointIndex = 0;

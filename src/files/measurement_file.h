@@ -44,9 +44,18 @@ struct SetupTexts {
 // before the scale was ever set).
 double displayUnitFactor(int unitIndex, double scaleUnitFactor);
 
+// How many decimals a file gives a capacitance written in the unit of
+// `unitFactor` (farads per unit): `shownDecimals`, the number the display
+// asks for, but never so few that a step of the last decimal is more than
+// 1 pF (pF 0, nF 3, uF 6, mF 9, F 12). The measurement file, the text export
+// and the data view's table all follow it.
+int fileCapacitanceDecimals(double unitFactor, int shownDecimals);
+
 // The whole measurement file: the setup lines, the description under
 // "[Info]", and under "[Data]" the recorded points in the display unit with
-// `capDecimals` + 2 decimals. Every line ends with CR LF; texts are UTF-8.
+// fileCapacitanceDecimals(unitFactor, capDecimals + 2) decimals. Every line
+// ends with CR LF; texts are UTF-8, a character 26 (which ends a file for
+// its readers) written as U+241A.
 QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
                                 const MeasurementState& m, double unitFactor, int capDecimals);
 
@@ -81,10 +90,10 @@ struct LoadBase {
     int CycleCount = 0;
 };
 
-// The measurement a file gives: sweep values and program, the table (rows
-// 0 .. CycleCount) with the data and the indices, the start time when the
-// file names one, the potential limits (V) it was laid out for, and how many
-// data values found no place in the table.
+// The measurement a file gives: sweep values and program, the table (row 0
+// empty, then the rows the data reach) with the data and the indices, the
+// start time when the file names one, the potential limits (V) it was laid
+// out for, and how many data values found no place in the table.
 struct LoadedMeasurement {
     MeasurementState state;
     std::optional<QString> startTime;
@@ -101,7 +110,12 @@ struct LoadOutcome {
 
 // Lays the file's data into a new measurement, the way the program would
 // after putting the setup values into its controls. Nothing outside is
-// changed: a file whose table could not be held is refused with a reason.
-// Values beyond the last cell of the table are not stored; the indices then
-// stop at the last cycle's last point, as after a run that ended by itself.
+// changed. Refused with a reason: a file with none of the setup lines and no
+// "[Data]" line (not a measurement file), and one whose sweep program or
+// table would be larger than the program holds (kMaxTableCells,
+// kMaxTableBytes), before anything is allocated for it. The table gets only
+// the rows the data reach, the last one only as long as its data, so that
+// memory follows what the file holds. Values beyond the last cell of the
+// table are not stored; the indices then stop at the last cycle's last
+// point, as after a run that ended by itself.
 LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base);

@@ -35,12 +35,13 @@ QByteArray textExportBytes(const SetupTexts& setup, const QStringList& descripti
     appendLine(out, QStringLiteral("Number of cycles: ") + setup[SetupKey::Cycles]);
     out += "Point\tPotential\tCapacit\r\n";
     appendLine(out, QStringLiteral("\tmV\tmV\t") + unit);
+    const int decimals = fileCapacitanceDecimals(unitFactor, capDecimals + 2);
     forEachRecordedPoint(m, [&](int row, int column, double value) {
         // Rows of the last cycle carry one decimal more in their potential.
         const int potentialDecimals = row < m.CycleIndex ? 1 : 2;
         appendFixed(out, m.SweepPotentials[static_cast<size_t>(column)] * 1000, potentialDecimals);
         out += '\t';
-        appendFixed(out, value / unitFactor, capDecimals + 2);
+        appendFixed(out, value / unitFactor, decimals);
         out += "\r\n";
     });
     return QByteArray::fromStdString(out);

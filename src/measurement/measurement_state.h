@@ -33,6 +33,19 @@ struct MeasurementState {
     QString StartTimeText;
 };
 
+// What a capacitance table of `rows` rows of `columns` cells takes in memory:
+// the cells, and for every row its own vector and the heap block's
+// bookkeeping, which outweigh the cells in a table of many short rows.
+inline constexpr double kTableRowOverheadBytes = sizeof(std::vector<double>) + 16;
+constexpr double capacitanceTableBytes(long long rows, long long columns) {
+    return static_cast<double>(rows) *
+           (kTableRowOverheadBytes + static_cast<double>(columns) * sizeof(double));
+}
+
+// The most memory a capacitance table may take: room for a table of
+// 100,000,000 cells in rows of 20 cells or more.
+inline constexpr double kMaxTableBytes = 1e9;
+
 // Recorded points: every column of rows 1 .. CycleIndex - 1 and columns
 // 0 .. PointIndex - 1 of row CycleIndex. Whatever saves, draws, lists, exports
 // or prints the data walks exactly these cells, row by row, by rising column.

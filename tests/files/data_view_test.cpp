@@ -2,6 +2,7 @@
 #include "files/viewdta.h"
 
 #include "core/profile_file.h"
+#include "files/file_test_support.h"
 #include "measurement/sweep_program.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -78,6 +80,20 @@ TEST(DataViewText, SmoothingRunsAcrossCyclesFromTheFirstPoint) {
     EXPECT_EQ(rows[5], "16.5");
 }
 
+// The view's table is also its file: in F with an axis of 0 .. 1 (one
+// decimal shown) every picofarad is still there.
+TEST(DataViewText, CapacitancesNeverCoarserThanOnePicofarad) {
+    GraphScale s = rawScale(1);
+    s.CapUnitFactor = 1.0;
+    const QStringList rows =
+        dataViewTable({false, false, false, false, true}, twoCycles(), s, 1.0).split(u'\n');
+    EXPECT_EQ(rows[7], "0.000000000022");
+    EXPECT_EQ(dataViewTable({false, false, false, false, true}, twoCycles(), rawScale(1), 1e-12)
+                  .split(u'\n')
+                  .value(7),
+              "22.00");
+}
+
 TEST(DataViewText, NoRecordedPointsShowNoData) {
     MeasurementState m = twoCycles();
     m.CycleIndex = 1;
@@ -124,6 +140,33 @@ TEST(DataViewWindow, ReadsItsKeysRefreshesAndWritesTheFile) {
     EXPECT_EQ(lines[0], "Point\tCycle\tE [V]\tC [pF]\r");
     EXPECT_EQ(lines[8], "    7\t2\t-0.150\t22.000\r");
     EXPECT_TRUE(p.errors.isEmpty());
+}
+
+// Writing the view's file on a full disk fails with a message that names
+// the file and the reason, and the old file stays as it was.
+TEST(DataViewWindow, AFailedWriteSaysSoAndKeepsTheOldFile) {
+    TempProgramDir dir;
+    TViewdata view{ProfileDocument{}};
+    const MeasurementState m = twoCycles();
+    const GraphScale s = rawScale();
+    QComboBox unit;
+    unit.addItems({"pF"});
+    view.setSource(&m, &s, &unit);
+    view.Refresh();
+    auto prompts = std::make_unique<RecordingPrompts>();
+    RecordingPrompts& p = *prompts;
+    view.setPrompts(std::move(prompts));
+    const QString path = dir.filePath("table.txt");
+    ASSERT_TRUE(writeFileBytes(path, "old table\r\n"));
+    p.saveChoices.push_back(FileChoice{path, 0});
+    {
+        FileSizeLimit full(16);
+        ASSERT_TRUE(full.set());
+        view.BitBtn2Click();
+    }
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_TRUE(p.errors[0].contains(QDir::toNativeSeparators(path))) << p.errors[0].toStdString();
+    EXPECT_EQ(fileBytes(path), "old table\r\n");
 }
 
 } // namespace

@@ -149,13 +149,17 @@ Values recorded(const MeasurementState& m) {
 
 std::vector<ReaderCase> readerCases() {
     return {
-        {"EmptyFile", "",
+        {"NoDataLines", "[Setup]\r\nC min=0\r\n",
          [](const auto& c, const auto& l) {
-             EXPECT_TRUE(c.assignments.empty());
              EXPECT_TRUE(c.description.isEmpty());
              EXPECT_EQ(l.state.CycleIndex, 1);
              EXPECT_EQ(l.state.PointIndex, 0);
              EXPECT_FALSE(l.startTime);
+         }},
+        {"DataWithoutSetup", "[Data]\r\n4\r\n",
+         [](const auto& c, const auto& l) {
+             EXPECT_TRUE(c.assignments.empty());
+             EXPECT_EQ(recorded(l.state), Values{4e-12});
          }},
         {"KeysInAnotherOrderWithStrayLines",
          "junk\r\nC min=99\r\n[Setup]\r\n\r\nNumber of cycles=5\r\nwhatever\r\n"
@@ -272,7 +276,16 @@ TEST(MeasurementFileReader, WithoutAnyCycleCountNoValueIsStored) {
     EXPECT_EQ(out.loaded->skippedValues, 2);
 }
 
-TEST(MeasurementFileReader, RefusesWhatCannotBeHeld) {
+// The 83-byte file below asks for 99,999,999 cycles of one point: within
+// the cell limit, but each row is a vector of its own, several GB in all.
+TEST(MeasurementFileReader, RefusesWhatCannotBeHeldBeforeAllocatingIt) {
+    const QByteArray manyRows = "[Setup]\r\nP min=0\r\nP max=0\r\nPotential step=1\r\n"
+                                "Number of cycles=99999999\r\n[Data]\r\n1\r\n";
+    ASSERT_EQ(manyRows.size(), 83);
+    const LoadOutcome rows = loadBytes(manyRows);
+    EXPECT_FALSE(rows.loaded);
+    EXPECT_TRUE(rows.error.contains("99999999 cycles")) << rows.error.toStdString();
+
     // A huge cycle count, a tiny step, and no valid step at all.
     EXPECT_FALSE(loadBytes("[Setup]\r\nNumber of cycles=2000000000\r\n").loaded);
     EXPECT_FALSE(loadBytes("[Setup]\r\nP max=1000000\r\nPotential step=0.00001\r\n").loaded);
@@ -282,6 +295,135 @@ TEST(MeasurementFileReader, RefusesWhatCannotBeHeld) {
     const LoadOutcome out = loadBytes("[Setup]\r\nPotential step=-1\r\n", noStep);
     EXPECT_FALSE(out.loaded);
     EXPECT_FALSE(out.error.isEmpty());
+}
+
+long long cellsHeld(const MeasurementState& m) {
+    long long cells = 0;
+    for (const auto& row : m.CapacitanceTable)
+        cells += static_cast<long long>(row.size());
+    return cells;
+}
+
+// A header asking for long cycles gets a table as large as its data, not as
+// its header: here 3 cycles of 2,000,001 points.
+TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
+    const QByteArray head = "[Setup]\r\nP min=0\r\nP max=1000\r\nPotential step=0.001\r\n"
+                            "Number of cycles=3\r\n[Data]\r\n";
+    const LoadOutcome empty = loadBytes(head);
+    ASSERT_TRUE(empty.loaded) << empty.error.toStdString();
+    EXPECT_EQ(empty.loaded->state.PointsPerCycle, 2'000'000);
+    EXPECT_EQ(cellsHeld(empty.loaded->state), 0);
+    EXPECT_EQ(empty.loaded->state.CycleIndex, 1);
+    EXPECT_EQ(empty.loaded->state.PointIndex, 0);
+
+    const LoadOutcome three = loadBytes(head + "1\r\n2\r\n3");
+    ASSERT_TRUE(three.loaded);
+    EXPECT_EQ(cellsHeld(three.loaded->state), 3);
+    EXPECT_EQ(recorded(three.loaded->state), (Values{1e-12, 2e-12, 3e-12}));
+
+    // Past a cycle boundary and up to a full table, with a surplus.
+    const QByteArray shortCycles = setupHead() + "[Data]\r\n" + QByteArray("7\r\n").repeated(7);
+    const LoadOutcome seven = loadBytes(shortCycles);
+    ASSERT_TRUE(seven.loaded);
+    EXPECT_EQ(cellsHeld(seven.loaded->state), 7);
+    EXPECT_EQ(seven.loaded->state.CycleIndex, 2);
+    EXPECT_EQ(seven.loaded->state.PointIndex, 2);
+    const LoadOutcome full = loadBytes(setupHead() + "[Data]\r\n" + QByteArray("7\n").repeated(12));
+    ASSERT_TRUE(full.loaded);
+    EXPECT_EQ(cellsHeld(full.loaded->state), 10);
+    EXPECT_EQ(full.loaded->skippedValues, 3);
+}
+
+// Opening anything that is no measurement would empty the graph and take the
+// file's name; it is refused instead. A file with either setup lines or a
+// "[Data]" line is read as before.
+TEST(MeasurementFileReader, RefusesAFileThatIsNotAMeasurement) {
+    for (const QByteArray& file :
+         {QByteArray(), QByteArray("Dear colleague,\r\nthe results follow.\r\n"),
+          QByteArray("[Info]\r\na description alone\r\n"),
+          QByteArray("[Setup]\r\nnothing=here\r\n[Info]\r\n"), QByteArray("\x1a[Data]\r\n1\r\n"),
+          QByteArray("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10)}) {
+        const LoadOutcome out = loadBytes(file);
+        EXPECT_FALSE(out.loaded) << file.toStdString();
+        EXPECT_TRUE(out.error.contains("not a measurement file")) << out.error.toStdString();
+    }
+}
+
+struct Precision {
+    double unitFactor;
+    int shownDecimals;
+    int fileDecimals;
+};
+
+// Never coarser than 1 pF in the unit written; where the display already
+// asks for that much, exactly what it asks for (the bytes stay as they were).
+TEST(MeasurementFileWriter, DecimalsResolveOnePicofarad) {
+    for (const Precision& c :
+         {Precision{1e-12, 0, 0}, Precision{1e-12, 4, 4}, Precision{1e-9, 2, 3},
+          Precision{1e-9, 4, 4}, Precision{1e-6, 3, 6}, Precision{1e-6, 9, 9},
+          Precision{1e-3, 2, 9}, Precision{1.0, 3, 12}, Precision{1.0, 14, 14}})
+        EXPECT_EQ(fileCapacitanceDecimals(c.unitFactor, c.shownDecimals), c.fileDecimals)
+            << c.unitFactor << " " << c.shownDecimals;
+}
+
+// A measurement of a few nF seen in uF, or in F with an axis of 0 .. 1,
+// comes back from its file within 1 pF at every point.
+TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {
+    MeasurementState m;
+    m.PotentialStep = 0.05;
+    m.CycleCount = 2;
+    ASSERT_EQ(buildSweepProgram(m, -0.1, 0.2), SweepProgramResult::Built);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
+            m.CapacitanceTable[r][k] =
+                (2 + std::sin(double(r * 13 + k))) * 1e-9 + double(k) * 3.7e-13;
+    m.CycleIndex = 2;
+    m.PointIndex = 12;
+    for (const int unit : {2, 4}) {
+        const double factor = CapUnitFactors[size_t(unit)];
+        const QByteArray bytes = measurementFileBytes(setupFor(CapUnitNames[size_t(unit)], "2"), {},
+                                                      m, factor, /*capDecimals*/ 1);
+        const LoadOutcome out = loadMeasurementFile(parseMeasurementFile(bytes), baseProgram());
+        ASSERT_TRUE(out.loaded) << out.error.toStdString();
+        const MeasurementState& back = out.loaded->state;
+        int compared = 0;
+        forEachRecordedPoint(m, [&](int r, int k, double v) {
+            EXPECT_NEAR(back.CapacitanceTable[size_t(r)][size_t(k)], v, 1e-12)
+                << CapUnitNames[size_t(unit)] << " " << r << "," << k;
+            ++compared;
+        });
+        EXPECT_EQ(compared, 25);
+    }
+}
+
+// A character 26 (Ctrl-Z) ends a file for every reader of it, older copies
+// of this program too. Pasted into the description or a control, it is
+// written as the symbol U+241A, and everything after it is read back.
+TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
+    MeasurementState m;
+    m.PotentialStep = 0.001;
+    m.CycleCount = 2;
+    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    m.CycleIndex = 2;
+    m.PointIndex = 0;
+    SetupTexts setup = setupFor("pF", "2");
+    setup[SetupKey::DateTime] = QString("05.03.2024") + QChar(26);
+    const QString sub(QChar(0x241A));
+    const QByteArray bytes = measurementFileBytes(
+        setup, {"before", "pasted " + QString(QChar(26)) + " here", QString(QChar(26))}, m, 1e-12,
+        2);
+    EXPECT_FALSE(bytes.contains('\x1a'));
+    const MeasurementFileContents contents = parseMeasurementFile(bytes);
+    EXPECT_EQ(contents.description, (QStringList{"before", "pasted " + sub + " here", sub}));
+    const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
+    ASSERT_TRUE(out.loaded);
+    EXPECT_EQ(out.loaded->startTime, "05.03.2024" + sub);
+    EXPECT_EQ(recorded(out.loaded->state), (Values{1e-12, 2e-12, 3e-12, 4e-12, 5e-12}));
 }
 
 } // namespace

@@ -71,4 +71,13 @@ TEST(TextExport, RunStoppedInCycleOneHasTwoDecimalsEverywhere) {
         bytes.endsWith(kHead.right(11) + "-100.00\t15.00\r\n-50.00\t15.00\r\n0.00\t15.00\r\n"));
 }
 
+// In uF with the axis decimals of a few uF, the capacitance still shows
+// every picofarad; in pF the display's decimals already do and stay.
+TEST(TextExport, CapacitancesNeverCoarserThanOnePicofarad) {
+    MeasurementState m = threeCycles(1, 1);
+    m.CapacitanceTable[1][0] = 2.345678e-6;
+    EXPECT_TRUE(textExportBytes(exportTexts(), {}, m, 1e-6, 1).endsWith("\t2.345678\r\n"));
+    EXPECT_TRUE(textExportBytes(exportTexts(), {}, m, 1e-12, 1).endsWith("\t2345678.000\r\n"));
+}
+
 } // namespace
