@@ -8,7 +8,9 @@ namespace {
 
 const QString kInfo = QStringLiteral("Info");
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 bool plainFormHolds(const QString& line, const QSet<QString>& earlierKeys) {
     if (line.isEmpty() || line.contains(u'=') || isBlank(line.front()) || isBlank(line.back()))
@@ -33,15 +35,17 @@ QStringList readDescription(const ProfileDocument& ini) {
 }
 
 void writeDescription(ProfileDocument& ini, const QStringList& lines) {
-    ini.eraseSection(kInfo);
+    std::vector<ProfileDocument::Entry> entries;
+    entries.reserve(static_cast<size_t>(lines.size()));
     QSet<QString> written;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (plainFormHolds(line, written)) {
-            ini.writeString(kInfo, line, QString());
+            entries.push_back({line, QString()});
             written.insert(line.toCaseFolded());
         } else {
-            ini.writeString(kInfo, QStringLiteral("~%1").arg(i + 1), u'~' + line);
+            entries.push_back({QStringLiteral("~%1").arg(i + 1), u'~' + line});
         }
     }
+    ini.replaceSection(kInfo, entries);
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 QByteArrayView trimmed(QByteArrayView v) {
     qsizetype b = 0;
@@ -43,7 +45,11 @@ std::optional<QByteArrayView> keyName(QByteArrayView line) {
     return name;
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(QByteArrayView raw, const QString& name) {
     // A decoded name is never longer than its bytes.
@@ -80,11 +86,41 @@ ProfileDocument ProfileDocument::load(const QString& path) {
 
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {
     ProfileDocument doc;
-    const auto lines = splitLines(bytes);
+    QByteArrayView text(bytes);
+    const bool byteOrderMark = text.startsWith(kByteOrderMark);
+    if (byteOrderMark)
+        text = text.sliced(kByteOrderMark.size());
+    const auto lines = splitLines(text);
     doc.lines_.reserve(lines.size());
     for (const QByteArrayView l : lines)
         doc.lines_.emplace_back(l.toByteArray());
+    if (byteOrderMark)
+        doc.dropSectionHiddenByTheMark();
     return doc;
+}
+
+void ProfileDocument::dropSectionHiddenByTheMark() {
+    // Older copies of this program took the first header behind a byte-order
+    // mark for no header: they never read its keys and wrote that section
+    // again at the end of the file when they closed. That later copy holds
+    // the last session's values; the hidden one holds older ones and must
+    // not win now.
+    if (lines_.empty())
+        return;
+    const auto first = headerName(lines_.front());
+    if (!first)
+        return;
+    const QString name = decodeLine(*first);
+    size_t end = 1;
+    while (end < lines_.size() && !headerName(lines_[end]))
+        ++end;
+    for (size_t i = end; i < lines_.size(); ++i) {
+        const auto later = headerName(lines_[i]);
+        if (later && sameName(*later, name)) {
+            lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(end));
+            return;
+        }
+    }
 }
 
 QByteArray ProfileDocument::toBytes() const {
@@ -156,10 +192,7 @@ std::optional<QString> ProfileDocument::value(const QString& section, const QStr
     if (!at)
         return std::nullopt;
     const QByteArray& line = lines_[*at];
-    QString v = decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1));
-    if (v.size() > kMaxValueLength)
-        v.truncate(kMaxValueLength);
-    return v;
+    return decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1));
 }
 
 QString ProfileDocument::readString(const QString& section, const QString& key,
@@ -187,21 +220,15 @@ std::vector<ProfileDocument::Entry> ProfileDocument::sectionEntries(const QStrin
     const auto span = findSection(section);
     if (!span)
         return entries;
-    qsizetype bytes = 0;
     for (size_t i = span->header + 1; i < span->end; ++i) {
         const auto name = keyName(lines_[i]);
         if (!name)
             continue;
         if (name->isEmpty())
             break;
-        bytes += name->size() + 1;
-        if (bytes > kMaxListingBytes)
-            break;
         const QByteArray& line = lines_[i];
-        QString value = decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1));
-        if (value.size() > kMaxValueLength)
-            value.truncate(kMaxValueLength);
-        entries.push_back({decodeLine(*name), value});
+        entries.push_back(
+            {decodeLine(*name), decodeLine(QByteArrayView(line).sliced(line.indexOf('=') + 1))});
     }
     return entries;
 }
@@ -246,9 +273,28 @@ void ProfileDocument::writeBool(const QString& section, const QString& key, bool
 }
 
 void ProfileDocument::eraseSection(const QString& section) {
-    const auto span = findSection(section);
-    if (!span)
+    // Every section of the name goes: a second one left behind would bring
+    // its stale keys back as soon as the first is gone.
+    std::vector<QByteArray> kept;
+    kept.reserve(lines_.size());
+    bool erasing = false;
+    for (QByteArray& line : lines_) {
+        if (const auto name = headerName(line))
+            erasing = sameName(*name, section);
+        if (!erasing)
+            kept.push_back(std::move(line));
+    }
+    lines_ = std::move(kept);
+}
+
+void ProfileDocument::replaceSection(const QString& section, const std::vector<Entry>& entries) {
+    eraseSection(section);
+    if (entries.empty())
         return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+    lines_.reserve(lines_.size() + entries.size() + 2);
+    if (!lines_.empty() && !trimmed(lines_.back()).isEmpty())
+        lines_.emplace_back();
+    lines_.push_back('[' + encodeOneLine(section) + ']');
+    for (const Entry& e : entries)
+        lines_.push_back(encodeOneLine(e.key) + '=' + encodeOneLine(e.value));
 }

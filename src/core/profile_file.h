@@ -9,16 +9,17 @@
 // A settings file of sections and keys with the classic profile-file rules:
 // section and key names compared without case, the value is the text after
 // the first "=", the first of duplicated sections or keys wins, lines without
-// "=" and lines starting with ";" are no keys, values are cut at 2047
-// characters when read.
+// "=" and lines starting with ";" are no keys. Values and listings are read
+// whole, whatever their length: nothing the program wrote is cut on the way
+// back.
 //
 // A ProfileDocument is the file's text in memory: load it, read or change it,
-// save it. Lines nobody changed are written back byte for byte.
+// save it. Lines nobody changed are written back byte for byte, except a
+// UTF-8 byte-order mark at the start of the file, which is skipped when read
+// and not written again (programs that do not expect one take the first line
+// behind it for no section header).
 class ProfileDocument {
 public:
-    static constexpr int kMaxValueLength = 2047;
-    static constexpr int kMaxListingBytes = 16384;
-
     // A missing or unreadable file gives an empty document.
     static ProfileDocument load(const QString& path);
     static ProfileDocument fromBytes(const QByteArray& bytes);
@@ -37,11 +38,10 @@ public:
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    // The key names of a section in file order; stops at an empty name and
-    // holds at most 16384 bytes of names, one terminating byte counted per name.
+    // The key names of a section in file order; stops at an empty name.
     QStringList sectionKeys(const QString& section) const;
 
-    // The same listing with each key's value (cut like any value read).
+    // The same listing with each key's value.
     struct Entry {
         QString key;
         QString value;
@@ -51,15 +51,22 @@ public:
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+    // Erases every section of that name, with all its keys.
     void eraseSection(const QString& section);
+    // Erases every section of that name and writes it anew at the end of the
+    // file with `entries` in order, as eraseSection followed by writeString
+    // for each entry would with distinct keys, but in one pass: the time grows
+    // with the size of the file, not with its square. No entries: only erased.
+    void replaceSection(const QString& section, const std::vector<Entry>& entries);
 
 private:
     struct Span {
-        size_t header;  // index of the section's header line
-        size_t end;     // one past its last line
+        size_t header; // index of the section's header line
+        size_t end;    // one past its last line
     };
     std::optional<Span> findSection(const QString& section) const;
     std::optional<size_t> findKey(const Span& span, const QString& key, QString* spelling) const;
+    void dropSectionHiddenByTheMark();
 
     std::vector<QByteArray> lines_;
 };

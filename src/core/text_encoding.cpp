@@ -23,7 +23,10 @@ bool isAscii(QByteArrayView bytes) {
 QString decodeLine(QByteArrayView bytes) {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A line that starts with U+FEFF keeps it: the mark that may open a whole
+    // file is the caller's business, not every line's.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                    QStringConverter::Flag::ConvertInitialBom);
     QString s = utf8.decode(bytes);
     if (!utf8.hasError())
         return s;

@@ -96,11 +96,59 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
     EXPECT_TRUE(ini.startsWith("[View data]"));
 }
 
-TEST(Settings, ADescriptionWithAwkwardLinesSurvivesARestart) {
+TEST(Settings, TheDescriptionSurvivesARestartWhole) {
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("Run %1: KCl 0.1 M, E = %2 mV").arg(i).arg(i % 700);
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"awkward lines", "Cell 4\n\n  E = 0.2 V  \n;note\n[Data]\ncell 4"},
+        {"Ctrl-Z and U+FEFF",
+         QString(QChar(0xFEFF)) + "first\nbefore" + QChar(26) + "after\n" + QChar(0xFEFF)},
+        {"a 3,000-character awkward line", " =[" + QString(3000, u'w') + " \nnext"},
+        {"20,000 lines", many.join(u'\n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramDir dir;
+        runProgram(dir, [&](TSDIAppForm& w) { w.Memo1->setPlainText(c.text); });
+        // Two restarts: the second shows that the first close wrote it back whole.
+        for (int start = 0; start < 2; ++start)
+            runProgram(dir, [&](TSDIAppForm& w) {
+                const QString got = w.Memo1->toPlainText();
+                EXPECT_TRUE(got == c.text) << "start " << start << ": " << got.size() << " of "
+                                           << c.text.size() << " characters back";
+            });
+    }
+}
+
+TEST(Settings, AByteOrderMarkHidesNoSection) {
     TempProgramDir dir;
-    const QString text = "Cell 4\n\n  E = 0.2 V  \n;note\n[Data]\ncell 4";
-    runProgram(dir, [&](TSDIAppForm& w) { w.Memo1->setPlainText(text); });
-    runProgram(dir, [&](TSDIAppForm& w) { EXPECT_EQ(w.Memo1->toPlainText(), text); });
+    dir.writeIni("\xEF\xBB\xBF[Setup]\r\nP min=-50\r\n[Info]\r\nCell 4=\r\n");
+    runProgram(dir, [](TSDIAppForm& w) {
+        EXPECT_EQ(w.PotMinEdit->text(), "-50");
+        EXPECT_EQ(w.Memo1->toPlainText(), "Cell 4");
+    });
+    const QByteArray ini = dir.readIni();
+    EXPECT_TRUE(ini.startsWith("[Setup]\r\nP min=-50\r\n")) << ini.left(40).toStdString();
+    EXPECT_EQ(ini.count("[Setup]"), 1);
+}
+
+TEST(Settings, ASecondInfoSectionBringsNoStaleLinesBack) {
+    TempProgramDir dir;
+    dir.writeIni("[Info]\r\nfresh=\r\n\r\n[Setup]\r\nP min=-50\r\n\r\n[Info]\r\nstale=\r\n");
+    runProgram(dir, [](TSDIAppForm& w) {
+        EXPECT_EQ(w.Memo1->toPlainText(), "fresh");
+        w.Memo1->clear();
+    });
+    runProgram(dir, [](TSDIAppForm& w) {
+        EXPECT_EQ(w.Memo1->toPlainText(), "");
+        w.Memo1->setPlainText("new");
+    });
+    runProgram(dir, [](TSDIAppForm& w) { EXPECT_EQ(w.Memo1->toPlainText(), "new"); });
+    EXPECT_EQ(dir.readIni().count("[Info]"), 1);
 }
 
 TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSo) {

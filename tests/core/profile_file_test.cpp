@@ -42,20 +42,59 @@ TEST(ProfileFile, ReadRules) {
     EXPECT_EQ(d.sectionKeys("setup"), QStringList({"C min", "Spaced Key", "Empty", "c MIN"}));
 }
 
-TEST(ProfileFile, ValuesAreCutAt2047Characters) {
+TEST(ProfileFile, ValuesAndListingsAreReadWhole) {
     const QByteArray longValue(5000, 'v');
-    const auto d = ProfileDocument::fromBytes("[S]\nK=" + longValue + "\n");
-    EXPECT_EQ(d.readString("S", "K", "").size(), 2047);
+    QByteArray many = "[S]\nK=" + longValue + "\n";
+    for (int i = 0; i < 5000; ++i)
+        many += QByteArray::number(100000 + i) + "=\n";
+    const auto d = ProfileDocument::fromBytes(many);
+    EXPECT_EQ(d.readString("S", "K", "").size(), 5000);
+    EXPECT_EQ(d.sectionEntries("S").front().value.size(), 5000);
+    const QStringList keys = d.sectionKeys("S");
+    ASSERT_EQ(keys.size(), 5001);
+    EXPECT_EQ(keys.last(), "104999");
+    // An empty name still ends the listing, as it always did.
+    EXPECT_EQ(doc("[S]\na=\nb=\n=x\nc=\n").sectionKeys("S"), QStringList({"a", "b"}));
 }
 
-TEST(ProfileFile, ListingStopsAtAnEmptyNameAndAt16384Bytes) {
-    EXPECT_EQ(doc("[S]\na=\nb=\n=x\nc=\n").sectionKeys("S"), QStringList({"a", "b"}));
-    QByteArray many = "[S]\n";
-    for (int i = 0; i < 5000; ++i)
-        many += QByteArray::number(100000 + i) + "=\n"; // 7 bytes each with the terminator
-    const QStringList keys = ProfileDocument::fromBytes(many).sectionKeys("S");
-    EXPECT_EQ(keys.size(), 16384 / 7);
-    EXPECT_EQ(keys.first(), "100000");
+TEST(ProfileFile, AByteOrderMarkIsSkippedAndNotWrittenAgain) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* setupKeys; // of the section read, joined by ","
+        const char* afterWrite;
+    } cases[] = {
+        {"the first section is seen", "\xEF\xBB\xBF[Setup]\r\nC min=5\r\n", "C min",
+         "[Setup]\r\nC min=6\r\n"},
+        // An older copy saw no header behind the mark and wrote the section
+        // again at the end: that copy holds the last session's values.
+        {"the copy written behind a hidden section wins",
+         "\xEF\xBB\xBF[Setup]\r\nC min=5\r\nP min=-7\r\n\r\n[Info]\r\nx=\r\n\r\n"
+         "[Setup]\r\nC min=9\r\n",
+         "C min", "[Info]\r\nx=\r\n\r\n[Setup]\r\nC min=6\r\n"},
+        {"a mark before a comment", "\xEF\xBB\xBF; made by hand\n[Setup]\nC min=5\n", "C min",
+         "; made by hand\r\n[Setup]\r\nC min=6\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = doc(c.file);
+        EXPECT_EQ(d.sectionKeys("Setup").join(','), QString::fromLatin1(c.setupKeys));
+        d.writeString("Setup", "C min", "6");
+        EXPECT_EQ(d.toBytes(), QByteArray(c.afterWrite));
+    }
+    // Only the mark at the very start is one: a key may begin with U+FEFF.
+    const auto d = doc("[Info]\n\xEF\xBB\xBFline=\n");
+    EXPECT_EQ(d.sectionKeys("Info"), QStringList{QString(QChar(0xFEFF)) + "line"});
+}
+
+TEST(ProfileFile, ErasingASectionErasesEveryCopyOfIt) {
+    auto d = doc("[Info]\nnew=\n[Setup]\nX=1\n\n[info]\nstale=\n[Other]\nY=2\n");
+    d.eraseSection("Info");
+    EXPECT_TRUE(d.sectionKeys("Info").isEmpty());
+    EXPECT_EQ(d.toBytes(), QByteArray("[Setup]\r\nX=1\r\n\r\n[Other]\r\nY=2\r\n"));
+    d.replaceSection("INFO", {{"a", ""}, {"~2", "~b"}});
+    d.replaceSection("Setup", {});
+    EXPECT_EQ(d.toBytes(), QByteArray("[Other]\r\nY=2\r\n\r\n[INFO]\r\na=\r\n~2=~b\r\n"));
 }
 
 TEST(ProfileFile, WriteRules) {

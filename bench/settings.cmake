@@ -1,0 +1,3 @@
+# Writing and reading the experiment description in the settings file.
+add_executable(settings_bench ${CMAKE_CURRENT_LIST_DIR}/settings_bench.cpp)
+target_link_libraries(settings_bench PRIVATE morvane_app benchmark::benchmark)
