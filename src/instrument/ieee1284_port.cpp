@@ -2,10 +2,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
 #include <ieee1284.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The errno values of a device that failed or went away. The library's
+// byte writes return nothing, so these are how a failed write shows; other
+// values are left alone, as a successful call may leave them behind.
+bool deviceFailureErrno(int e) {
+    return e == EIO || e == ENODEV || e == ENXIO || e == EBADF;
+}
 
 class RealIeee1284Library final : public Ieee1284Library {
 public:
@@ -35,12 +50,16 @@ public:
     int openPort(int index) override {
         parport* p = list_.portv[index];
         int caps = 0;
+        errno = 0;
         int rc = ieee1284_open(p, 0, &caps);
         if (rc != E1284_OK)
-            return rc;
+            return failedWith(rc);
+        errno = 0;
         rc = ieee1284_claim(p);
-        if (rc != E1284_OK)
+        if (rc != E1284_OK) {
+            failedWith(rc); // before closing changes errno
             ieee1284_close(p);
+        }
         return rc;
     }
     void closePort(int index) override {
@@ -48,25 +67,87 @@ public:
         ieee1284_release(p);
         ieee1284_close(p);
     }
-    void writeData(int index, std::uint8_t value) override {
+    int writeData(int index, std::uint8_t value) override {
+        errno = 0;
         ieee1284_write_data(list_.portv[index], value);
+        return afterWrite();
     }
-    int readData(int index) override { return ieee1284_read_data(list_.portv[index]); }
-    int readStatus(int index) override { return ieee1284_read_status(list_.portv[index]); }
-    void writeControl(int index, std::uint8_t lines) override {
+    int readData(int index) override { return result(ieee1284_read_data(list_.portv[index])); }
+    int readStatus(int index) override { return result(ieee1284_read_status(list_.portv[index])); }
+    int writeControl(int index, std::uint8_t lines) override {
+        errno = 0;
         ieee1284_write_control(list_.portv[index], lines);
+        return afterWrite();
     }
     int dataDirection(int index, bool reverse) override {
-        return ieee1284_data_dir(list_.portv[index], reverse ? 1 : 0);
+        return result(ieee1284_data_dir(list_.portv[index], reverse ? 1 : 0));
+    }
+    int systemError() const override { return error_; }
+
+    NodeAccess probeDeviceNode(const QString& fileName) override {
+        NodeAccess a;
+        const QByteArray path = QFile::encodeName(fileName);
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0) {
+            a.error = errno;
+            return a;
+        }
+        if (const group* g = ::getgrgid(st.st_gid))
+            a.group = QString::fromLocal8Bit(g->gr_name);
+        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            a.error = errno;
+        else
+            ::close(fd);
+        return a;
+    }
+
+    std::vector<KernelPort> kernelPorts() override {
+        std::vector<KernelPort> ports;
+        const QDir dir(QStringLiteral("/proc/sys/dev/parport"));
+        for (const QString& name : dir.entryList({QStringLiteral("parport*")}, QDir::Dirs)) {
+            KernelPort k;
+            k.name = name;
+            const QByteArray base = firstLine(dir.filePath(name + QStringLiteral("/base-addr")));
+            k.baseAddress = base.split('\t').value(0).trimmed().toULong();
+            const QByteArray active =
+                firstLine(dir.filePath(name + QStringLiteral("/devices/active")));
+            if (!active.isEmpty() && active != "none")
+                k.holder = QString::fromLocal8Bit(active);
+            ports.push_back(k);
+        }
+        return ports;
     }
 
 private:
+    static QByteArray firstLine(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readLine().trimmed();
+    }
+    int failedWith(int rc) {
+        error_ = errno;
+        return rc;
+    }
+    int result(int rc) { return rc < 0 ? failedWith(rc) : rc; }
+    int afterWrite() {
+        if (!deviceFailureErrno(errno))
+            return E1284_OK;
+        return failedWith(E1284_SYS);
+    }
+
     parport_list list_{};
     bool found_ = false;
+    int error_ = 0;
 };
 
 QString hex(unsigned long v) {
     return QStringLiteral("0x") + QString::number(v, 16).toUpper();
+}
+
+QString systemErrorText(int e) {
+    return qt_error_string(e);
 }
 
 } // namespace
@@ -96,7 +177,7 @@ QString ieee1284ErrorText(int code) {
         return QStringLiteral("the port could not be initialised (no such hardware, or no "
                               "permission: is the user in the lp group?)");
     case E1284_SYS:
-        return QStringLiteral("the system refused access (is the user in the lp group?)");
+        return QStringLiteral("the system refused access");
     case E1284_INVALIDPORT:
         return QStringLiteral("invalid port");
     default:
@@ -113,6 +194,166 @@ bool kernelReportsParallelPort(const QString& devDir, const QString& ioports) {
     return f.readAll().contains("parport");
 }
 
+// ---- diagnosis ----
+
+QString deviceFileOf(const Ieee1284Library::Port& port) {
+    if (!port.fileName.isEmpty())
+        return port.fileName;
+    if (port.name.startsWith(QLatin1String("parport")))
+        return QStringLiteral("/dev/") + port.name;
+    return {};
+}
+
+PortDiagnosis diagnoseRefusedPort(const QString& port, const QString& deviceFile, int libraryError,
+                                  int systemError, const Ieee1284Library::NodeAccess& node) {
+    PortDiagnosis d;
+    d.problem = PortProblem::Other;
+    d.port = port;
+    d.deviceFile = deviceFile;
+    d.group = node.group;
+    d.libraryError = libraryError;
+    d.systemError = systemError;
+    // The library keeps no reason for a port it could not open at all; the
+    // device node's own answer gives it.
+    const int e = systemError != 0 ? systemError : node.error;
+    if (systemError == 0)
+        d.systemError = node.error;
+    switch (e) {
+    case EACCES:
+    case EPERM:
+        d.problem = PortProblem::PermissionDenied;
+        break;
+    case EBUSY:
+        d.problem = PortProblem::InUse;
+        break;
+    case ENXIO:
+        // From a claim: the kernel would not register us beside another
+        // driver's exclusive use. From opening the node: no port behind it.
+        d.problem = systemError == ENXIO ? PortProblem::HeldExclusively : PortProblem::Other;
+        break;
+    case ENOENT:
+        d.problem = deviceFile.isEmpty() ? PortProblem::Other : PortProblem::NoDeviceNode;
+        break;
+    case EIO:
+    case ENODEV:
+        d.problem = PortProblem::Failed;
+        break;
+    default:
+        break;
+    }
+    return d;
+}
+
+PortDiagnosis diagnoseHeldPort(const QString& port, const QString& deviceFile,
+                               const QString& holder) {
+    return {PortProblem::InUse, port, deviceFile, {}, 0, 0, holder};
+}
+
+PortDiagnosis diagnoseFailedPort(const QString& port, const QString& deviceFile, int libraryError,
+                                 int systemError) {
+    return {PortProblem::Failed, port, deviceFile, {}, libraryError, systemError, {}};
+}
+
+namespace {
+
+QString portAndFile(const PortDiagnosis& d) {
+    return d.deviceFile.isEmpty() ? d.port : d.port + QStringLiteral(" (") + d.deviceFile + u')';
+}
+
+QString reasonText(const PortDiagnosis& d) {
+    if (d.systemError != 0)
+        return systemErrorText(d.systemError);
+    return ieee1284ErrorText(d.libraryError);
+}
+
+} // namespace
+
+QString portProblemText(const PortDiagnosis& d) {
+    const QString port = portAndFile(d);
+    switch (d.problem) {
+    case PortProblem::None:
+        return {};
+    case PortProblem::NoDeviceNode:
+        return QStringLiteral("The kernel has the parallel port %1, but not its device %2: the "
+                              "ppdev module is not loaded. Load it with \"sudo modprobe ppdev\" "
+                              "(to load it at every start, add the line \"ppdev\" to "
+                              "/etc/modules), then restart Morvane.")
+            .arg(d.port, d.deviceFile);
+    case PortProblem::PermissionDenied: {
+        const bool ownGroup = !d.group.isEmpty() && d.group != QLatin1String("root");
+        const QString group = ownGroup ? d.group : QStringLiteral("lp");
+        QString text = QStringLiteral("The parallel port %1 cannot be opened: permission "
+                                      "denied. ")
+                           .arg(port);
+        if (ownGroup)
+            text += QStringLiteral("Add your user to the group %1 (\"sudo usermod -aG %1 "
+                                   "$USER\"), then log out and in again, or let a udev rule "
+                                   "give the port to a group you are in (see the manual, "
+                                   "Troubleshooting).")
+                        .arg(group);
+        else
+            text += QStringLiteral("The device belongs to no group you can join: give it to the "
+                                   "group lp with a udev rule (see the manual, Troubleshooting), "
+                                   "add your user to lp (\"sudo usermod -aG lp $USER\"), then log "
+                                   "out and in again.");
+        return text;
+    }
+    case PortProblem::InUse:
+        if (!d.holder.isEmpty())
+            return QStringLiteral("The parallel port %1 is in use by %2 (another Morvane, a "
+                                  "print job or another driver). Once it is free, restart "
+                                  "Morvane.")
+                .arg(port, d.holder);
+        return QStringLiteral("The parallel port %1 is in use by another program (another "
+                              "Morvane, or a print job): %2. Close that program, then restart "
+                              "Morvane.")
+            .arg(port, reasonText(d));
+    case PortProblem::HeldExclusively:
+        return QStringLiteral("The parallel port %1 is held for exclusive use by another program "
+                              "or driver: %2. Close that program, then restart Morvane.")
+            .arg(port, reasonText(d));
+    case PortProblem::Failed:
+        return QStringLiteral("The parallel port %1 stopped working: %2. The port or its adapter "
+                              "was removed or has failed; check it, then restart Morvane.")
+            .arg(port, reasonText(d));
+    case PortProblem::Other:
+        break;
+    }
+    QString text = QStringLiteral("The parallel port %1 cannot be used: %2")
+                       .arg(port, ieee1284ErrorText(d.libraryError));
+    if (d.systemError != 0)
+        text += QStringLiteral(" (") + systemErrorText(d.systemError) + u')';
+    return text + u'.';
+}
+
+QString portProblemStatus(const PortDiagnosis& d) {
+    QString what;
+    switch (d.problem) {
+    case PortProblem::None:
+        return {};
+    case PortProblem::NoDeviceNode:
+        what = QStringLiteral("ppdev module not loaded");
+        break;
+    case PortProblem::PermissionDenied:
+        what = QStringLiteral("no permission for ") +
+               (d.deviceFile.isEmpty() ? QStringLiteral("the parallel port") : d.deviceFile);
+        break;
+    case PortProblem::InUse:
+    case PortProblem::HeldExclusively:
+        what = QStringLiteral("parallel port in use by another program");
+        break;
+    case PortProblem::Failed:
+        what = QStringLiteral("parallel port stopped working");
+        break;
+    case PortProblem::Other:
+        what = QStringLiteral("parallel port cannot be used");
+        break;
+    }
+    return QStringLiteral("Real instruments: ") + what + QStringLiteral(" (see Device setup)");
+}
+
+// ---- the driver ----
+
 Ieee1284PortDriver::Ieee1284PortDriver(std::unique_ptr<Ieee1284Library> library,
                                        InstrumentClock& clock)
     : IoPortDriver(clock), library_(std::move(library)) {}
@@ -124,19 +365,49 @@ Ieee1284PortDriver::~Ieee1284PortDriver() {
 bool Ieee1284PortDriver::doOpen() {
     ports_.clear();
     state_.clear();
+    findError_ = 0;
+    // The library's search claims every port it finds, and a claim waits
+    // for as long as another program holds the port: with a port held, the
+    // kernel's list serves instead, and no port is tried in this opening.
+    const std::vector<Ieee1284Library::KernelPort> kernel = library_->kernelPorts();
+    const bool held = std::any_of(kernel.begin(), kernel.end(),
+                                  [](const auto& k) { return !k.holder.isEmpty(); });
+    if (held) {
+        for (const auto& k : kernel) {
+            ports_.push_back({k.name, k.baseAddress, QStringLiteral("/dev/") + k.name});
+            PortState s;
+            s.tried = true;
+            if (!k.holder.isEmpty())
+                s.diagnosis = diagnoseHeldPort(portName(static_cast<int>(ports_.size() - 1)),
+                                               ports_.back().fileName, k.holder);
+            state_.push_back(s);
+        }
+        return true;
+    }
     findError_ = library_->findPorts(ports_);
     if (findError_ != 0) {
         ports_.clear();
         return false;
     }
     state_.resize(ports_.size());
+    // A port the kernel has but the library found no way to open: say why
+    // now (the status bar shows it from the start), claiming nothing.
+    for (size_t i = 0; i < ports_.size(); ++i) {
+        const QString file = deviceFileOf(ports_[i]);
+        if (!ports_[i].fileName.isEmpty() || file.isEmpty())
+            continue;
+        const Ieee1284Library::NodeAccess node = library_->probeDeviceNode(file);
+        if (node.error != 0)
+            state_[i].diagnosis =
+                diagnoseRefusedPort(portName(static_cast<int>(i)), file, E1284_INIT, 0, node);
+    }
     return true;
 }
 
 void Ieee1284PortDriver::doClose() {
     for (size_t i = 0; i < state_.size(); ++i) {
         if (state_[i].claimed) {
-            if (state_[i].reverse)
+            if (state_[i].reverse && !failed())
                 library_->dataDirection(static_cast<int>(i), false);
             library_->closePort(static_cast<int>(i));
         }
@@ -152,6 +423,17 @@ bool Ieee1284PortDriver::hasPortAt(std::uint16_t base) const {
             return true;
     }
     return false;
+}
+
+PortDiagnosis Ieee1284PortDriver::diagnosis(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= state_.size())
+        return {};
+    return state_[static_cast<size_t>(index)].diagnosis;
+}
+
+QString Ieee1284PortDriver::portName(int port) const {
+    const auto& p = ports_[static_cast<size_t>(port)];
+    return p.name + QStringLiteral(" at ") + hex(p.baseAddress);
 }
 
 Ieee1284PortDriver::Target Ieee1284PortDriver::locate(std::uint16_t address) const {
@@ -176,10 +458,32 @@ bool Ieee1284PortDriver::claim(int port) {
         // One attempt per opening of the driver: a refused port stays refused
         // instead of costing a system call on every access.
         s.tried = true;
-        s.error = library_->openPort(port);
-        s.claimed = s.error == 0;
+        const Ieee1284Library::Port& p = ports_[static_cast<size_t>(port)];
+        if (const QString holder = holderOf(p.name); !holder.isEmpty()) {
+            s.diagnosis = diagnoseHeldPort(portName(port), deviceFileOf(p), holder);
+            return false; // claiming it would wait until it is free
+        }
+        const int rc = library_->openPort(port);
+        s.claimed = rc == 0;
+        if (!s.claimed) {
+            const QString file = deviceFileOf(ports_[static_cast<size_t>(port)]);
+            const int error = library_->systemError();
+            // Without a reason from the system, ask the device node.
+            const Ieee1284Library::NodeAccess node = error == 0 && !file.isEmpty()
+                                                         ? library_->probeDeviceNode(file)
+                                                         : Ieee1284Library::NodeAccess{};
+            s.diagnosis = diagnoseRefusedPort(portName(port), file, rc, error, node);
+        }
     }
     return s.claimed;
+}
+
+void Ieee1284PortDriver::portFailed(int port, int libraryError) {
+    PortState& s = state_[static_cast<size_t>(port)];
+    s.diagnosis =
+        diagnoseFailedPort(portName(port), deviceFileOf(ports_[static_cast<size_t>(port)]),
+                           libraryError, library_->systemError());
+    setFailure(portProblemText(s.diagnosis));
 }
 
 void Ieee1284PortDriver::doWrite(std::uint16_t address, std::uint8_t value) {
@@ -187,21 +491,27 @@ void Ieee1284PortDriver::doWrite(std::uint16_t address, std::uint8_t value) {
     if (t.port < 0 || !claim(t.port))
         return;
     PortState& s = state_[static_cast<size_t>(t.port)];
+    int rc = 0;
     if (t.reg == Register::Data) {
-        library_->writeData(t.port, value);
+        rc = library_->writeData(t.port, value);
     } else if (t.reg == Register::Control) {
         const ControlLines c = controlLinesFromRegister(value);
         // Turn the data lines to input before the strobe lets a device drive
         // them, and back to output only after the strobe has ended.
-        if (c.reverse && !s.reverse)
-            s.reverse = library_->dataDirection(t.port, true) == 0;
-        library_->writeControl(t.port, c.lines);
-        if (!c.reverse && s.reverse) {
-            library_->dataDirection(t.port, false);
-            s.reverse = false;
+        if (c.reverse && !s.reverse) {
+            rc = library_->dataDirection(t.port, true);
+            s.reverse = rc == 0;
+        }
+        if (rc == 0)
+            rc = library_->writeControl(t.port, c.lines);
+        if (rc == 0 && !c.reverse && s.reverse) {
+            rc = library_->dataDirection(t.port, false);
+            s.reverse = rc != 0;
         }
         s.control = value;
     }
+    if (rc < 0)
+        portFailed(t.port, rc);
 }
 
 std::uint8_t Ieee1284PortDriver::doRead(std::uint16_t address) {
@@ -224,10 +534,34 @@ std::uint8_t Ieee1284PortDriver::doRead(std::uint16_t address) {
     case Register::None:
         break;
     }
-    return v < 0 ? 0xFF : static_cast<std::uint8_t>(v);
+    if (v < 0) {
+        portFailed(t.port, v);
+        return 0xFF;
+    }
+    return static_cast<std::uint8_t>(v);
+}
+
+QString Ieee1284PortDriver::holderOf(const QString& name) const {
+    for (const auto& k : library_->kernelPorts())
+        if (k.name == name)
+            return k.holder;
+    return {};
+}
+
+const PortDiagnosis* Ieee1284PortDriver::shownProblem() const {
+    const PortDiagnosis* first = nullptr;
+    for (const PortState& s : state_) {
+        if (s.claimed && s.diagnosis.problem == PortProblem::None)
+            return nullptr; // a port in use and working: nothing to report
+        if (!first && s.diagnosis.problem != PortProblem::None)
+            first = &s.diagnosis;
+    }
+    return first;
 }
 
 QString Ieee1284PortDriver::statusText() const {
+    if (const PortDiagnosis* d = shownProblem())
+        return portProblemStatus(*d);
     return QStringLiteral("Real instruments on the parallel port");
 }
 
@@ -241,15 +575,20 @@ QString Ieee1284PortDriver::detailText() const {
     if (ports_.empty())
         return QStringLiteral("Parallel ports: none found.");
     QStringList parts;
+    QStringList problems;
     for (size_t i = 0; i < ports_.size(); ++i) {
-        const auto& p = ports_[i];
-        QString part = p.name + QStringLiteral(" at ") + hex(p.baseAddress);
         const PortState& s = state_[i];
-        if (s.claimed)
+        QString part = portName(static_cast<int>(i));
+        if (s.diagnosis.problem != PortProblem::None) {
+            part += QStringLiteral(" (cannot be used)");
+            problems << portProblemText(s.diagnosis);
+        } else if (s.claimed) {
             part += QStringLiteral(" (in use)");
-        else if (s.tried)
-            part += QStringLiteral(" (cannot be used: ") + ieee1284ErrorText(s.error) + u')';
+        }
         parts << part;
     }
-    return QStringLiteral("Parallel ports: ") + parts.join(QStringLiteral("; ")) + u'.';
+    QString text = QStringLiteral("Parallel ports: ") + parts.join(QStringLiteral("; ")) + u'.';
+    for (const QString& p : problems)
+        text += u'\n' + p;
+    return text;
 }

@@ -8,26 +8,50 @@
 #include <vector>
 
 // The few calls of libieee1284 the real backend needs, behind an interface
-// so that the address mapping can be tested without a parallel port.
+// so that the address mapping and the failure handling can be tested
+// without a parallel port.
 class Ieee1284Library {
 public:
     struct Port {
         QString name;
         unsigned long baseAddress = 0;
-        QString fileName;
+        QString fileName; // how the library reaches it; empty when it found no way
+    };
+    // What opening a device node gives: 0 or the errno, and the group that
+    // owns the node (empty when there is no node).
+    struct NodeAccess {
+        int error = 0;
+        QString group;
     };
 
     virtual ~Ieee1284Library() = default;
-    // The library's error codes: 0 is success, negative values are errors.
+    // The library's result codes: 0 (or the byte read) is success, negative
+    // values are errors; after an error systemError() gives the errno that
+    // came with it (0 when the library gave none).
     virtual int findPorts(std::vector<Port>& ports) = 0;
     virtual void freePorts() = 0;
     virtual int openPort(int index) = 0;   // open and claim
     virtual void closePort(int index) = 0; // release and close
-    virtual void writeData(int index, std::uint8_t value) = 0;
+    virtual int writeData(int index, std::uint8_t value) = 0;
     virtual int readData(int index) = 0;
     virtual int readStatus(int index) = 0;
-    virtual void writeControl(int index, std::uint8_t lines) = 0;
+    virtual int writeControl(int index, std::uint8_t lines) = 0;
     virtual int dataDirection(int index, bool reverse) = 0;
+    virtual int systemError() const = 0;
+    // Opens and closes the device node, claiming nothing: whether this user
+    // may use it. The library itself does not keep that reason.
+    virtual NodeAccess probeDeviceNode(const QString& fileName) = 0;
+
+    // The ports the kernel has (/proc/sys/dev/parport), each with the device
+    // that holds it at the moment (empty while it is free). The library's
+    // search and its opening claim a port, and a claim waits for as long as
+    // another program holds the port: this is how to see that beforehand.
+    struct KernelPort {
+        QString name;
+        unsigned long baseAddress = 0;
+        QString holder; // "lp0", "ppdev0", ...
+    };
+    virtual std::vector<KernelPort> kernelPorts() = 0;
 };
 
 // The library itself.
@@ -51,11 +75,55 @@ QString ieee1284ErrorText(int code);
 bool kernelReportsParallelPort(const QString& devDir = QStringLiteral("/dev"),
                                const QString& ioports = QStringLiteral("/proc/ioports"));
 
+// Why a parallel port cannot be used, as the operator needs to know it.
+enum class PortProblem {
+    None,
+    NoDeviceNode,     // the kernel has the port but no /dev/parportN: ppdev is not loaded
+    PermissionDenied, // the device node exists, but this user may not open it
+    InUse,            // another program holds the port (EBUSY)
+    HeldExclusively,  // another driver holds it for itself (ENXIO from the claim)
+    Failed,           // it stopped answering while in use (EIO, ENODEV)
+    Other,            // anything else: the library's and the system's words
+};
+
+struct PortDiagnosis {
+    PortProblem problem = PortProblem::None;
+    QString port;       // "parport0 at 0x378"
+    QString deviceFile; // "/dev/parport0"; empty when unknown
+    QString group;      // the group owning the device node
+    int libraryError = 0;
+    int systemError = 0;
+    QString holder; // the kernel's name of the device that holds the port
+};
+
+// The device node of a port the library found: its own file name, or for a
+// port the kernel names "parportN" that the library could not open,
+// "/dev/parportN". Empty for the legacy addresses the library lists itself.
+QString deviceFileOf(const Ieee1284Library::Port& port);
+
+// Classifies a refused open or claim: the library's code and errno, and
+// when those do not say why, what opening the device node gave.
+PortDiagnosis diagnoseRefusedPort(const QString& port, const QString& deviceFile, int libraryError,
+                                  int systemError, const Ieee1284Library::NodeAccess& node);
+// A port that another device holds: claiming it would wait until it is free.
+PortDiagnosis diagnoseHeldPort(const QString& port, const QString& deviceFile,
+                               const QString& holder);
+// The same for a port that failed while in use.
+PortDiagnosis diagnoseFailedPort(const QString& port, const QString& deviceFile, int libraryError,
+                                 int systemError);
+
+// What the device dialog says: the port, the reason and what to do about it
+// (the ppdev module, the lp group or a udev rule, another program).
+QString portProblemText(const PortDiagnosis& d);
+// The same in a few words for the status bar.
+QString portProblemStatus(const PortDiagnosis& d);
+
 // Real parallel ports through libieee1284. An I/O address is the data
 // register (base) or the control register (base + 2) of a port the library
 // found; that port is opened and claimed at its first access and stays
 // claimed until the driver closes. Any other address is never touched:
-// writes go nowhere and reads give 0xFF.
+// writes go nowhere and reads give 0xFF. A port that fails while in use
+// sets the driver's failure (see IoPortDriver::failure).
 class Ieee1284PortDriver final : public IoPortDriver {
 public:
     Ieee1284PortDriver(std::unique_ptr<Ieee1284Library> library, InstrumentClock& clock);
@@ -68,6 +136,9 @@ public:
     // The ports the library found (after open).
     const std::vector<Ieee1284Library::Port>& ports() const { return ports_; }
     bool hasPortAt(std::uint16_t base) const;
+    // Why the port at `index` cannot be used (problem None while it can, or
+    // while it was not tried yet).
+    PortDiagnosis diagnosis(int index) const;
 
 protected:
     bool doOpen() override;
@@ -84,12 +155,19 @@ private:
     struct PortState {
         bool tried = false;
         bool claimed = false;
-        int error = 0;
+        PortDiagnosis diagnosis;
         std::uint8_t control = 0x0C;
         bool reverse = false;
     };
     Target locate(std::uint16_t address) const;
     bool claim(int port);
+    QString portName(int port) const;
+    // A library call on a claimed port failed: the port is given up.
+    void portFailed(int port, int libraryError);
+    // The problem the status bar shows: none while a port works.
+    const PortDiagnosis* shownProblem() const;
+    // The holder of the kernel's port `name` now (empty while it is free).
+    QString holderOf(const QString& name) const;
 
     std::unique_ptr<Ieee1284Library> library_;
     std::vector<Ieee1284Library::Port> ports_;

@@ -1,8 +1,10 @@
 #include "instrument/port_driver.h"
 
 bool IoPortDriver::open() {
-    if (!open_)
+    if (!open_) {
+        failure_.clear();
         open_ = doOpen();
+    }
     return open_;
 }
 
@@ -19,10 +21,10 @@ void IoPortDriver::setReadMode(bool read) {
 }
 
 void IoPortDriver::writePort(std::uint16_t address, std::uint8_t value) {
-    if (open_)
+    if (open_ && failure_.isEmpty())
         doWrite(address, value);
 }
 
 std::uint8_t IoPortDriver::readPort(std::uint16_t address) {
-    return open_ ? doRead(address) : 0xFF;
+    return open_ && failure_.isEmpty() ? doRead(address) : 0xFF;
 }

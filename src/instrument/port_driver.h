@@ -25,9 +25,19 @@ public:
     void setReadMode(bool read);
     bool readMode() const { return readMode_; }
 
-    // A closed driver writes nothing and reads 0xFF, as a floating bus does.
+    // A closed driver writes nothing and reads 0xFF, as a floating bus does;
+    // so does a failed one.
     void writePort(std::uint16_t address, std::uint8_t value);
     std::uint8_t readPort(std::uint16_t address);
+
+    // Whether the port stopped working while in use (its device failed or
+    // went away), and why, naming the port and the reason; empty while all
+    // is well. From the failure on no access reaches the device, so no
+    // operation can hang on it, and every read gives 0xFF: whatever was
+    // read after the failure is no measurement. Opening the driver again
+    // clears it. Asked by whoever drives the port, on its thread.
+    bool failed() const { return !failure_.isEmpty(); }
+    const QString& failure() const { return failure_; }
 
     // True for the simulated bench: data from it is no measurement.
     virtual bool isSimulated() const = 0;
@@ -45,6 +55,9 @@ public:
     InstrumentClock& clock() const { return clock_; }
 
 protected:
+    // A backend reports that its port stopped working.
+    void setFailure(const QString& text) { failure_ = text; }
+
     virtual bool doOpen() = 0;
     virtual void doClose() = 0;
     virtual void doSetReadMode(bool /*read*/) {}
@@ -54,6 +67,7 @@ protected:
 private:
     InstrumentClock& clock_;
     QString note_;
+    QString failure_;
     bool open_ = false;
     bool readMode_ = false;
 };

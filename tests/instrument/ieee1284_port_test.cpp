@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -20,30 +21,62 @@ public:
     int findPorts(std::vector<Port>& ports) override {
         log_.push_back("find");
         ports = {{QStringLiteral("parport0"), 0x378, QStringLiteral("/dev/parport0")},
-                 {QStringLiteral("parport1"), 0x278, QStringLiteral("/dev/parport1")}};
+                 {QStringLiteral("parport1"), 0x278, parport1File}};
         return 0;
     }
     void freePorts() override { log_.push_back("free"); }
     int openPort(int i) override {
         log_.push_back("open " + std::to_string(i));
-        return i == 1 ? openError : 0;
-    }
-    void closePort(int i) override { log_.push_back("close " + std::to_string(i)); }
-    void writeData(int i, std::uint8_t v) override { log_.push_back(entry("data", i, v)); }
-    int readData(int i) override {
-        log_.push_back("read " + std::to_string(i));
-        return dataAnswer;
-    }
-    int readStatus(int) override { return 0x78; }
-    void writeControl(int i, std::uint8_t v) override { log_.push_back(entry("control", i, v)); }
-    int dataDirection(int i, bool reverse) override {
-        log_.push_back(entry("dir", i, reverse));
+        if (i == 1) {
+            error = openErrno;
+            return openError;
+        }
         return 0;
     }
+    void closePort(int i) override { log_.push_back("close " + std::to_string(i)); }
+    int writeData(int i, std::uint8_t v) override {
+        log_.push_back(entry("data", i, v));
+        return answer();
+    }
+    int readData(int i) override {
+        log_.push_back("read " + std::to_string(i));
+        return answer() < 0 ? -2 : dataAnswer; // E1284_NOTAVAIL, as ppdev gives for EIO
+    }
+    int readStatus(int) override { return 0x78; }
+    int writeControl(int i, std::uint8_t v) override {
+        log_.push_back(entry("control", i, v));
+        return answer();
+    }
+    int dataDirection(int i, bool reverse) override {
+        log_.push_back(entry("dir", i, reverse));
+        return answer();
+    }
+    int systemError() const override { return error; }
+    NodeAccess probeDeviceNode(const QString& file) override {
+        log_.push_back("probe " + file.toStdString());
+        return node;
+    }
+    std::vector<KernelPort> kernelPorts() override { return kernel; }
+
     int openError = -7; // E1284_INIT: what a port without permission or hardware gives
+    int openErrno = 0;  // the library keeps no errno for it
+    QString parport1File = QStringLiteral("/dev/parport1");
+    NodeAccess node{EACCES, QStringLiteral("lp")};
     int dataAnswer = 0x5E;
+    std::vector<KernelPort> kernel = {{QStringLiteral("parport0"), 0x378, {}},
+                                      {QStringLiteral("parport1"), 0x278, {}}};
+    long failAfter = -1; // register calls that succeed before the device fails
+    int failErrno = EIO;
+    int error = 0;
 
 private:
+    int answer() {
+        if (failAfter < 0 || failAfter-- > 0)
+            return 0;
+        failAfter = 0;
+        error = failErrno;
+        return -8; // E1284_SYS
+    }
     static std::string entry(const char* what, int i, int v) {
         return std::string(what) + " " + std::to_string(i) + " " + std::to_string(v);
     }
@@ -77,11 +110,13 @@ TEST_F(RealPortFixture, AddressesMapToTheFoundPortAndItIsClaimedWhileOpen) {
     driver.writePort(0x37A, 0x2A);
     EXPECT_EQ(driver.readPort(0x378), 0x5E);
     driver.writePort(0x37A, 0x0C);
+    EXPECT_EQ(driver.statusText(), QStringLiteral("Real instruments on the parallel port"));
     driver.close();
     const std::vector<std::string> expected = {
         "find",   "open 0",      "data 0 240", "dir 0 1", "control 0 5", "control 0 1",
         "read 0", "control 0 7", "dir 0 0",    "close 0", "free"};
     EXPECT_EQ(log, expected);
+    EXPECT_FALSE(driver.failed());
 }
 
 TEST_F(RealPortFixture, AnAddressThatIsNoFoundPortIsNeverTouched) {
@@ -94,16 +129,159 @@ TEST_F(RealPortFixture, AnAddressThatIsNoFoundPortIsNeverTouched) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(RealPortFixture, APortThatCannotBeClaimedReadsFloatingAndSaysWhy) {
-    driver.open();
-    log.clear();
-    driver.writePort(0x278, 1);
+TEST_F(RealPortFixture, ARefusedPortReadsFloatingAndSaysWhyAndWhatToDo) {
+    struct Case {
+        int libraryError, systemError;
+        Ieee1284Library::NodeAccess node;
+        PortProblem problem;
+        const char* says; // in the device dialog's text
+        const char* status;
+    };
+    const Case cases[] = {
+        // The library gives no reason for a port it cannot open: the node does.
+        {-7, 0, {EACCES, "lp"}, PortProblem::PermissionDenied, "usermod -aG lp", "no permission"},
+        {-7, 0, {EACCES, "root"}, PortProblem::PermissionDenied, "udev rule", "no permission"},
+        {-7, 0, {ENOENT, ""}, PortProblem::NoDeviceNode, "modprobe ppdev", "ppdev module"},
+        {-8, EBUSY, {}, PortProblem::InUse, "in use by another program", "in use"},
+        {-8, ENXIO, {}, PortProblem::HeldExclusively, "exclusive use", "in use"},
+        {-8, ENODEV, {}, PortProblem::Failed, "stopped working", "stopped working"},
+        {-7, 0, {0, "lp"}, PortProblem::Other, "could not be initialised", "cannot be used"},
+    };
+    for (const Case& c : cases) {
+        library->openError = c.libraryError;
+        library->openErrno = c.systemError;
+        library->node = c.node;
+        driver.close();
+        log.clear();
+        driver.open();
+        driver.writePort(0x278, 1);
+        driver.writePort(0x27A, 0x0C);
+        EXPECT_EQ(driver.readPort(0x278), 0xFF);
+        // One attempt, nothing written; the node is asked only without a reason.
+        std::vector<std::string> expected = {"find", "open 1"};
+        if (c.systemError == 0)
+            expected.push_back("probe /dev/parport1");
+        EXPECT_EQ(log, expected) << c.says;
+        EXPECT_EQ(driver.diagnosis(1).problem, c.problem) << c.says;
+        const QString detail = driver.detailText();
+        EXPECT_TRUE(detail.contains(QStringLiteral("parport1 at 0x278")) &&
+                    detail.contains(QStringLiteral("/dev/parport1")))
+            << detail.toStdString();
+        EXPECT_TRUE(detail.contains(QLatin1String(c.says))) << detail.toStdString();
+        EXPECT_TRUE(driver.statusText().contains(QLatin1String(c.status)))
+            << driver.statusText().toStdString();
+        EXPECT_FALSE(driver.failed()); // a refused port is no failure of a port in use
+    }
+}
+
+TEST_F(RealPortFixture, APortWithoutAccessIsDiagnosedWhenTheDriverOpens) {
+    // The kernel has parport1, but the library found no way to open it.
+    library->parport1File.clear();
+    ASSERT_TRUE(driver.open());
+    EXPECT_EQ(log, (std::vector<std::string>{"find", "probe /dev/parport1"})); // nothing claimed
+    EXPECT_EQ(driver.diagnosis(1).problem, PortProblem::PermissionDenied);
+    EXPECT_EQ(driver.statusText(),
+              QStringLiteral("Real instruments: no permission for /dev/parport1 (see Device "
+                             "setup)"));
+    // Once a port is in use the status bar has nothing to warn about.
+    driver.writePort(0x378, 1);
+    EXPECT_EQ(driver.statusText(), QStringLiteral("Real instruments on the parallel port"));
+}
+
+TEST_F(RealPortFixture, APortHeldByAnotherIsNeverClaimedForAClaimWouldWait) {
+    // Held when the driver opens: the library's search, which claims every
+    // port, is not even started; the kernel's list names the ports.
+    library->kernel[0].holder = QStringLiteral("ppdev0");
+    ASSERT_TRUE(driver.open());
+    EXPECT_TRUE(driver.hasPortAt(0x378));
+    driver.writePort(0x378, 1);
     driver.writePort(0x27A, 0x0C);
     EXPECT_EQ(driver.readPort(0x278), 0xFF);
-    EXPECT_EQ(log, (std::vector<std::string>{"open 1"})); // one attempt, nothing written
-    EXPECT_TRUE(driver.detailText().contains(QStringLiteral("lp group")));
-    EXPECT_TRUE(driver.detailText().contains(QStringLiteral("parport1 at 0x278")));
-    EXPECT_FALSE(driver.isSimulated());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(driver.diagnosis(0).problem, PortProblem::InUse);
+    EXPECT_TRUE(driver.detailText().contains(
+        QStringLiteral("The parallel port parport0 at 0x378 (/dev/parport0) is in use by ppdev0")))
+        << driver.detailText().toStdString();
+    EXPECT_EQ(driver.statusText(),
+              QStringLiteral("Real instruments: parallel port in use by another program (see "
+                             "Device setup)"));
+
+    // Taken between the search and the first access: not claimed either.
+    driver.close();
+    library->kernel[0].holder.clear();
+    ASSERT_TRUE(driver.open());
+    library->kernel[0].holder = QStringLiteral("lp0");
+    log.clear();
+    EXPECT_EQ(driver.readPort(0x378), 0xFF);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(driver.detailText().contains(QStringLiteral("in use by lp0")));
+}
+
+TEST_F(RealPortFixture, APortThatFailsInUseStopsAllAccessAndSaysWhy) {
+    for (int error : {EIO, ENODEV}) {
+        for (bool failOnRead : {false, true}) {
+            driver.close();
+            log.clear();
+            library->failErrno = error;
+            library->failAfter = 3; // the address phase gets through
+            ASSERT_TRUE(driver.open());
+            driver.writePort(0x378, 0x84);
+            driver.writePort(0x37A, 0x04);
+            driver.writePort(0x37A, 0x0C);
+            EXPECT_FALSE(driver.failed());
+            if (failOnRead) {
+                library->failAfter = 2; // the direction and the strobe get through
+                driver.writePort(0x37A, 0x2E);
+                EXPECT_EQ(driver.readPort(0x378), 0xFF);
+            } else {
+                driver.writePort(0x378, 0x55);
+            }
+            ASSERT_TRUE(driver.failed());
+            const QString failure = driver.failure();
+            EXPECT_TRUE(failure.contains(QStringLiteral("parport0 at 0x378 (/dev/parport0)")))
+                << failure.toStdString();
+            EXPECT_TRUE(failure.contains(qt_error_string(error))) << failure.toStdString();
+            EXPECT_EQ(driver.statusText(),
+                      QStringLiteral("Real instruments: parallel port stopped working (see "
+                                     "Device setup)"));
+            // From now on nothing reaches the device and every read floats.
+            const size_t calls = log.size();
+            driver.writePort(0x37A, 0x0C);
+            EXPECT_EQ(driver.readPort(0x378), 0xFF);
+            EXPECT_EQ(log.size(), calls);
+            // Closing still releases the port, without turning a dead port around.
+            driver.close();
+            EXPECT_EQ(log[calls], "close 0");
+            EXPECT_TRUE(driver.failed()); // still there to be read after the run
+            library->failAfter = -1;
+            driver.open();
+            EXPECT_FALSE(driver.failed()); // opening again clears it
+        }
+    }
+}
+
+TEST(PortProblemText, NamesThePortTheReasonAndTheRemedy) {
+    auto text = [](PortProblem p, int systemError, const char* group = "lp") {
+        return portProblemText({p,
+                                QStringLiteral("parport0 at 0x378"),
+                                QStringLiteral("/dev/parport0"),
+                                QLatin1String(group),
+                                -8,
+                                systemError,
+                                {}});
+    };
+    EXPECT_EQ(text(PortProblem::PermissionDenied, EACCES),
+              QStringLiteral("The parallel port parport0 at 0x378 (/dev/parport0) cannot be "
+                             "opened: permission denied. Add your user to the group lp "
+                             "(\"sudo usermod -aG lp $USER\"), then log out and in again, or "
+                             "let a udev rule give the port to a group you are in (see the "
+                             "manual, Troubleshooting)."));
+    EXPECT_TRUE(text(PortProblem::PermissionDenied, EACCES, "lpadmin").contains("-aG lpadmin"));
+    EXPECT_TRUE(text(PortProblem::NoDeviceNode, ENOENT).contains("not its device /dev/parport0"));
+    EXPECT_TRUE(text(PortProblem::Failed, EIO).endsWith("check it, then restart Morvane."));
+    EXPECT_TRUE(text(PortProblem::Other, 0).contains("the system refused access."));
+    EXPECT_TRUE(portProblemText({}).isEmpty());
+    EXPECT_TRUE(portProblemStatus({}).isEmpty());
 }
 
 TEST(KernelPorts, DeviceNodeOrIoportsEntry) {
