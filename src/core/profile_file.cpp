@@ -2,9 +2,9 @@
 
 #include "core/number_reader.h"
 #include "core/text_encoding.h"
+#include "files/atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -137,25 +137,9 @@ QByteArray ProfileDocument::toBytes() const {
 }
 
 bool ProfileDocument::save(const QString& path, QString* error) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = toBytes();
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    // A folder the operator may not write, holding a settings file they may,
+    // still keeps the settings: the file is then rewritten in place.
+    return replaceFile(path, toBytes(), error, ReadOnlyFolder::WriteInPlace);
 }
 
 std::optional<ProfileDocument::Span> ProfileDocument::findSection(const QString& section) const {

@@ -26,8 +26,11 @@ public:
     QByteArray toBytes() const;
 
     // Writes the whole document to `path` so that the file is either the old
-    // one or the new one, never half of each. On failure returns false and,
-    // when `error` is given, the system's reason.
+    // one or the new one, never half of each (replaceFile): a full disk fails
+    // and leaves the old file byte for byte. Where no temporary file can be
+    // made beside it (a folder the operator may not write) a writable file is
+    // rewritten in place. On failure returns false and, when `error` is
+    // given, a message naming the file and the system's reason.
     bool save(const QString& path, QString* error = nullptr) const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;

@@ -1,5 +1,6 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
+#include "files/file_test_support.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
@@ -149,6 +150,28 @@ TEST(Settings, ASecondInfoSectionBringsNoStaleLinesBack) {
     });
     runProgram(dir, [](TSDIAppForm& w) { EXPECT_EQ(w.Memo1->toPlainText(), "new"); });
     EXPECT_EQ(dir.readIni().count("[Info]"), 1);
+}
+
+TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
+    TempProgramDir dir;
+    dir.writeIni("[Setup]\r\nP min=-50\r\n");
+    // Writable for whoever runs the program, also for the stand-in of the superuser.
+    QFile::setPermissions(dir.iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                             QFile::WriteOther | QFile::ReadGroup |
+                                             QFile::WriteGroup);
+    {
+        FolderWithoutWriteRight readOnly(dir.path());
+        runProgram(dir, [](TSDIAppForm& w) {
+            EXPECT_EQ(w.PotMinEdit->text(), "-50");
+            w.PotMinEdit->setText("-60");
+            w.Memo1->setPlainText("kept");
+        });
+    }
+    const QByteArray ini = dir.readIni();
+    EXPECT_TRUE(ini.startsWith("[Setup]\r\nP min=-60\r\n")) << ini.left(40).toStdString();
+    EXPECT_TRUE(ini.contains("\r\nLPT3 address=$EC00\r\n")); // the device dialog's keys too
+    EXPECT_TRUE(ini.contains("[Info]\r\nkept=\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
 }
 
 TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSo) {

@@ -1,11 +1,10 @@
 #include "core/profile_file.h"
+#include "files/file_test_support.h"
 #include "support/temp_program_dir.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 ProfileDocument doc(const char* text) {
@@ -126,25 +125,26 @@ TEST(ProfileFile, CreatesTheFileAndLeavesUntouchedBytesAlone) {
 }
 
 TEST(ProfileFile, AFailedSaveLeavesTheOldFileWhole) {
-    TempProgramDir dir;
-    dir.writeIni("[Setup]\r\nC min=1\r\n");
-    auto d = ProfileDocument::load(dir.iniPath());
-    d.writeString("Setup", "C min", QString(100000, 'x'));
-    // A disk that fills up half-way through the new file.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    const bool saved = d.save(dir.iniPath(), &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(dir.readIni(), QByteArray("[Setup]\r\nC min=1\r\n"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
+    // A disk that fills up half-way through the new file, whether the file
+    // fits the write buffer or not.
+    for (const int size : {5000, 100000}) {
+        SCOPED_TRACE(size);
+        TempProgramDir dir;
+        dir.writeIni("[Setup]\r\nC min=1\r\n");
+        auto d = ProfileDocument::load(dir.iniPath());
+        d.writeString("Setup", "C min", QString(size, 'x'));
+        QString error;
+        bool saved = true;
+        {
+            FileSizeLimit full(4096);
+            ASSERT_TRUE(full.set());
+            saved = d.save(dir.iniPath(), &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.contains(dir.iniPath())) << error.toStdString();
+        EXPECT_EQ(dir.readIni(), QByteArray("[Setup]\r\nC min=1\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
+    }
 }
 
 TEST(ProfileFile, ASaveThatCannotCreateTheFileReportsWhy) {
