@@ -286,18 +286,20 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
         return outcome;
     }
 
-    // The table holds what the file holds: rows 1 .. CycleCount as far as
-    // the data reach, the last one only as long as its data. Row 0 holds no
-    // data. A run sizes the table whole before it stores anything.
+    // The table holds what the file holds: of rows 1 .. CycleCount only those
+    // up to the cycle the data end in, each whole, so that every curve is
+    // drawn from the same cells as before (unreached cells hold 0). Row 0
+    // holds no data. A run sizes the table whole before it stores anything.
     loaded.dataLines = contents.dataOffset < 0
                            ? 0
                            : countLines(contents.bytes, contents.dataOffset, contents.crLineEnds);
     const long long stored =
         m.CycleCount < 1 ? 0 : std::min(loaded.dataLines, (rows - 1) * columns);
+    const long long reachedRows = stored == 0 ? 0 : std::min(rows - 1, stored / columns + 1);
     try {
         m.CapacitanceTable.assign(1, {});
-        for (long long left = stored; left > 0; left -= columns)
-            m.CapacitanceTable.emplace_back(static_cast<size_t>(std::min(left, columns)), 0.0);
+        m.CapacitanceTable.resize(static_cast<size_t>(reachedRows + 1),
+                                  std::vector<double>(static_cast<size_t>(columns), 0.0));
     } catch (const std::bad_alloc&) {
         outcome.error = QStringLiteral("There is not enough memory for the %1 values the file "
                                        "holds.")

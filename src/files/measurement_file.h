@@ -91,7 +91,7 @@ struct LoadBase {
 };
 
 // The measurement a file gives: sweep values and program, the table (row 0
-// empty, then the rows the data reach) with the data and the indices, the
+// empty, then rows 1 .. CycleIndex) with the data and the indices, the
 // start time when the file names one, the potential limits (V) it was laid
 // out for, and how many data values found no place in the table.
 struct LoadedMeasurement {
@@ -114,8 +114,8 @@ struct LoadOutcome {
 // "[Data]" line (not a measurement file), and one whose sweep program or
 // table would be larger than the program holds (kMaxTableCells,
 // kMaxTableBytes), before anything is allocated for it. The table gets only
-// the rows the data reach, the last one only as long as its data, so that
-// memory follows what the file holds. Values beyond the last cell of the
+// the rows up to the cycle the data end in, so that memory follows what the
+// file holds. Values beyond the last cell of the
 // table are not stored; the indices then stop at the last cycle's last
 // point, as after a run that ended by itself.
 LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base);

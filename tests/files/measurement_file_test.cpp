@@ -304,8 +304,8 @@ long long cellsHeld(const MeasurementState& m) {
     return cells;
 }
 
-// A header asking for long cycles gets a table as large as its data, not as
-// its header: here 3 cycles of 2,000,001 points.
+// A header asking for long cycles gets a table of the rows its data reach,
+// not of the rows its header asks for: here 3 cycles of 2,000,001 points.
 TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
     const QByteArray head = "[Setup]\r\nP min=0\r\nP max=1000\r\nPotential step=0.001\r\n"
                             "Number of cycles=3\r\n[Data]\r\n";
@@ -318,14 +318,16 @@ TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
 
     const LoadOutcome three = loadBytes(head + "1\r\n2\r\n3");
     ASSERT_TRUE(three.loaded);
-    EXPECT_EQ(cellsHeld(three.loaded->state), 3);
+    EXPECT_EQ(cellsHeld(three.loaded->state), 2'000'001);
     EXPECT_EQ(recorded(three.loaded->state), (Values{1e-12, 2e-12, 3e-12}));
 
-    // Past a cycle boundary and up to a full table, with a surplus.
-    const QByteArray shortCycles = setupHead() + "[Data]\r\n" + QByteArray("7\r\n").repeated(7);
-    const LoadOutcome seven = loadBytes(shortCycles);
+    // 1000 cycles of 5 points asked for, 7 values held: two rows. And a full
+    // table with a surplus.
+    const LoadOutcome seven =
+        loadBytes("[Setup]\r\nP max=2\r\nNumber of cycles=1000\r\n[Data]\r\n" +
+                  QByteArray("7\r\n").repeated(7));
     ASSERT_TRUE(seven.loaded);
-    EXPECT_EQ(cellsHeld(seven.loaded->state), 7);
+    EXPECT_EQ(cellsHeld(seven.loaded->state), 10);
     EXPECT_EQ(seven.loaded->state.CycleIndex, 2);
     EXPECT_EQ(seven.loaded->state.PointIndex, 2);
     const LoadOutcome full = loadBytes(setupHead() + "[Data]\r\n" + QByteArray("7\n").repeated(12));
