@@ -305,20 +305,20 @@ long long cellsHeld(const MeasurementState& m) {
 }
 
 // A header asking for long cycles gets a table of the rows its data reach,
-// not of the rows its header asks for: here 3 cycles of 2,000,001 points.
+// not of the rows its header asks for: here 3 cycles of 200,001 points.
 TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
-    const QByteArray head = "[Setup]\r\nP min=0\r\nP max=1000\r\nPotential step=0.001\r\n"
+    const QByteArray head = "[Setup]\r\nP min=0\r\nP max=100\r\nPotential step=0.001\r\n"
                             "Number of cycles=3\r\n[Data]\r\n";
     const LoadOutcome empty = loadBytes(head);
     ASSERT_TRUE(empty.loaded) << empty.error.toStdString();
-    EXPECT_EQ(empty.loaded->state.PointsPerCycle, 2'000'000);
+    EXPECT_EQ(empty.loaded->state.PointsPerCycle, 200'000);
     EXPECT_EQ(cellsHeld(empty.loaded->state), 0);
     EXPECT_EQ(empty.loaded->state.CycleIndex, 1);
     EXPECT_EQ(empty.loaded->state.PointIndex, 0);
 
     const LoadOutcome three = loadBytes(head + "1\r\n2\r\n3");
     ASSERT_TRUE(three.loaded);
-    EXPECT_EQ(cellsHeld(three.loaded->state), 2'000'001);
+    EXPECT_EQ(cellsHeld(three.loaded->state), 200'001);
     EXPECT_EQ(recorded(three.loaded->state), (Values{1e-12, 2e-12, 3e-12}));
 
     // 1000 cycles of 5 points asked for, 7 values held: two rows. And a full
