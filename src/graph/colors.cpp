@@ -84,8 +84,8 @@ TGColors::TGColors(const ProfileDocument& ini, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &TGColors::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TGColors::Button4Click);
 
-    // The line samples start with a white fill, which is what their pickers
-    // first offer; only the outlines come from the settings.
+    // Only the outlines of the line samples come from the settings; their
+    // pickers offer the outline, the colour in use.
     Bkg->setOutlineColor(Qt::black);
     CLine->setOutlineColor(colorFromInt(ini.readInteger(kSection, kCurveKey, kDefaultCurve)));
     PLine->setOutlineColor(
@@ -110,7 +110,9 @@ QColor TGColors::additionalColor() const {
 }
 
 void TGColors::pickLine(ColorSample* sample) {
-    const QColor c = pickColor(sample->fillColor(), this);
+    // Preset to the colour the line is drawn in, so that Cancel, which gives
+    // the preset back, changes nothing.
+    const QColor c = pickColor(sample->outlineColor(), this);
     sample->setFillColor(c);
     sample->setOutlineColor(c);
 }

@@ -30,8 +30,9 @@ private:
 
 // The "Graph colors" dialog: a miniature of the graph whose samples hold the
 // curve, additional-line and background colours for the whole program run,
-// and three buttons that pick them. There is no cancel: a colour takes
-// effect as soon as its picker closes.
+// and three buttons that pick them, each picker preset to the colour in use.
+// There is no cancel: a colour takes effect as soon as its picker closes, and
+// a picker cancelled leaves its colour as it was.
 class TGColors : public QDialog {
     Q_OBJECT
 public:

@@ -42,19 +42,24 @@ TEST(GraphColors, SettingsRoundTrip) {
     EXPECT_EQ(out.readInteger("Graph setup", "Bkg color", -1), 0);
 }
 
-TEST(GraphColors, LinePickerStartsWhiteThenFollowsThePick) {
-    TGColors dialog(ProfileDocument{});
+// Every picker opens on the colour in use, so that cancelling it, even the
+// first time after the start, changes nothing.
+TEST(GraphColors, LinePickersStartAtTheColourInUseAndCancelKeepsIt) {
+    TGColors dialog(ProfileDocument::fromBytes("[Graph setup]\r\nC line color=32768\r\n"));
     auto picker = std::make_shared<ScriptedPicker>();
-    picker->answers = {QColor(Qt::red), QColor(), QColor()};
+    picker->answers = {QColor(), QColor(Qt::red), QColor(), QColor()};
     dialog.pickColor = [picker](const QColor& c, QWidget*) { return (*picker)(c); };
+    dialog.Button2->click(); // first cancel of the curve: stays as set
+    EXPECT_EQ(dialog.curveColor(), QColor(0, 128, 0));
     dialog.Button2->click(); // confirm red
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
     dialog.Button2->click(); // cancel: stays red
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
-    dialog.Button3->click(); // first cancel of the additional line: white
-    EXPECT_EQ(dialog.additionalColor(), QColor(Qt::white));
-    EXPECT_EQ(picker->presets,
-              (std::vector<QColor>{QColor(Qt::white), QColor(Qt::red), QColor(Qt::white)}));
+    dialog.Button3->click(); // first cancel of the additional line: stays red
+    EXPECT_EQ(dialog.additionalColor(), QColor(Qt::red));
+    EXPECT_EQ(picker->presets, (std::vector<QColor>{QColor(0, 128, 0), QColor(0, 128, 0),
+                                                    QColor(Qt::red), QColor(Qt::red)}));
+    EXPECT_EQ(dialog.backgroundColor(), QColor(Qt::white));
 }
 
 TEST(GraphColors, BackgroundPickerPresetsTheBackground) {
