@@ -33,13 +33,30 @@ bool DocumentCommands::confirmUnsavedData() {
         return true;
     switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
     case QMessageBox::Yes:
-        save(); // a cancelled save still lets the caller go on
-        return true;
+        // The operator may decline in the save dialog; a write that failed
+        // is no such decision, and the data must not go with it.
+        return saveCommand(false) != SaveOutcome::Failed;
     case QMessageBox::No:
         return true;
     default:
         return false;
     }
+}
+
+DocumentCommands::Extent DocumentCommands::extent() {
+    const MeasurementState& m = window_.measurement();
+    return {m.CycleIndex, m.PointIndex, m.StartTimeText};
+}
+
+bool DocumentCommands::confirmClose() {
+    if (window_.measurement().DataSaved)
+        return true;
+    if (leaveAgreed_ && *leaveAgreed_ == extent())
+        return true;
+    if (!confirmUnsavedData())
+        return false;
+    leaveAgreed_ = extent();
+    return true;
 }
 
 void DocumentCommands::newDocument() {
@@ -69,6 +86,10 @@ void DocumentCommands::open() {
     if (!choice || choice->path.isEmpty())
         return;
     const QString path = choice->path;
+    // Asked once the file is chosen, so that a run going on while the
+    // dialog was open has its last points in the question and in the save.
+    if (!confirmUnsavedData())
+        return;
     if (window_.runInProgress())
         window_.stopRun();
 
@@ -109,14 +130,14 @@ void DocumentCommands::open() {
 }
 
 bool DocumentCommands::save() {
-    return saveCommand(false);
+    return saveCommand(false) == SaveOutcome::Written;
 }
 
 bool DocumentCommands::saveAs() {
-    return saveCommand(true);
+    return saveCommand(true) == SaveOutcome::Written;
 }
 
-bool DocumentCommands::saveCommand(bool alwaysAsk) {
+DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
     MeasurementState& m = window_.measurement();
     const QString current = window_.documentFileName();
     if (m.DataSaved || (alwaysAsk && !current.isEmpty()))
@@ -135,13 +156,12 @@ bool DocumentCommands::saveCommand(bool alwaysAsk) {
         request.confirmOverwrite = true;
         const auto choice = prompts_().chooseSaveFile(request);
         if (!choice || choice->path.isEmpty())
-            return false;
+            return SaveOutcome::Cancelled;
         saveDialogFileName = path = choice->path;
         saveDialogFilter = choice->filterIndex;
         if (saveDialogFilter == kTextFilter) {
             // A text export: the measurement still counts as unsaved.
-            FileWriteText(path);
-            return false;
+            return FileWriteText(path) ? SaveOutcome::Exported : SaveOutcome::Failed;
         }
     }
 
@@ -150,13 +170,13 @@ bool DocumentCommands::saveCommand(bool alwaysAsk) {
     const bool written = writeFile(path, window_.measurementFileBytes());
     window_.setStatusText(saved);
     if (!written)
-        return false;
+        return SaveOutcome::Failed;
     m.DataSaved = true;
     m.NewData = false;
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
-    return true;
+    return SaveOutcome::Written;
 }
 
 bool DocumentCommands::FileWriteText(const QString& path) {
@@ -168,7 +188,8 @@ bool DocumentCommands::FileWriteText(const QString& path) {
 }
 
 void DocumentCommands::exit() {
-    if (!confirmUnsavedData())
+    // The close that follows finds the question answered.
+    if (!confirmClose())
         return;
     window_.closeWindow();
 }

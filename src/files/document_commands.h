@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class UserPrompts;
 
@@ -58,7 +59,17 @@ public:
 
     DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts);
 
+    // What a save command came to.
+    enum class SaveOutcome {
+        Written,   // the measurement file was written
+        Exported,  // the text export was written; the data still count as unsaved
+        Cancelled, // the operator cancelled the save dialog
+        Failed,    // writing failed; the operator was told why
+    };
+
     void newDocument();
+    // Open: the file is chosen first, then unsaved data are asked about as
+    // New does; a run in progress stops only once the file is sure to replace it.
     void open();
     // The save command: the save dialog only while the data belong to no
     // file; returns whether a measurement file was written.
@@ -69,20 +80,38 @@ public:
     // The text export to `path`; the document flags stay as they are.
     bool FileWriteText(const QString& path);
 
-    // "Data not saved. Save?" when the data are unsaved. Yes saves (even a
-    // cancelled save lets the caller go on), No goes on; Cancel, or closing
-    // the box, returns false: the caller stops.
+    // "Data not saved. Save?" when the data are unsaved. Yes saves: a save
+    // the operator cancelled in its dialog lets the caller go on, a save that
+    // failed does not. No goes on; Cancel, or closing the box, returns false:
+    // the caller stops and the data stay.
     bool confirmUnsavedData();
+
+    // Whether the main window may close, however the close was asked for
+    // (Exit, its title bar, the window manager, the end of the session): asks
+    // as Exit does. Data the operator already agreed to leave are not asked
+    // about twice.
+    bool confirmClose();
 
     // The save dialog keeps its file name and filter from one use to the next.
     QString saveDialogFileName;
     int saveDialogFilter = kDataFilter;
 
 private:
-    bool saveCommand(bool alwaysAsk);
+    // How far the measurement reaches: unchanged extent, unchanged data.
+    struct Extent {
+        int cycleIndex;
+        int pointIndex;
+        QString startTime;
+        bool operator==(const Extent&) const = default;
+    };
+
+    SaveOutcome saveCommand(bool alwaysAsk);
     bool writeFile(const QString& path, const QByteArray& bytes);
     QString caption() const;
+    Extent extent();
 
     DocumentWindow& window_;
     std::function<UserPrompts&()> prompts_;
+    // The unsaved data the operator agreed to leave when the window closes.
+    std::optional<Extent> leaveAgreed_;
 };

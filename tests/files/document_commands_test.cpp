@@ -166,8 +166,9 @@ TEST_F(Fixture, OpenStopsTheRunThenLoadsAndSaveWritesBackWithoutDialog) {
     w.status = "Measuring";
     docs.saveDialogFilter = DocumentCommands::kTextFilter; // chosen earlier
     p.openChoices = {FileChoice{path("m.cyc"), 0}};
+    p.answers = {QMessageBox::No};
     docs.open();
-    EXPECT_TRUE(p.asked.isEmpty()); // unsaved data are replaced without a question
+    EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"}); // asked as New asks
     EXPECT_EQ(w.events, (QStringList{"stop", "load Gold", "loaded"}));
     EXPECT_EQ(w.m.CycleIndex, 2);
     EXPECT_EQ(w.m.PointIndex, 0);
@@ -198,6 +199,7 @@ TEST_F(Fixture, FailedOpenAndSaveChangeNothing) {
     runStarted();
     w.status = "Ready";
     p.openChoices = {FileChoice{path("missing.cyc"), 0}};
+    p.answers = {QMessageBox::No};
     docs.open();
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_TRUE(p.errors[0].contains("missing.cyc"));
@@ -214,6 +216,89 @@ TEST_F(Fixture, FailedOpenAndSaveChangeNothing) {
     EXPECT_TRUE(w.fileName.isEmpty());
     EXPECT_EQ(w.caption, "Morvane");
     EXPECT_EQ(w.status, "Ready");
+}
+
+// Every command that would drop unsaved data asks first; Yes runs the save,
+// and only a save the operator cancelled (or a text export) lets the command
+// go on. A save that failed stops it with the data, the run and the file
+// name as they were.
+TEST_F(Fixture, YesThenAFailedSaveStopsTheCommandThatAsked) {
+    {
+        QFile f(path("other.cyc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Data]\r\n1\r\n");
+    }
+    enum class Outcome { Cancelled, Exported, Failed };
+    struct Case {
+        const char* command;
+        Outcome save;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"new", Outcome::Cancelled, true},  {"new", Outcome::Exported, true},
+        {"new", Outcome::Failed, false},    {"open", Outcome::Cancelled, true},
+        {"open", Outcome::Failed, false},   {"exit", Outcome::Cancelled, true},
+        {"exit", Outcome::Failed, false},   {"close", Outcome::Cancelled, true},
+        {"close", Outcome::Exported, true}, {"close", Outcome::Failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(int(c.save)));
+        FakeWindow win;
+        RecordingPrompts answers;
+        DocumentCommands commands{win, [&]() -> UserPrompts& { return answers; }};
+        win.m.DataSaved = false;
+        win.m.NewData = true;
+        win.m.CycleIndex = 2;
+        win.running = true;
+        win.fileName = path("old.cyc");
+        answers.answers = {QMessageBox::Yes};
+        if (c.save == Outcome::Exported)
+            answers.saveChoices = {FileChoice{path("export.txt"), DocumentCommands::kTextFilter}};
+        if (c.save == Outcome::Failed)
+            answers.saveChoices = {FileChoice{path("no/such/folder/x.cyc"), 0}};
+        answers.openChoices = {FileChoice{path("other.cyc"), 0}};
+
+        const QString command = c.command;
+        bool mayClose = false;
+        if (command == "new")
+            commands.newDocument();
+        else if (command == "open")
+            commands.open();
+        else if (command == "exit")
+            commands.exit();
+        else
+            mayClose = commands.confirmClose();
+
+        EXPECT_EQ(answers.asked, QStringList{"Data not saved. Save?"});
+        EXPECT_EQ(answers.saveRequests.size(), 1u);
+        EXPECT_EQ(answers.errors.size(), c.save == Outcome::Failed ? 1 : 0);
+        const bool wentOn = mayClose || !win.events.isEmpty();
+        EXPECT_EQ(wentOn, c.goesOn) << win.events.join(',').toStdString();
+        if (!c.goesOn) {
+            EXPECT_EQ(win.m.CycleIndex, 2);
+            EXPECT_TRUE(win.running);
+            EXPECT_FALSE(win.m.DataSaved);
+            EXPECT_EQ(win.fileName, path("old.cyc"));
+        }
+    }
+}
+
+TEST_F(Fixture, AClosePathAsksOnceForTheSameUnsavedData) {
+    runStarted();
+    w.m.CycleIndex = 1;
+    w.m.PointIndex = 5;
+    p.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(docs.confirmClose());
+    p.answers = {QMessageBox::No};
+    docs.exit(); // asks, then the window's close finds the question answered
+    EXPECT_EQ(w.events, QStringList{"close"});
+    EXPECT_TRUE(docs.confirmClose());
+    EXPECT_EQ(p.asked.size(), 2);
+    // A point measured since is data the operator was not asked about.
+    w.m.PointIndex = 6;
+    p.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(docs.confirmClose());
+    EXPECT_EQ(p.asked.size(), 3);
 }
 
 TEST(DocumentCaption, ShowsTheNameWithoutTheFolder) {
