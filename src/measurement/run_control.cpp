@@ -10,7 +10,7 @@
 #include <cmath>
 
 SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
-                          double sliceSeconds) {
+                          RunSchedule& schedule, double sliceSeconds) {
     const int lastCycle = static_cast<int>(m.CapacitanceTable.size()) - 1;
     const int last = m.PointsPerCycle;
     double t0 = instruments.GetTime();
@@ -19,18 +19,24 @@ SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunD
         t = instruments.GetTime();
         m.ReadingSum += instruments.CMTRGetCapacitance();
         m.ReadingCount += 1;
+        double passTime = t;
         if (t > m.PointIndex * m.PointPeriod) {
             const double c = m.ReadingSum / m.ReadingCount;
             auto& row = m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)];
             row[static_cast<size_t>(m.PointIndex)] = c;
+            // A save made during the run no longer holds this point.
+            m.DataSaved = false;
+            schedule.passBeforeLastPoint = schedule.lastPass;
             display.pointStored({m.CycleIndex, m.PointIndex,
                                  m.SweepPotentials[static_cast<size_t>(m.PointIndex)], c,
                                  m.ReadingCount});
             m.ReadingSum = 0;
             m.ReadingCount = 0;
             if (m.PointIndex >= last) {
-                if (m.CycleIndex >= lastCycle)
+                if (m.CycleIndex >= lastCycle) {
+                    schedule.lastPass = t;
                     return SliceEnd::LastCycleDone;
+                }
                 m.CycleIndex += 1;
                 auto& next = m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)];
                 next[0] = row[static_cast<size_t>(last)];
@@ -39,16 +45,37 @@ SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunD
                 instruments.TimerReset();
                 instruments.TimerStart();
                 t0 = instruments.GetTime();
+                passTime = 0; // the new cycle's clock has read nothing yet
             }
             m.PointIndex += 1;
             instruments.CMTRSetPotential(m.SweepPotentials[static_cast<size_t>(m.PointIndex)]);
         }
+        schedule.lastPass = passTime;
     } while (t - t0 < sliceSeconds);
     return SliceEnd::TimeUp;
 }
 
+SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
+                          double sliceSeconds) {
+    RunSchedule unused;
+    return measurementSlice(m, instruments, display, unused, sliceSeconds);
+}
+
 bool fellBehindSchedule(double cycleSeconds, int pointIndex, double pointPeriod) {
     return cycleSeconds * 0.99 > pointIndex * pointPeriod;
+}
+
+bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int pointIndex,
+                   double pointPeriod) {
+    switch (how) {
+    case RunStop::ByOperator:
+        return fellBehindSchedule(now, pointIndex, pointPeriod);
+    case RunStop::Completed:
+        return fellBehindSchedule(schedule.passBeforeLastPoint, pointIndex, pointPeriod);
+    case RunStop::Closing:
+        return false;
+    }
+    return false;
 }
 
 std::optional<QString> runRefusal(const RunRequest& r) {

@@ -40,18 +40,46 @@ enum class SliceEnd { TimeUp, LastCycleDone };
 
 inline constexpr double kSliceSeconds = 0.11;
 
+// When the run last read the meter, on the clock of the current cycle: kept
+// from one slice to the next, so that the end of a run can tell a point
+// finished late from one finished at the first reading after its deadline.
+struct RunSchedule {
+    double lastPass = 0;            // the latest reading of this cycle (0: none yet)
+    double passBeforeLastPoint = 0; // the reading before the one that finished the last point
+};
+
 // One measurement slice: reads the meter for about `sliceSeconds` of
 // instrument time, finishing each point at the first reading after its
-// deadline. The run's cycle count is the one its table was sized for, so
-// editing the cycle count during a run never reaches past the table. Returns
-// LastCycleDone once the last point of the last cycle is stored; the caller
-// then stops the run.
+// deadline. Every point stored marks the data unsaved, also after a save
+// made during the run. The run's cycle count is the one its table was sized
+// for, so editing the cycle count during a run never reaches past the table.
+// Returns LastCycleDone once the last point of the last cycle is stored; the
+// caller then stops the run.
+SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
+                          RunSchedule& schedule, double sliceSeconds = kSliceSeconds);
+// The same without keeping the schedule, for callers that never ask about it.
 SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
                           double sliceSeconds = kSliceSeconds);
 
 // The readings fell behind the schedule by more than about 1 %: the time spent
 // in the current cycle against the time its finished points should have taken.
 bool fellBehindSchedule(double cycleSeconds, int pointIndex, double pointPeriod);
+
+// How a run came to its end.
+enum class RunStop {
+    ByOperator, // Stop, Esc, or a command that replaces the measurement
+    Completed,  // the last point of the last cycle was stored
+    Closing,    // the program ends: nothing is reported
+};
+
+// Whether the end of a run says "Sweep speed too fast". Stopped by the
+// operator: the time on the clock (`now`) against the deadline of the point
+// being measured. Completed: the last point was finished by the first reading
+// after its deadline, so the question is whether the reading before it had
+// already come after that deadline; a run that kept its schedule, one of a
+// single point included, never reports.
+bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int pointIndex,
+                   double pointPeriod);
 
 // What a run start needs to know before anything starts.
 struct RunRequest {

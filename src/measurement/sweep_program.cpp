@@ -4,7 +4,9 @@
 #include "core/nearest.h"
 #include "core/number_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 bool applySweepSpeedText(MeasurementState& m, QStringView text) {
     const double v = readNumber(text);
@@ -44,27 +46,77 @@ QString pointPeriodText(double pointPeriodSeconds) {
            QStringLiteral(" ms");
 }
 
-SweepProgramResult buildSweepProgram(MeasurementState& m, double potMin, double potMax) {
-    if (!(m.PotentialStep > 0))
-        return SweepProgramResult::NoStep;
-    const long double step = m.PotentialStep;
+namespace {
+
+// Half the points of one cycle: the nearest integer to |potMax - potMin| /
+// step, formed in extended precision. False when it is beyond the limit.
+bool halfPointsPerCycle(double potMin, double potMax, long double step, int& half) {
     const long double quotient =
         std::fabs((static_cast<long double>(potMax) - static_cast<long double>(potMin)) / step);
     // Compared before the conversion so that a huge or non-finite range never
     // reaches an integer.
     if (!(quotient <= static_cast<long double>(kMaxPointsPerCycle / 2) + 0.5L))
-        return SweepProgramResult::TooLarge;
-    const int half = nearest(quotient);
-    if (half > kMaxPointsPerCycle / 2)
-        return SweepProgramResult::TooLarge;
+        return false;
+    half = nearest(quotient);
+    return half <= kMaxPointsPerCycle / 2;
+}
 
-    m.PointsPerCycle = 2 * half;
-    m.SweepPotentials.assign(static_cast<size_t>(m.PointsPerCycle) + 1, 0.0);
+// Rising from potMin in `half` steps and back along the same values.
+std::vector<double> sweepPotentials(double potMin, long double step, int half) {
+    const int points = 2 * half;
+    std::vector<double> out(static_cast<size_t>(points) + 1, 0.0);
     for (int i = 0; i <= half; ++i) {
         const double p = static_cast<double>(static_cast<long double>(potMin) + i * step);
-        m.SweepPotentials[static_cast<size_t>(i)] = p;
-        m.SweepPotentials[static_cast<size_t>(m.PointsPerCycle - i)] = p;
+        out[static_cast<size_t>(i)] = p;
+        out[static_cast<size_t>(points - i)] = p;
     }
+    return out;
+}
+
+bool tableFits(long long rows, long long columns) {
+    return rows > 0 && columns > 0 && rows * columns <= kMaxTableCells;
+}
+
+// Makes room for `rows` rows of `columns` cells: the kept rows get the
+// capacity, the missing rows are made in `added`. May throw std::bad_alloc;
+// the table's sizes and values never change here.
+void reserveTable(MeasurementState& m, size_t rows, size_t columns,
+                  std::vector<std::vector<double>>& added) {
+    auto& table = m.CapacitanceTable;
+    added.clear();
+    if (rows > table.size()) {
+        table.reserve(rows);
+        added.reserve(rows - table.size());
+        for (size_t r = table.size(); r < rows; ++r)
+            added.emplace_back(columns, 0.0);
+    }
+    for (size_t r = 0; r < std::min(rows, table.size()); ++r)
+        table[r].reserve(columns);
+}
+
+// Gives the table its size from the room reserveTable made: allocates nothing.
+void resizeTable(MeasurementState& m, size_t rows, size_t columns,
+                 std::vector<std::vector<double>>&& added) noexcept {
+    auto& table = m.CapacitanceTable;
+    if (table.size() > rows)
+        table.erase(table.begin() + static_cast<std::ptrdiff_t>(rows), table.end());
+    for (auto& row : table)
+        row.resize(columns, 0.0);
+    for (auto& row : added)
+        table.push_back(std::move(row));
+    added.clear();
+}
+
+} // namespace
+
+SweepProgramResult buildSweepProgram(MeasurementState& m, double potMin, double potMax) {
+    if (!(m.PotentialStep > 0))
+        return SweepProgramResult::NoStep;
+    int half = 0;
+    if (!halfPointsPerCycle(potMin, potMax, m.PotentialStep, half))
+        return SweepProgramResult::TooLarge;
+    m.SweepPotentials = sweepPotentials(potMin, m.PotentialStep, half);
+    m.PointsPerCycle = 2 * half;
     return SweepProgramResult::Built;
 }
 
@@ -73,10 +125,43 @@ bool sizeCapacitanceTable(MeasurementState& m) {
         return false;
     const long long rows = static_cast<long long>(m.CycleCount) + 1;
     const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
-    if (rows * columns > kMaxTableCells)
+    if (!tableFits(rows, columns))
         return false;
-    m.CapacitanceTable.resize(static_cast<size_t>(rows));
-    for (auto& row : m.CapacitanceTable)
-        row.resize(static_cast<size_t>(columns), 0.0);
+    std::vector<std::vector<double>> added;
+    reserveTable(m, static_cast<size_t>(rows), static_cast<size_t>(columns), added);
+    resizeTable(m, static_cast<size_t>(rows), static_cast<size_t>(columns), std::move(added));
     return true;
+}
+
+RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potMax,
+                                 RunLayout& layout) {
+    layout = {};
+    if (!(m.PotentialStep > 0))
+        return RunLayoutResult::NoStep;
+    if (m.CycleCount <= 0)
+        return RunLayoutResult::NoCycles;
+    int half = 0;
+    if (!halfPointsPerCycle(potMin, potMax, m.PotentialStep, half))
+        return RunLayoutResult::TooLarge;
+    const long long rows = static_cast<long long>(m.CycleCount) + 1;
+    const long long columns = 2LL * half + 1;
+    if (!tableFits(rows, columns))
+        return RunLayoutResult::TooLarge;
+    try {
+        layout.sweepPotentials = sweepPotentials(potMin, m.PotentialStep, half);
+        reserveTable(m, static_cast<size_t>(rows), static_cast<size_t>(columns), layout.addedRows);
+    } catch (const std::bad_alloc&) {
+        layout = {};
+        return RunLayoutResult::OutOfMemory;
+    }
+    layout.pointsPerCycle = 2 * half;
+    layout.rows = static_cast<size_t>(rows);
+    layout.columns = static_cast<size_t>(columns);
+    return RunLayoutResult::Ready;
+}
+
+void applyRunLayout(MeasurementState& m, RunLayout&& layout) noexcept {
+    m.PointsPerCycle = layout.pointsPerCycle;
+    m.SweepPotentials = std::move(layout.sweepPotentials);
+    resizeTable(m, layout.rows, layout.columns, std::move(layout.addedRows));
 }

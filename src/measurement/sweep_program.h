@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 // The sweep values of a run follow the sweep edits (mV/s, mV, cycles): only
 // texts that read as more than zero are taken; anything else leaves the state
@@ -45,3 +46,33 @@ inline constexpr long long kMaxTableCells = 100'000'000;
 // cells. Cells that existed keep their values, new ones are 0. Returns false,
 // changing nothing, when the table would be larger than kMaxTableCells.
 bool sizeCapacitanceTable(MeasurementState& m);
+
+// Everything a run start allocates, made while the measurement is still the
+// old one: the sweep program, and the table's growth (the room every kept row
+// needs, and the rows it lacks). Applying it allocates nothing and cannot
+// fail, so a run refused for want of memory leaves the measurement as it was.
+struct RunLayout {
+    int pointsPerCycle = 0;
+    std::vector<double> sweepPotentials;
+    size_t rows = 0;
+    size_t columns = 0;
+    std::vector<std::vector<double>> addedRows;
+};
+
+enum class RunLayoutResult {
+    Ready,
+    NoStep,      // no potential step was ever taken
+    NoCycles,    // no cycle count was ever taken
+    TooLarge,    // beyond kMaxPointsPerCycle or kMaxTableCells
+    OutOfMemory, // the memory could not be had; nothing changed
+};
+
+// Builds the sweep program for potMin .. potMax (volts) with the state's
+// step, and makes room for CycleCount + 1 rows in the table. Only the
+// capacity of the table's rows may grow; their sizes and values stay.
+RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potMax,
+                                 RunLayout& layout);
+
+// Puts a prepared layout into the measurement: PointsPerCycle,
+// SweepPotentials and the sized table (kept cells keep their values).
+void applyRunLayout(MeasurementState& m, RunLayout&& layout) noexcept;

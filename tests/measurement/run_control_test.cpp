@@ -123,6 +123,59 @@ TEST(RunControl, AOnePointCycleNeverStepsPastItsColumn) {
     EXPECT_EQ(m.PointIndex, 0);
 }
 
+// "Sweep speed too fast" follows the readings, not the length of the cycle:
+// a run that ended by itself had each point finished by the first reading
+// after its deadline, and reports only when readings fell behind.
+TEST(RunControl, OnlyARunThatFellBehindReportsItAtItsEnd) {
+    struct Case {
+        int cycles;
+        double potMax;
+        double period;
+        double readingSeconds;
+        bool behind;
+    };
+    const Case cases[] = {
+        {1, 0.0, 0.1, 0.001, false},   // one point
+        {1, 0.01, 0.01, 0.002, false}, // three points, a reading a fifth of the period
+        {2, 0.04, 0.1, 0.001, false},  // the run of the first test
+        {1, 0.02, 0.01, 0.025, true},  // a reading longer than the period
+        {1, 0.04, 0.01, 0.015, true},  // a little longer: late by more than a reading
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.potMax << " " << c.readingSeconds);
+        MeasurementState m = startedRun(c.cycles, c.potMax);
+        m.PointPeriod = c.period;
+        FakeBench bench(c.readingSeconds);
+        Recorder rec;
+        RunSchedule schedule;
+        SliceEnd end = SliceEnd::TimeUp;
+        for (int i = 0; i < 10000 && end == SliceEnd::TimeUp; ++i)
+            end = measurementSlice(m, bench, rec, schedule);
+        ASSERT_EQ(end, SliceEnd::LastCycleDone);
+        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.GetTime(), schedule, m.PointIndex,
+                                m.PointPeriod),
+                  c.behind);
+        EXPECT_FALSE(runFellBehind(RunStop::Closing, 1e9, schedule, m.PointIndex, m.PointPeriod));
+    }
+    // Stopped by the operator: the clock against the point being measured.
+    const RunSchedule any;
+    EXPECT_TRUE(runFellBehind(RunStop::ByOperator, 0.5, any, 4, 0.1));
+    EXPECT_FALSE(runFellBehind(RunStop::ByOperator, 0.4, any, 4, 0.1));
+}
+
+TEST(RunControl, EveryPointStoredAfterASaveMarksTheDataUnsaved) {
+    MeasurementState m = startedRun(2, 0.04);
+    FakeBench bench(0.001);
+    Recorder rec;
+    measurementSlice(m, bench, rec);
+    ASSERT_FALSE(rec.points.empty());
+    m.DataSaved = true; // a save during the run
+    const size_t before = rec.points.size();
+    measurementSlice(m, bench, rec);
+    ASSERT_GT(rec.points.size(), before);
+    EXPECT_FALSE(m.DataSaved);
+}
+
 TEST(RunControl, RefusalsSayWhatToChange) {
     struct Case {
         RunRequest request;

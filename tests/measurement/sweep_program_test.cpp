@@ -113,3 +113,57 @@ TEST(SweepProgram, RunSizeKeepsOldCells) {
     EXPECT_FALSE(sizeCapacitanceTable(m)); // far beyond memory: refused, unchanged
     EXPECT_EQ(m.CapacitanceTable.size(), 6u);
 }
+
+// A run start prepares its sweep program and table first; the measurement
+// changes only when the prepared layout is applied, and then it equals the
+// sweep program and table sized in place.
+TEST(SweepProgram, APreparedRunLayoutChangesNothingUntilApplied) {
+    MeasurementState m;
+    applyPotentialStepText(m, u"10");
+    applyCycleCountText(m, u"2");
+    buildSweepProgram(m, 0, 0.05);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    m.CapacitanceTable[1][3] = 7;
+    m.CycleIndex = 2;
+    const MeasurementState before = m;
+
+    struct Case {
+        const char16_t* cycles;
+        double potMax;
+        RunLayoutResult result;
+    };
+    const Case cases[] = {
+        {u"4", 0.1, RunLayoutResult::Ready},  // more rows, longer rows
+        {u"1", 0.02, RunLayoutResult::Ready}, // fewer rows, shorter rows
+        {u"3", 1e300, RunLayoutResult::TooLarge},
+        {u"2000000000", 0.1, RunLayoutResult::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.cycles).toStdString());
+        MeasurementState prepared = before;
+        applyCycleCountText(prepared, c.cycles);
+        MeasurementState expected = prepared;
+        RunLayout layout;
+        ASSERT_EQ(prepareRunLayout(prepared, 0, c.potMax, layout), c.result);
+        EXPECT_EQ(prepared.CapacitanceTable, before.CapacitanceTable);
+        EXPECT_EQ(prepared.SweepPotentials, before.SweepPotentials);
+        EXPECT_EQ(prepared.PointsPerCycle, before.PointsPerCycle);
+        if (c.result != RunLayoutResult::Ready)
+            continue;
+        applyRunLayout(prepared, std::move(layout));
+        ASSERT_EQ(buildSweepProgram(expected, 0, c.potMax), SweepProgramResult::Built);
+        ASSERT_TRUE(sizeCapacitanceTable(expected));
+        EXPECT_EQ(prepared.PointsPerCycle, expected.PointsPerCycle);
+        EXPECT_EQ(prepared.SweepPotentials, expected.SweepPotentials);
+        EXPECT_EQ(prepared.CapacitanceTable, expected.CapacitanceTable);
+        EXPECT_EQ(prepared.CapacitanceTable[1][3], 7);
+    }
+
+    MeasurementState noCycles = before;
+    noCycles.CycleCount = 0;
+    RunLayout layout;
+    EXPECT_EQ(prepareRunLayout(noCycles, 0, 0.1, layout), RunLayoutResult::NoCycles);
+    MeasurementState noStep;
+    noStep.CycleCount = 1;
+    EXPECT_EQ(prepareRunLayout(noStep, 0, 0.1, layout), RunLayoutResult::NoStep);
+}

@@ -1,0 +1,201 @@
+#include "measurement/parameter_fields.h"
+
+#include "core/number_reader.h"
+
+#include <array>
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Plain C-locale text of a value, without trailing noise of the binary
+// fraction ("100", "0.5", "1e+20").
+QString valueText(double v) {
+    return QString::number(v, 'g', 12);
+}
+
+QString withUnit(double v, const QString& unit) {
+    return unit.isEmpty() ? valueText(v) : valueText(v) + u' ' + unit;
+}
+
+bool isBlank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
+
+QString malformedFault(QStringView text) {
+    QString fault = QStringLiteral("is not a well-formed number");
+    if (text.contains(u','))
+        fault += QStringLiteral(" (the decimal separator is \".\")");
+    return fault;
+}
+
+FieldReading notInForce(QString fault, QString valueInUse) {
+    return FieldReading{false, std::move(fault), std::move(valueInUse)};
+}
+
+// Sweep speed and potential step: taken only when above zero, held in the
+// state in volts (per second) as the text's value / 1000.
+FieldReading readPositiveReal(QStringView text, double held, const QString& unit) {
+    const double v = readNumber(text);
+    const QString inUse = held > 0 ? withUnit(held * 1000, unit) : QString();
+    if (!isWellFormedReal(text))
+        return notInForce(malformedFault(text), inUse);
+    if (!(v > 0))
+        return notInForce(QStringLiteral("is not greater than 0"), inUse);
+    if (v / 1000 != held)
+        return notInForce(QStringLiteral("has not been taken"), inUse);
+    return {};
+}
+
+FieldReading readCycles(QStringView text, int held) {
+    const QString inUse = held > 0 ? QString::number(held) : QString();
+    const int n = readInteger(text);
+    if (!parseStrictInteger(text))
+        return notInForce(QStringLiteral("is not a whole number"), inUse);
+    if (n <= 0)
+        return notInForce(QStringLiteral("is not greater than 0"), inUse);
+    if (n != held)
+        return notInForce(QStringLiteral("has not been taken"), inUse);
+    return {};
+}
+
+// A limit or a level read as it stands: only a malformed text misleads.
+FieldReading readLenient(QStringView text, const QString& unit) {
+    if (isWellFormedReal(text))
+        return {};
+    return notInForce(malformedFault(text), withUnit(readNumber(text), unit));
+}
+
+// The smoothing holds the damping to 0 and above, and a percentage to 100.
+FieldReading readDamping(QStringView text, int unit) {
+    static const std::array<QString, 3> names{QStringLiteral("%"), QStringLiteral("ms"),
+                                              QStringLiteral("s")};
+    const QString unitName = unit >= 0 && unit < 3 ? names[static_cast<size_t>(unit)] : QString();
+    const double v = readNumber(text);
+    double used = v;
+    QString fault;
+    if (!(v >= 0)) {
+        used = 0;
+        fault = QStringLiteral("is below 0");
+    } else if (unit == 0 && v > 100) {
+        used = 100;
+        fault = QStringLiteral("is more than 100 %");
+    }
+    if (!isWellFormedReal(text))
+        fault = malformedFault(text);
+    if (fault.isEmpty())
+        return {};
+    return notInForce(fault, withUnit(used, unitName));
+}
+
+} // namespace
+
+QString numericFieldName(NumericField field) {
+    switch (field) {
+    case NumericField::CapMin:
+        return QStringLiteral("Capacitance axis min");
+    case NumericField::CapMax:
+        return QStringLiteral("Capacitance axis max");
+    case NumericField::DiffMin:
+        return QStringLiteral("Difference axis min");
+    case NumericField::DiffMax:
+        return QStringLiteral("Difference axis max");
+    case NumericField::Damping:
+        return QStringLiteral("Damping");
+    case NumericField::PotMin:
+        return QStringLiteral("Potential min");
+    case NumericField::PotMax:
+        return QStringLiteral("Potential max");
+    case NumericField::SweepSpeed:
+        return QStringLiteral("Sweep speed");
+    case NumericField::PotentialStep:
+        return QStringLiteral("Potential step");
+    case NumericField::Cycles:
+        return QStringLiteral("Number of cycles");
+    }
+    return QString();
+}
+
+bool isWellFormedReal(QStringView text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == u'.')
+        for (++i; i < n && isDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        qsizetype exponentDigits = 0;
+        for (; i < n && isDigit(text[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+FieldReading readField(NumericField field, QStringView text, const MeasurementState& m,
+                       const FieldContext& context) {
+    switch (field) {
+    case NumericField::SweepSpeed:
+        return readPositiveReal(text, m.SweepSpeed, QStringLiteral("mV/s"));
+    case NumericField::PotentialStep:
+        return readPositiveReal(text, m.PotentialStep, QStringLiteral("mV"));
+    case NumericField::Cycles:
+        return readCycles(text, m.CycleCount);
+    case NumericField::PotMin:
+    case NumericField::PotMax:
+        return readLenient(text, QStringLiteral("mV"));
+    case NumericField::Damping:
+        return readDamping(text, context.dampingUnit);
+    case NumericField::CapMin:
+    case NumericField::CapMax:
+    case NumericField::DiffMin:
+    case NumericField::DiffMax:
+        return readLenient(text, context.capUnit);
+    }
+    return {};
+}
+
+QString fieldFaultHint(QStringView text, const FieldReading& reading) {
+    if (reading.inForce)
+        return QString();
+    QString hint = isBlank(text)
+                       ? QStringLiteral("The field holds no number.")
+                       : u'"' + text.toString() + QStringLiteral("\" ") + reading.fault + u'.';
+    hint += reading.valueInUse.isEmpty()
+                ? QStringLiteral(" No value is in use yet.")
+                : QStringLiteral(" The program uses ") + reading.valueInUse + u'.';
+    return hint;
+}
+
+std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const MeasurementState& m) {
+    const std::array<std::pair<NumericField, const QString*>, 5> fields{{
+        {NumericField::PotMin, &texts.potMin},
+        {NumericField::PotMax, &texts.potMax},
+        {NumericField::SweepSpeed, &texts.sweepSpeed},
+        {NumericField::PotentialStep, &texts.potentialStep},
+        {NumericField::Cycles, &texts.cycles},
+    }};
+    for (const auto& [field, text] : fields) {
+        const FieldReading reading = readField(field, *text, m);
+        if (reading.inForce)
+            continue;
+        return QStringLiteral("The run cannot start. ") + numericFieldName(field) +
+               QStringLiteral(": ") + fieldFaultHint(*text, reading) +
+               QStringLiteral(" Correct the field first.");
+    }
+    return std::nullopt;
+}
