@@ -42,6 +42,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -551,6 +554,16 @@ void TSDIAppForm::connectEvents() {
     connect(PotStepEdit, &QLineEdit::textChanged, this, &TSDIAppForm::PotStepEditChange);
     connect(CyclesEdit, &QLineEdit::textChanged, this, &TSDIAppForm::CyclesEditChange);
     connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
+    // After the handlers above have taken what they take, the fields show
+    // whether their texts are in force.
+    for (QLineEdit* e : {CurrMinEdit, CurrMaxEdit, DiffMinEdit, DiffMaxEdit, DampingEdit,
+                         PotMinEdit, PotMaxEdit, SweepEdit, PotStepEdit, CyclesEdit})
+        connect(e, &QLineEdit::textChanged, this, &TSDIAppForm::refreshFieldMarks);
+    for (QComboBox* b : {CurrUnitBox, DampingBox})
+        connect(b, &QComboBox::currentIndexChanged, this, &TSDIAppForm::refreshFieldMarks);
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TSDIAppForm::commitSessionData);
+#endif
     connect(PaintBox1, &PlotFrame::painted, this, &TSDIAppForm::PaintBox1Paint);
     connect(PaintBox2, &PlotArea::resized, this, &TSDIAppForm::Redraw);
     connect(PaintBox2, &PlotArea::doubleClicked, this, &TSDIAppForm::PaintBox2DblClick);
@@ -628,6 +641,7 @@ void TSDIAppForm::FormCreate() {
     Measurement.StartTimeText.clear();
     DocumentFileName.clear();
     Measurement.CycleIndex = 0;
+    refreshFieldMarks();
     // Whether the driver opens is seen in the device dialog, not here.
     PortDriver = createPortDriver(ini, *clock_);
     PortDriver->open();
@@ -729,12 +743,32 @@ void TSDIAppForm::FormClose() {
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {
+    // However the close was asked for, unsaved data are asked about first;
+    // Cancel, or a save that failed, keeps the program as it was.
+    if (!closed_ && !documents_->confirmClose()) {
+        event->ignore();
+        return;
+    }
     // No slice may run once the port driver is closed: a run still going on
     // stops first (clock halted, meter off).
     if (Timer1->isActive())
-        stopRun(false);
+        stopRun(RunStop::Closing);
     FormClose();
     event->accept();
+}
+
+void TSDIAppForm::commitSessionData(QSessionManager& manager) {
+#if QT_CONFIG(sessionmanager)
+    // Without leave to ask, nothing can be asked: the close that may follow asks.
+    if (closed_ || Measurement.DataSaved || !manager.allowsInteraction())
+        return;
+    const bool mayEnd = documents_->confirmClose();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+#else
+    Q_UNUSED(manager);
+#endif
 }
 
 void TSDIAppForm::keyPressEvent(QKeyEvent* event) {
@@ -808,52 +842,84 @@ void TSDIAppForm::setRunning(bool running) {
     Devicesetup1->setEnabled(!running);
     Devicesetup1->setStatusTip(running ? kDeviceSetupBusyHint : QString());
     Devicesetup1->setToolTip(running ? kDeviceSetupBusyHint : QString());
+    refreshFieldMarks();
+}
+
+std::optional<QString> TSDIAppForm::runStartRefusal() const {
+    if (auto refusal = sweepFieldRefusal(sweepFieldTexts(), Measurement))
+        return refusal;
+    RunRequest request;
+    request.potMin = readNumber(PotMinEdit->text()) * 0.001;
+    request.potMax = readNumber(PotMaxEdit->text()) * 0.001;
+    request.potentialStep = Measurement.PotentialStep;
+    request.sweepSpeed = Measurement.SweepSpeed;
+    request.cycleCount = Measurement.CycleCount;
+    request.rangeIndex = RangeBox->currentIndex();
+    return runRefusal(request);
 }
 
 void TSDIAppForm::BitBtnRunClick() {
     if (Timer1->isActive() || !Windows)
         return;
-    MeasurementState& m = Measurement;
-    RunRequest request;
-    request.potMin = readNumber(PotMinEdit->text()) * 0.001;
-    request.potMax = readNumber(PotMaxEdit->text()) * 0.001;
-    request.potentialStep = m.PotentialStep;
-    request.sweepSpeed = m.SweepSpeed;
-    request.cycleCount = m.CycleCount;
-    request.rangeIndex = RangeBox->currentIndex();
-    if (const auto refusal = runRefusal(request)) {
+    if (const auto refusal = runStartRefusal()) {
         prompts_->showError(windowTitle(), *refusal);
         return;
     }
-
     TDevice& device = *Windows->Device;
     if (!device.DeviceTest() && device.exec() != QDialog::Accepted)
         return;
-    if (!documents().confirmUnsavedData()) // Yes saves; the run goes on whatever the save did
+    // Yes saves; a save that failed keeps the data and ends the command.
+    if (!documents().confirmUnsavedData())
         return;
+
+    // Everything that can fail comes first: until the memory is had, the
+    // measurement, the caption and the texts stay as they are.
+    RunLayout layout;
+    const RunLayoutResult prepared =
+        prepareRunLayout(Measurement, readNumber(PotMinEdit->text()) * 0.001,
+                         readNumber(PotMaxEdit->text()) * 0.001, layout);
+    if (prepared != RunLayoutResult::Ready) {
+        // The refusals above leave only memory to fail here.
+        prompts_->showError(windowTitle(),
+                            prepared == RunLayoutResult::OutOfMemory
+                                ? QStringLiteral("There is not enough memory for this run: reduce "
+                                                 "the number of cycles or enlarge the potential "
+                                                 "step.")
+                                : QStringLiteral("This run cannot be laid out: check the "
+                                                 "potential limits, the step and the number of "
+                                                 "cycles."));
+        return;
+    }
+    beginRun(std::move(layout));
+    startInstruments();
+    Timer1->start();
+    Timer1Timer();
+}
+
+void TSDIAppForm::beginRun(RunLayout&& layout) {
+    MeasurementState& m = Measurement;
     setWindowTitle(QStringLiteral("Morvane"));
     m.StartTimeText = startTimeText();
     Label10->setText(QStringLiteral("Run time: ") + m.StartTimeText);
     setHint(BitBtnRun, QStringLiteral("Start of measurement: ") + m.StartTimeText);
-    setRunning(true);
-    m.PointIndex = 0;
-    PaintBox2DblClick();
+    MeasuredWith = sweepFieldTexts();
 
-    bool sized = BuildSweepProgram() == SweepProgramResult::Built;
-    try {
-        sized = sized && sizeCapacitanceTable(m);
-    } catch (const std::bad_alloc&) {
-        sized = false;
-    }
-    if (!sized) {
-        setRunning(false);
-        prompts_->showError(windowTitle(),
-                            QStringLiteral("There is not enough memory for this run: reduce the "
-                                           "number of cycles or enlarge the potential step."));
-        return;
-    }
+    applyRunLayout(m, std::move(layout));
+    // The new run's indices before the redraw: the graph starts empty.
+    m.CycleIndex = 1;
+    m.PointIndex = 0;
+    m.ReadingCount = 0;
+    m.ReadingSum = 0;
+    m.DataSaved = false;
+    m.NewData = true;
     m.Measuring = 1;
-    Panel5->setText(QStringLiteral("Measuring"));
+    runSchedule_ = {};
+    setRunning(true);
+    PaintBox2DblClick(); // clears the read-outs, shows "Measuring", redraws
+}
+
+void TSDIAppForm::startInstruments() {
+    TDevice& device = *Windows->Device;
     // A count typed beyond the limits is held to them, as the spin edit does
     // when it loses the focus.
     const int electrodes = std::clamp(Electrodes->value(), Electrodes->minimum(),
@@ -862,13 +928,6 @@ void TSDIAppForm::BitBtnRunClick() {
                   static_cast<std::uint8_t>(RangeBox->currentIndex()), 0.0);
     device.TimerReset();
     device.TimerStart();
-    m.DataSaved = false;
-    m.NewData = true;
-    m.ReadingCount = 0;
-    m.ReadingSum = 0;
-    m.CycleIndex = 1;
-    Timer1->start();
-    Timer1Timer();
 }
 
 void TSDIAppForm::Timer1Timer() {
@@ -876,15 +935,16 @@ void TSDIAppForm::Timer1Timer() {
         return;
     DeviceInstruments instruments(*Windows->Device);
     PanelDisplay display(*this);
-    if (measurementSlice(Measurement, instruments, display) == SliceEnd::LastCycleDone)
-        BitBtnStopClick();
+    if (measurementSlice(Measurement, instruments, display, runSchedule_) ==
+        SliceEnd::LastCycleDone)
+        stopRun(RunStop::Completed);
 }
 
 void TSDIAppForm::BitBtnStopClick() {
-    stopRun(true);
+    stopRun(RunStop::ByOperator);
 }
 
-void TSDIAppForm::stopRun(bool reportLateness) {
+void TSDIAppForm::stopRun(RunStop how) {
     if (!Windows)
         return;
     TDevice& device = *Windows->Device;
@@ -892,11 +952,11 @@ void TSDIAppForm::stopRun(bool reportLateness) {
     device.TimerStop();
     device.CMTROff();
     Timer1->stop();
+    Measurement.Measuring = 0;
     setRunning(false);
     for (QLabel* panel : {Panel3, Panel4, Panel5, Panel6, Panel7, Panel8})
         panel->clear();
-    Measurement.Measuring = 0;
-    if (reportLateness && fellBehindSchedule(t, Measurement.PointIndex, Measurement.PointPeriod))
+    if (runFellBehind(how, t, runSchedule_, Measurement.PointIndex, Measurement.PointPeriod))
         prompts_->showInformation(QStringLiteral("Morvane"),
                                   QStringLiteral("Sweep speed too fast"));
 }
@@ -929,11 +989,12 @@ void TSDIAppForm::Print1Click() {
     source.caption = windowTitle();
     source.documentFileName = DocumentFileName;
     source.description = description.isEmpty() ? QStringList() : description.split(u'\n');
-    source.potMin = PotMinEdit->text();
-    source.potMax = PotMaxEdit->text();
-    source.sweep = SweepEdit->text();
-    source.potStep = PotStepEdit->text();
-    source.cycles = CyclesEdit->text();
+    const SweepFieldTexts sweep = measurementSweepTexts();
+    source.potMin = sweep.potMin;
+    source.potMax = sweep.potMax;
+    source.sweep = sweep.sweepSpeed;
+    source.potStep = sweep.potentialStep;
+    source.cycles = sweep.cycles;
     source.damping = DampingEdit->text();
     source.dampingUnit = DampingBox->currentText();
     source.capMin = CurrMinEdit->text();
@@ -1109,6 +1170,76 @@ void TSDIAppForm::UpdatePointPeriod() {
     setHint(PotStepEdit, text);
     setHint(SweepEdit, text);
     Label3->setText(text);
+}
+
+// ---- Field marks ----
+
+namespace {
+
+const QString kFixedDuringRunHint =
+    QStringLiteral("Fixed while a run is in progress: the run measures with the value it "
+                   "started with.");
+const QString kFaultStyle = QStringLiteral("QLineEdit { color: #b00000; background: #ffe0e0; }");
+const QString kFixedStyle = QStringLiteral("QLineEdit { background: palette(window); }");
+
+bool definesRun(NumericField field) {
+    switch (field) {
+    case NumericField::PotMin:
+    case NumericField::PotMax:
+    case NumericField::SweepSpeed:
+    case NumericField::PotentialStep:
+    case NumericField::Cycles:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SweepFieldTexts TSDIAppForm::sweepFieldTexts() const {
+    return {PotMinEdit->text(), PotMaxEdit->text(), SweepEdit->text(), PotStepEdit->text(),
+            CyclesEdit->text()};
+}
+
+SweepFieldTexts TSDIAppForm::measurementSweepTexts() const {
+    return MeasuredWith ? *MeasuredWith : sweepFieldTexts();
+}
+
+void TSDIAppForm::refreshFieldMarks() {
+    const std::pair<QLineEdit*, NumericField> fields[] = {
+        {CurrMinEdit, NumericField::CapMin},        {CurrMaxEdit, NumericField::CapMax},
+        {DiffMinEdit, NumericField::DiffMin},       {DiffMaxEdit, NumericField::DiffMax},
+        {DampingEdit, NumericField::Damping},       {PotMinEdit, NumericField::PotMin},
+        {PotMaxEdit, NumericField::PotMax},         {SweepEdit, NumericField::SweepSpeed},
+        {PotStepEdit, NumericField::PotentialStep}, {CyclesEdit, NumericField::Cycles},
+    };
+    const bool running = Measurement.Measuring == 1;
+    const FieldContext context{DampingBox->currentIndex(), CurrUnitBox->currentText()};
+    // The sweep edits' own hint is the measurement period.
+    const QString period =
+        Measurement.PointPeriod > 0 ? pointPeriodText(Measurement.PointPeriod) : QString();
+    for (const auto& [edit, field] : fields) {
+        const QString text = edit->text();
+        const FieldReading reading = readField(field, text, Measurement, context);
+        const bool fixed = running && definesRun(field);
+        const bool marked = !reading.inForce && !fixed;
+        edit->setReadOnly(fixed);
+        QString hint;
+        if (fixed)
+            hint = kFixedDuringRunHint;
+        else if (marked)
+            hint = fieldFaultHint(text, reading);
+        else if (field == NumericField::SweepSpeed || field == NumericField::PotentialStep)
+            hint = period;
+        setHint(edit, hint);
+        // A screen reader hears what the colour shows.
+        edit->setAccessibleDescription(fixed || marked ? hint : QString());
+        const QString style = marked ? kFaultStyle : fixed ? kFixedStyle : QString();
+        if (edit->styleSheet() != style)
+            edit->setStyleSheet(style);
+        edit->setProperty("notInForce", marked);
+    }
 }
 
 SweepProgramResult TSDIAppForm::BuildSweepProgram() {

@@ -5,10 +5,13 @@
 #include "instrument/clock.h"
 #include "instrument/port_driver.h"
 #include "measurement/measurement_state.h"
+#include "measurement/parameter_fields.h"
+#include "measurement/run_control.h"
 #include "measurement/sweep_program.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class AppWindows;
 class DocumentCommands;
@@ -23,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QSessionManager;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -82,6 +86,18 @@ public:
     // Fills PointsPerCycle and SweepPotentials from PotMin, PotMax and the
     // step; anything but Built leaves them unchanged and the run must not start.
     SweepProgramResult BuildSweepProgram();
+
+    // The texts of the five fields that define a run, as they stand.
+    SweepFieldTexts sweepFieldTexts() const;
+    // The texts the measurement held was measured or loaded with (the
+    // fields' own texts while it has none): what the files and the report
+    // say it was measured with, whatever the fields were changed to since.
+    SweepFieldTexts measurementSweepTexts() const;
+    std::optional<SweepFieldTexts> MeasuredWith;
+
+    // Marks every numeric field whose text is not the value in use, and
+    // locks the run-defining fields while a run is in progress.
+    void refreshFieldMarks();
 
     // Run control: start, one measurement slice per Timer1 event, stop.
     void BitBtnRunClick();
@@ -220,13 +236,21 @@ private:
     void writeSetupSettings(ProfileDocument& ini) const;
     void updateEditActions();
     void setRunning(bool running);
-    void stopRun(bool reportLateness);
+    // Run start in its steps: what refuses a run, then (once nothing can
+    // fail any more) the change of state, then the instruments.
+    std::optional<QString> runStartRefusal() const;
+    void beginRun(RunLayout&& layout);
+    void startInstruments();
+    void stopRun(RunStop how);
+    // The end of the session asks about unsaved data as a close does.
+    void commitSessionData(QSessionManager& manager);
 
     QString programDir_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;
     bool closed_ = false;
     InstrumentClock* clock_;
+    RunSchedule runSchedule_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
 };

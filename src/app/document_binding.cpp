@@ -91,9 +91,13 @@ public:
         w_.SelectedCycle->setMaximum(m.CycleIndex);
         w_.SelectedCycle->setValue(m.CycleIndex);
         w_.ReferenceCycle->setMaximum(m.CycleIndex);
+        // The fields now hold the texts the data were laid out with.
+        w_.MeasuredWith = w_.sweepFieldTexts();
+        w_.refreshFieldMarks();
     }
 
     void measurementCleared() override {
+        w_.MeasuredWith.reset();
         w_.Label10->setText(QStringLiteral("Run time:"));
         w_.DrawGraph();
         setRunHint(QStringLiteral("Start of measurement"));
@@ -117,6 +121,14 @@ private:
         for (int k = 0; k < kSetupKeyCount; ++k)
             if (QLineEdit* edit = editFor(static_cast<SetupKey>(k)))
                 t.values[static_cast<size_t>(k)] = edit->text();
+        // The sweep as measured, not as the fields may have been changed
+        // since: the file must reopen as the measurement it holds.
+        const SweepFieldTexts sweep = w_.measurementSweepTexts();
+        t[SetupKey::PMin] = sweep.potMin;
+        t[SetupKey::PMax] = sweep.potMax;
+        t[SetupKey::SweepSpeed] = sweep.sweepSpeed;
+        t[SetupKey::PotentialStep] = sweep.potentialStep;
+        t[SetupKey::Cycles] = sweep.cycles;
         return t;
     }
 

@@ -7,12 +7,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,6 +48,18 @@ struct Bench {
     std::unique_ptr<AppWindows> windows;
     RecordingPrompts* prompts = nullptr;
 };
+
+// The address space the process holds now, from /proc/self/status.
+rlim_t addressSpaceBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return static_cast<rlim_t>(line.mid(7).trimmed().split(' ').front().toULongLong()) *
+                   1024;
+    return 0;
+}
 
 bool idle(TSDIAppForm& w) {
     return !w.Timer1->isActive() && w.BitBtnRun->isEnabled() && w.Run1->isEnabled() &&
@@ -174,9 +189,153 @@ TEST(RunWindow, ClosingDuringARunStopsItFirst) {
     TSDIAppForm& w = b.w();
     w.BitBtnRunClick();
     b.runSlices(2);
-    w.close();
+    b.prompts->answers = {QMessageBox::No};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(b.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(w.PortDriver, nullptr);
     w.Timer1Timer(); // a late timer event does nothing once the driver is gone
     EXPECT_EQ(w.Measurement.Measuring, 0);
+}
+
+// Runs that end by themselves on schedule, a one-point run among them, end
+// without "Sweep speed too fast".
+TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
+    struct Case {
+        const char *potMin, *potMax, *cycles;
+        int pointsPerCycle;
+    };
+    const Case cases[] = {{"100", "100", "1", 0}, {"0", "1", "1", 2}, {"0", "2", "3", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.potMin) + ".." + c.potMax);
+        Bench b;
+        TSDIAppForm& w = b.w();
+        w.PotMinEdit->setText(c.potMin);
+        w.PotMaxEdit->setText(c.potMax);
+        w.CyclesEdit->setText(c.cycles);
+        w.BitBtnRunClick();
+        b.runSlices();
+        ASSERT_TRUE(idle(w));
+        EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
+        EXPECT_EQ(w.Measurement.PointsPerCycle, c.pointsPerCycle);
+        EXPECT_EQ(w.Measurement.CycleIndex, w.Measurement.CycleCount);
+        EXPECT_EQ(w.Measurement.PointIndex, c.pointsPerCycle);
+        EXPECT_TRUE(b.prompts->informations.isEmpty())
+            << b.prompts->informations.join(' ').toStdString();
+    }
+}
+
+// A field whose text is not the value in use is marked, its hint naming the
+// value the program uses; Run refuses while one of the five run-defining
+// fields is marked, naming the field and its text.
+TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
+    Bench b;
+    TSDIAppForm& w = b.w();
+    struct Case {
+        QLineEdit* TSDIAppForm::*edit;
+        const char* text;
+        const char* hint;    // empty: in force
+        const char* refusal; // empty: Run is not refused for it
+    };
+    const Case cases[] = {
+        {&TSDIAppForm::SweepEdit, "0,5", "The program uses 100 mV/s.", "Sweep speed: \"0,5\""},
+        {&TSDIAppForm::SweepEdit, "0", "\"0\" is not greater than 0", "Sweep speed"},
+        {&TSDIAppForm::SweepEdit, "200", "", ""},
+        {&TSDIAppForm::PotStepEdit, "-1", "The program uses 1 mV.", "Potential step: \"-1\""},
+        {&TSDIAppForm::CyclesEdit, "3.7", "The program uses 3.", "Number of cycles: \"3.7\""},
+        {&TSDIAppForm::CyclesEdit, "", "holds no number", "Number of cycles"},
+        {&TSDIAppForm::PotMinEdit, "0,5", "The program uses 0 mV.", "Potential min: \"0,5\""},
+        {&TSDIAppForm::PotMaxEdit, "1e", "The program uses 1 mV.", "Potential max: \"1e\""},
+        {&TSDIAppForm::CurrMaxEdit, "5,5", "The program uses 5 nF.", ""},
+        {&TSDIAppForm::DampingEdit, "150", "more than 100 %", ""},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* edit = w.*c.edit;
+        SCOPED_TRACE(edit->objectName().toStdString() + " " + c.text);
+        const QString kept = edit->text();
+        b.prompts->errors.clear();
+        edit->setText(c.text);
+        const bool marked = *c.hint != 0;
+        EXPECT_EQ(edit->property("notInForce").toBool(), marked);
+        b.prompts->answers = {QMessageBox::No}; // for the data of the run before
+        if (marked) {
+            EXPECT_TRUE(edit->toolTip().contains(QString::fromUtf8(c.hint)))
+                << edit->toolTip().toStdString();
+            EXPECT_EQ(edit->accessibleDescription(), edit->toolTip());
+        }
+        w.BitBtnRunClick();
+        if (*c.refusal) {
+            EXPECT_TRUE(idle(w));
+            ASSERT_EQ(b.prompts->errors.size(), 1);
+            EXPECT_TRUE(b.prompts->errors[0].contains(QString::fromUtf8(c.refusal)))
+                << b.prompts->errors[0].toStdString();
+        } else {
+            EXPECT_TRUE(w.Timer1->isActive());
+            w.BitBtnStopClick();
+        }
+        edit->setText(kept);
+        EXPECT_FALSE(edit->property("notInForce").toBool());
+    }
+    EXPECT_EQ(w.SweepEdit->toolTip(), "Measurement period: 10.0 ms");
+}
+
+TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
+    Bench b;
+    TSDIAppForm& w = b.w();
+    const QList<QLineEdit*> fields = {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit,
+                                      w.CyclesEdit};
+    w.BitBtnRunClick();
+    for (QLineEdit* e : fields) {
+        EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+        EXPECT_TRUE(e->toolTip().startsWith("Fixed while a run is in progress"));
+    }
+    EXPECT_FALSE(w.CurrMaxEdit->isReadOnly()); // the display follows the operator
+    w.BitBtnStopClick();
+    for (QLineEdit* e : fields)
+        EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
+    EXPECT_EQ(w.PotStepEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_TRUE(w.CyclesEdit->toolTip().isEmpty());
+}
+
+// A run refused for want of memory changes nothing: caption, texts,
+// indices, sweep program and table stay as the last run left them.
+TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
+    Bench b;
+    TSDIAppForm& w = b.w();
+    w.BitBtnRunClick();
+    b.runSlices();
+    ASSERT_TRUE(idle(w));
+    w.setWindowTitle("Morvane [kept.cyc]");
+    const MeasurementState before = w.Measurement;
+    const QString label = w.Label10->text();
+    const QString hint = w.BitBtnRun->toolTip();
+
+    // 41 rows of 2,000,001 cells (656 MB) against an address space held to
+    // about 200 MB more than the program uses now.
+    w.PotMaxEdit->setText("1000");
+    w.PotStepEdit->setText("0.001");
+    w.CyclesEdit->setText("40");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = addressSpaceBytes() + (200u << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    b.prompts->answers = {QMessageBox::No};
+    w.BitBtnRunClick();
+    setrlimit(RLIMIT_AS, &old);
+
+    ASSERT_EQ(b.prompts->errors.size(), 1);
+    EXPECT_TRUE(b.prompts->errors[0].contains("not enough memory"));
+    EXPECT_TRUE(idle(w));
+    EXPECT_EQ(w.windowTitle(), "Morvane [kept.cyc]");
+    EXPECT_EQ(w.Label10->text(), label);
+    EXPECT_EQ(w.BitBtnRun->toolTip(), hint);
+    const MeasurementState& m = w.Measurement;
+    EXPECT_EQ(m.StartTimeText, before.StartTimeText);
+    EXPECT_EQ(m.CycleIndex, before.CycleIndex);
+    EXPECT_EQ(m.PointIndex, before.PointIndex);
+    EXPECT_EQ(m.PointsPerCycle, before.PointsPerCycle);
+    EXPECT_EQ(m.SweepPotentials, before.SweepPotentials);
+    EXPECT_EQ(m.CapacitanceTable, before.CapacitanceTable);
+    EXPECT_FALSE(m.DataSaved);
 }

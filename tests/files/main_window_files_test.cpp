@@ -8,8 +8,10 @@
 #include "widgets/spin_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,3 +140,174 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
 }
 
 } // namespace
+
+namespace {
+
+const QByteArray kShortRun =
+    "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\nCycles=2\r\n";
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int recordedCount(const MeasurementState& m) {
+    int n = 0;
+    forEachRecordedPoint(m, [&](int, int, double) { ++n; });
+    return n;
+}
+
+} // namespace
+
+TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
+    TempProgramDir dir;
+    Program a(dir.path(), kShortRun);
+    TSDIAppForm& w = a.w();
+    const QString file = dir.filePath("live.cyc");
+    w.BitBtnRunClick();
+    for (int i = 0; i < 2; ++i)
+        w.Timer1Timer();
+    a.prompts->saveChoices = {FileChoice{file, 0}};
+    w.FileSave1->trigger();
+    ASSERT_TRUE(w.Measurement.DataSaved);
+    ASSERT_TRUE(w.Timer1->isActive());
+    const int savedPoints = recordedCount(w.Measurement);
+
+    w.Timer1Timer();
+    EXPECT_FALSE(w.Measurement.DataSaved);
+    a.prompts->answers = {QMessageBox::Cancel};
+    w.FileExit1->trigger();
+    EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
+    EXPECT_TRUE(w.Timer1->isActive()); // Cancel: the run goes on
+    EXPECT_NE(w.PortDriver, nullptr);
+
+    // The file still belongs to the run: Save writes the later points to it.
+    for (int i = 0; i < 1000 && w.Timer1->isActive(); ++i)
+        w.Timer1Timer();
+    w.FileSave1->trigger();
+    EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
+    EXPECT_TRUE(w.Measurement.DataSaved);
+    EXPECT_GT(recordedCount(w.Measurement), savedPoints);
+    Program b(dir.path(), kShortRun);
+    b.prompts->openChoices = {FileChoice{file, 0}};
+    b.w().FileOpen1->trigger();
+    EXPECT_EQ(recordedCount(b.w().Measurement), recordedCount(w.Measurement));
+}
+
+// Cancel, or Yes followed by a save that fails, stops every command that
+// would drop the data: the program stays open with its measurement.
+TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
+    TempProgramDir dir;
+    Program a(dir.path(), kShortRun);
+    TSDIAppForm& w = a.w();
+    a.run();
+    ASSERT_FALSE(w.Measurement.DataSaved);
+    {
+        QFile other(dir.filePath("other.cyc"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("Cycles=1\r\n[Data]\r\n1\r\n");
+    }
+    const MeasurementState before = w.Measurement;
+    const QString caption = w.windowTitle();
+    const QString badPath = dir.filePath("no/such/folder/run.cyc");
+
+    struct Case {
+        const char* command;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"exit", QMessageBox::Yes},     {"exit", QMessageBox::Cancel}, {"close", QMessageBox::Yes},
+        {"close", QMessageBox::Cancel}, {"new", QMessageBox::Yes},     {"new", QMessageBox::Cancel},
+        {"open", QMessageBox::Yes},     {"open", QMessageBox::Cancel}, {"run", QMessageBox::Yes},
+        {"run", QMessageBox::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.answer == QMessageBox::Yes ? " yes" : " cancel"));
+        RecordingPrompts& p = *a.prompts;
+        p.asked.clear();
+        p.errors.clear();
+        p.answers = {c.answer};
+        p.saveChoices = {FileChoice{badPath, 0}};
+        p.openChoices = {FileChoice{dir.filePath("other.cyc"), 0}};
+        const QString command = c.command;
+        if (command == "exit")
+            w.FileExit1->trigger();
+        else if (command == "close")
+            EXPECT_FALSE(w.close());
+        else if (command == "new")
+            w.FileNew1->trigger();
+        else if (command == "open")
+            w.FileOpen1->trigger();
+        else
+            w.BitBtnRunClick();
+        EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
+        EXPECT_EQ(p.errors.size(), c.answer == QMessageBox::Yes ? 1 : 0);
+        EXPECT_NE(w.PortDriver, nullptr); // the close sequence never ran
+        EXPECT_FALSE(w.Timer1->isActive());
+        EXPECT_EQ(w.windowTitle(), caption);
+        EXPECT_FALSE(w.Measurement.DataSaved);
+        EXPECT_EQ(w.Measurement.CycleIndex, before.CycleIndex);
+        EXPECT_EQ(w.Measurement.PointIndex, before.PointIndex);
+        EXPECT_EQ(w.Measurement.StartTimeText, before.StartTimeText);
+        EXPECT_EQ(w.Measurement.CapacitanceTable, before.CapacitanceTable);
+    }
+    EXPECT_FALSE(QFile::exists(badPath));
+}
+
+// The five run-defining fields cannot be typed into during a run, and
+// whatever they say afterwards, the file says what the run measured with.
+TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds) {
+    TempProgramDir dir;
+    const QString file = dir.filePath("three.cyc");
+    MeasurementState measured;
+    {
+        Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
+                              "Cycles=3\r\n");
+        TSDIAppForm& w = a.w();
+        w.BitBtnRunClick();
+        w.Timer1Timer();
+        for (QLineEdit* e :
+             {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit, w.CyclesEdit}) {
+            const QString text = e->text();
+            e->setFocus();
+            e->selectAll();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+            QApplication::sendEvent(e, &press);
+            EXPECT_EQ(e->text(), text) << e->objectName().toStdString();
+            EXPECT_TRUE(e->isReadOnly());
+            EXPECT_TRUE(e->toolTip().contains("run is in progress"));
+        }
+        for (int i = 0; i < 2000 && w.Timer1->isActive(); ++i)
+            w.Timer1Timer();
+        ASSERT_EQ(w.Measurement.CycleIndex, 3);
+        EXPECT_FALSE(w.CyclesEdit->isReadOnly());
+        // After the run the fields are the operator's again, e.g. to zoom the
+        // potential axis or to prepare the next run.
+        w.CyclesEdit->setText("1");
+        w.PotStepEdit->setText("5");
+        w.PotMinEdit->setText("5");
+        w.PotMaxEdit->setText("10");
+        w.SweepEdit->setText("50");
+        a.prompts->saveChoices = {FileChoice{file, 0}};
+        w.FileSave1->trigger();
+        ASSERT_TRUE(w.Measurement.DataSaved);
+        measured = w.Measurement;
+    }
+    const QByteArray bytes = fileBytes(file);
+    for (const char* line : {"P min=0\r\n", "P max=20\r\n", "Sweep speed=100\r\n",
+                             "Potential step=1\r\n", "Number of cycles=3\r\n"})
+        EXPECT_TRUE(bytes.contains(line)) << line;
+
+    Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=2\r\nCycles=7\r\n");
+    TSDIAppForm& w = b.w();
+    b.prompts->openChoices = {FileChoice{file, 0}};
+    w.FileOpen1->trigger();
+    ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
+    EXPECT_EQ(w.Panel5->text(), ""); // no value skipped
+    EXPECT_EQ(w.Measurement.PointsPerCycle, measured.PointsPerCycle);
+    EXPECT_EQ(w.Measurement.SweepPotentials, measured.SweepPotentials);
+    EXPECT_EQ(w.Measurement.CycleCount, 3);
+    EXPECT_EQ(w.Measurement.CycleIndex, measured.CycleIndex);
+    EXPECT_EQ(w.Measurement.PointIndex, measured.PointIndex);
+    EXPECT_EQ(recordedCount(w.Measurement), recordedCount(measured));
+}
