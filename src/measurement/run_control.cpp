@@ -103,6 +103,14 @@ std::optional<QString> runRefusal(const RunRequest& r) {
                               "enlarge the potential step.")
             .arg(QString::fromStdString(fixedString(static_cast<double>(cells), 0)))
             .arg(kMaxTableCells);
+    // Many short rows cost more than their cells: the table's memory is bounded too.
+    const double bytes = capacitanceTableBytes(r.cycleCount + 1LL, static_cast<long long>(points));
+    if (bytes > kMaxTableBytes)
+        return QStringLiteral("This run's table of %1 cycles would take %2 MB, more than the %3 "
+                              "MB the program can hold: reduce the number of cycles.")
+            .arg(r.cycleCount)
+            .arg(QString::fromStdString(fixedString(bytes / 1e6, 0)))
+            .arg(QString::fromStdString(fixedString(kMaxTableBytes / 1e6, 0)));
     return std::nullopt;
 }
 

@@ -74,7 +74,8 @@ std::vector<double> sweepPotentials(double potMin, long double step, int half) {
 }
 
 bool tableFits(long long rows, long long columns) {
-    return rows > 0 && columns > 0 && rows * columns <= kMaxTableCells;
+    return rows > 0 && columns > 0 && rows * columns <= kMaxTableCells &&
+           capacitanceTableBytes(rows, columns) <= kMaxTableBytes;
 }
 
 // Makes room for `rows` rows of `columns` cells: the kept rows get the

@@ -44,7 +44,8 @@ inline constexpr long long kMaxTableCells = 100'000'000;
 
 // Sizes CapacitanceTable for a run: CycleCount + 1 rows of PointsPerCycle + 1
 // cells. Cells that existed keep their values, new ones are 0. Returns false,
-// changing nothing, when the table would be larger than kMaxTableCells.
+// changing nothing, when the table would be larger than kMaxTableCells or
+// kMaxTableBytes.
 bool sizeCapacitanceTable(MeasurementState& m);
 
 // Everything a run start allocates, made while the measurement is still the
@@ -63,7 +64,7 @@ enum class RunLayoutResult {
     Ready,
     NoStep,      // no potential step was ever taken
     NoCycles,    // no cycle count was ever taken
-    TooLarge,    // beyond kMaxPointsPerCycle or kMaxTableCells
+    TooLarge,    // beyond kMaxPointsPerCycle, kMaxTableCells or kMaxTableBytes
     OutOfMemory, // the memory could not be had; nothing changed
 };
 

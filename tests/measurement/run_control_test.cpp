@@ -191,6 +191,9 @@ TEST(RunControl, RefusalsSayWhatToChange) {
         {{0.0, 0.0004, 0.001, 0.1, 2, 0}, "half a potential step"},
         {{0.0, 0.0004, 0.001, 0.1, 1, 0}, ""},
         {{0.0, 1.0, 1e-9, 0.1, 100, 0}, "values, more than"},
+        // 30 million cycles of 3 points: 90 million cells, in rows that cost more than them.
+        {{0.0, 0.001, 0.001, 0.1, 30'000'000, 0}, "MB, more than"},
+        {{0.0, 0.001, 0.001, 0.1, 1'000'000, 0}, ""},
     };
     for (const Case& c : cases) {
         const auto refusal = runRefusal(c.request);
