@@ -12,9 +12,9 @@
 
 namespace {
 
-QByteArray settings(const char* portDriver) {
+QByteArray settings(const char* portDriver, int lptPort = 0) {
     return QByteArray("[Instruments]\r\nPort driver=") + portDriver +
-           "\r\n[Setup]\r\nLPT port=0\r\n";
+           "\r\n[Setup]\r\nLPT port=" + QByteArray::number(lptPort) + "\r\n";
 }
 
 // The run in a child process with the virtual port; `fault` as
@@ -26,11 +26,12 @@ struct ChildRun {
 };
 
 ChildRun runWithVirtualPort(const TempProgramDir& dir, int meterModel, const QString& fault = {},
-                            int timeoutMs = 60'000) {
+                            int timeoutMs = 60'000, const QString& base = QStringLiteral("0x378")) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VIRTUAL_PPDEV_LIBRARY));
     env.insert(QStringLiteral("VIRTUAL_PPDEV_FAULT"), fault);
+    env.insert(QStringLiteral("VIRTUAL_PPDEV_BASE"), base);
     env.remove(QStringLiteral("LIBIEEE1284_DEBUG"));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(VIRTUAL_PORT_RUN), {dir.path(), QString::number(meterModel)});
@@ -118,6 +119,18 @@ TEST(VirtualPort, ARunThroughLibieee1284GivesTheSimulatedTablePointForPoint) {
             EXPECT_EQ(data, ref.data);
         }
     }
+}
+
+TEST(VirtualPort, APortAtLpt2IsFoundAtItsOwnAddress) {
+    TempProgramDir dir;
+    dir.writeIni(settings("automatic", 1));
+    const ChildRun child = runWithVirtualPort(dir, 0, {}, 60'000, QStringLiteral("0x278"));
+    ASSERT_TRUE(child.finished);
+    const ShortRun& r = child.result;
+    EXPECT_TRUE(r.detailText.contains(QStringLiteral("parport0 at 0x278 (in use)")))
+        << r.detailText.toStdString();
+    ASSERT_TRUE(r.ranOut) << child.errors.toStdString();
+    EXPECT_EQ(r.table, simulatedRun(0).run.table);
 }
 
 TEST(VirtualPort, APortThatCannotBeHadSaysWhichAndWhyAndNothingRuns) {

@@ -13,6 +13,8 @@
 // The library would also reach the machine's I/O ports directly where it
 // may (ioperm, iopl, /dev/port), as root even on a machine without a
 // parallel port; those are refused, so a test never touches real hardware.
+// A copy of the device's descriptor (dup) is not the device: nothing that
+// uses the port makes one.
 //
 // VIRTUAL_PPDEV_TRACE=1 prints every request on the device to stderr.
 //
@@ -81,7 +83,6 @@ void traceRequest(int fd, unsigned long request, const void* arg, int error) {
 
 // ---- the file tree the kernel would show ----
 
-constexpr const char* kDevice = "/dev/parport0";
 constexpr const char* kDevPort = "/dev/port";
 constexpr const char* kIoports = "/proc/ioports";
 
@@ -105,6 +106,7 @@ constexpr Node kNodes[] = {
     {"/proc/sys/dev/parport/parport0/devices", Kind::Directory},
     {"/proc/sys/dev/parport/parport0/devices/active", Kind::File},
 };
+constexpr const Node& kDeviceNode = kNodes[0];
 
 const Node* findNode(const char* path) {
     if (!path || path[0] != '/')
@@ -522,7 +524,7 @@ EXPORT int fstatat64(int dirfd, const char* path, struct stat64* st, int flags) 
 
 EXPORT int fstat(int fd, struct stat* st) {
     if (isDeviceFd(fd)) {
-        fillStat(kNodes[0], st);
+        fillStat(kDeviceNode, st);
         return 0;
     }
     REAL(fstat);
@@ -539,7 +541,7 @@ EXPORT int statx(int dirfd, const char* path, int flags, unsigned int mask, stru
         return 0;
     }
     if (isDeviceFd(dirfd) && !*path && (flags & AT_EMPTY_PATH)) {
-        fillStatx(kNodes[0], sx);
+        fillStatx(kDeviceNode, sx);
         return 0;
     }
     REAL(statx);
