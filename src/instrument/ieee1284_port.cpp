@@ -197,11 +197,11 @@ bool kernelReportsParallelPort(const QString& devDir, const QString& ioports) {
 // ---- diagnosis ----
 
 QString deviceFileOf(const Ieee1284Library::Port& port) {
-    if (!port.fileName.isEmpty())
-        return port.fileName;
-    if (port.name.startsWith(QLatin1String("parport")))
-        return QStringLiteral("/dev/") + port.name;
-    return {};
+    if (!port.name.startsWith(QLatin1String("parport")))
+        return {}; // one of the legacy addresses: the kernel has no such port
+    if (port.fileName.startsWith(QLatin1String("/dev/parport")))
+        return port.fileName; // also the udev naming /dev/parports/N
+    return QStringLiteral("/dev/") + port.name;
 }
 
 PortDiagnosis diagnoseRefusedPort(const QString& port, const QString& deviceFile, int libraryError,
@@ -433,7 +433,11 @@ PortDiagnosis Ieee1284PortDriver::diagnosis(int index) const {
 
 QString Ieee1284PortDriver::portName(int port) const {
     const auto& p = ports_[static_cast<size_t>(port)];
-    return p.name + QStringLiteral(" at ") + hex(p.baseAddress);
+    const QString address = hex(p.baseAddress);
+    // The library names a legacy port by its address.
+    if (p.name.compare(address, Qt::CaseInsensitive) == 0)
+        return address;
+    return p.name + QStringLiteral(" at ") + address;
 }
 
 Ieee1284PortDriver::Target Ieee1284PortDriver::locate(std::uint16_t address) const {

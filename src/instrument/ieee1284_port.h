@@ -96,9 +96,10 @@ struct PortDiagnosis {
     QString holder; // the kernel's name of the device that holds the port
 };
 
-// The device node of a port the library found: its own file name, or for a
-// port the kernel names "parportN" that the library could not open,
-// "/dev/parportN". Empty for the legacy addresses the library lists itself.
+// The device node of a port the library found: for a port the kernel names
+// "parportN", the library's ppdev file, or "/dev/parportN" where the library
+// reaches it otherwise or not at all. Empty for the legacy addresses the
+// library lists on every PC.
 QString deviceFileOf(const Ieee1284Library::Port& port);
 
 // Classifies a refused open or claim: the library's code and errno, and

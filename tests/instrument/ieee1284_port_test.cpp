@@ -260,6 +260,15 @@ TEST_F(RealPortFixture, APortThatFailsInUseStopsAllAccessAndSaysWhy) {
     }
 }
 
+TEST(PortProblemText, OnlyAPortOfTheKernelHasADeviceNode) {
+    using P = Ieee1284Library::Port;
+    EXPECT_EQ(deviceFileOf(P{"parport0", 0x378, "/dev/parport0"}), "/dev/parport0");
+    EXPECT_EQ(deviceFileOf(P{"parport1", 0x278, "/dev/parports/1"}), "/dev/parports/1");
+    EXPECT_EQ(deviceFileOf(P{"parport0", 0x378, ""}), "/dev/parport0"); // no way in
+    EXPECT_EQ(deviceFileOf(P{"parport0", 0x378, "/dev/port"}), "/dev/parport0");
+    EXPECT_EQ(deviceFileOf(P{"0x3bc", 0x3BC, "/dev/port"}), ""); // listed on every PC
+}
+
 TEST(PortProblemText, NamesThePortTheReasonAndTheRemedy) {
     auto text = [](PortProblem p, int systemError, const char* group = "lp") {
         return portProblemText({p,
