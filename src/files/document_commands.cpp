@@ -1,6 +1,7 @@
 #include "files/document_commands.h"
 
 #include "files/atomic_file.h"
+#include "files/run_journal.h"
 #include "widgets/prompts.h"
 
 #include <QFileInfo>
@@ -11,6 +12,12 @@ const QString kProduct = QStringLiteral("Morvane");
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
+}
+
+QString skippedText(long long skipped) {
+    return skipped == 0   ? QString()
+           : skipped == 1 ? QStringLiteral("1 value skipped")
+                          : QStringLiteral("%1 values skipped").arg(skipped);
 }
 
 } // namespace
@@ -32,11 +39,21 @@ bool DocumentCommands::confirmUnsavedData() {
     if (window_.measurement().DataSaved)
         return true;
     switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
-    case QMessageBox::Yes:
+    case QMessageBox::Yes: {
         // The operator may decline in the save dialog; a write that failed
         // is no such decision, and the data must not go with it.
-        return saveCommand(false) != SaveOutcome::Failed;
+        const SaveOutcome outcome = saveCommand(false);
+        if (outcome == SaveOutcome::Failed)
+            return false;
+        // Unsaved data the operator did not drop: their journal stays for
+        // the next start.
+        if (outcome != SaveOutcome::Written && protection_)
+            protection_->measurementLeft();
+        return true;
+    }
     case QMessageBox::No:
+        if (protection_)
+            protection_->measurementDropped();
         return true;
     default:
         return false;
@@ -98,35 +115,64 @@ void DocumentCommands::open() {
     // The whole file is read and checked before anything changes, so that a
     // failed open leaves the measurement as it was.
     QString error;
-    auto bytes = readWholeFile(path, &error);
-    LoadOutcome outcome;
-    MeasurementFileContents contents;
-    if (bytes) {
-        contents = parseMeasurementFile(std::move(*bytes));
-        outcome = loadMeasurementFile(contents, window_.loadBase());
-        if (!outcome.loaded)
+    std::optional<long long> skipped;
+    if (auto bytes = readWholeFile(path, &error)) {
+        skipped = loadIntoWindow(parseMeasurementFile(std::move(*bytes)), error);
+        if (!skipped)
             error = QStringLiteral("Cannot open ") + QFileInfo(path).filePath() +
-                    QStringLiteral("\n") + outcome.error;
+                    QStringLiteral("\n") + error;
     }
-    if (!outcome.loaded) {
+    if (!skipped) {
         window_.setStatusText(saved);
         prompts_().showError(caption(), error);
         return;
     }
-    const long long skipped = outcome.loaded->skippedValues;
-    window_.applyLoadedFile(contents, std::move(*outcome.loaded));
-    contents = {};
 
     MeasurementState& m = window_.measurement();
     m.DataSaved = true;
     m.NewData = false;
-    window_.setStatusText(skipped == 0   ? QString()
-                          : skipped == 1 ? QStringLiteral("1 value skipped")
-                                         : QStringLiteral("%1 values skipped").arg(skipped));
+    window_.setStatusText(skippedText(*skipped));
     window_.measurementLoaded();
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
+}
+
+std::optional<long long> DocumentCommands::loadIntoWindow(const MeasurementFileContents& contents,
+                                                          QString& error) {
+    LoadOutcome outcome = loadMeasurementFile(contents, window_.loadBase());
+    if (!outcome.loaded) {
+        error = outcome.error;
+        return std::nullopt;
+    }
+    const long long skipped = outcome.loaded->skippedValues;
+    window_.applyLoadedFile(contents, std::move(*outcome.loaded));
+    return skipped;
+}
+
+bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
+                                     const QString& journalPath) {
+    if (!confirmUnsavedData())
+        return false;
+    if (window_.runInProgress())
+        window_.stopRun();
+    QString error;
+    const auto skipped = loadIntoWindow(journal, error);
+    if (!skipped) {
+        prompts_().showError(caption(), QStringLiteral("Cannot recover ") +
+                                            QFileInfo(journalPath).filePath() +
+                                            QStringLiteral("\n") + error);
+        return false;
+    }
+    // Recovered data belong to no file and still need saving.
+    MeasurementState& m = window_.measurement();
+    m.DataSaved = false;
+    m.NewData = true;
+    window_.setStatusText(skippedText(*skipped));
+    window_.measurementLoaded();
+    window_.setDocumentFileName(QString());
+    window_.setCaption(kProduct);
+    return true;
 }
 
 bool DocumentCommands::save() {
@@ -173,6 +219,8 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
         return SaveOutcome::Failed;
     m.DataSaved = true;
     m.NewData = false;
+    if (protection_)
+        protection_->measurementSaved();
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));

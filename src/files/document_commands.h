@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class CrashProtection;
 class UserPrompts;
 
 // What the document commands need from the main window.
@@ -92,6 +93,18 @@ public:
     // about twice.
     bool confirmClose();
 
+    // Opens a run journal left by a program that ended unexpectedly, as
+    // unsaved data that belong to no file, after asking about the data held
+    // as Open does; false when the operator kept them or the journal was
+    // refused (the operator is told why).
+    bool openRecovered(const MeasurementFileContents& journal, const QString& journalPath);
+
+    // Whatever keeps a journal of the measurement held: told when the
+    // measurement is saved, dropped by the operator's No, or let go unsaved.
+    void setCrashProtection(CrashProtection* protection) { protection_ = protection; }
+    // The measurement file Save would write now.
+    QByteArray measurementFileBytes() const { return window_.measurementFileBytes(); }
+
     // The save dialog keeps its file name and filter from one use to the next.
     QString saveDialogFileName;
     int saveDialogFilter = kDataFilter;
@@ -106,12 +119,17 @@ private:
     };
 
     SaveOutcome saveCommand(bool alwaysAsk);
+    // Lays a read file into the window; the count of values skipped, or none
+    // with the reason in `error`.
+    std::optional<long long> loadIntoWindow(const MeasurementFileContents& contents,
+                                            QString& error);
     bool writeFile(const QString& path, const QByteArray& bytes);
     QString caption() const;
     Extent extent();
 
     DocumentWindow& window_;
     std::function<UserPrompts&()> prompts_;
+    CrashProtection* protection_ = nullptr;
     // The unsaved data the operator agreed to leave when the window closes.
     std::optional<Extent> leaveAgreed_;
 };

@@ -132,6 +132,15 @@ double displayUnitFactor(int unitIndex, double scaleUnitFactor) {
     return scaleUnitFactor > 0 ? scaleUnitFactor : CapUnitFactors[0];
 }
 
+int fileDataDecimals(double unitFactor, int capDecimals) {
+    return fileCapacitanceDecimals(unitFactor, capDecimals + 2);
+}
+
+void appendDataLine(std::string& out, double farads, double unitFactor, int decimals) {
+    appendFixed(out, farads / unitFactor, decimals);
+    out += "\r\n";
+}
+
 QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
                                 const MeasurementState& m, double unitFactor, int capDecimals) {
     std::string out;
@@ -145,11 +154,9 @@ QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& desc
     for (const QString& line : description)
         appendTextLine(out, line);
     out += "[Data]\r\n";
-    const int decimals = fileCapacitanceDecimals(unitFactor, capDecimals + 2);
-    forEachRecordedPoint(m, [&](int, int, double value) {
-        appendFixed(out, value / unitFactor, decimals);
-        out += "\r\n";
-    });
+    const int decimals = fileDataDecimals(unitFactor, capDecimals);
+    forEachRecordedPoint(
+        m, [&](int, int, double value) { appendDataLine(out, value, unitFactor, decimals); });
     return QByteArray::fromStdString(out);
 }
 

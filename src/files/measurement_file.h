@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,14 @@ double displayUnitFactor(int unitIndex, double scaleUnitFactor);
 // 1 pF (pF 0, nF 3, uF 6, mF 9, F 12). The measurement file, the text export
 // and the data view's table all follow it.
 int fileCapacitanceDecimals(double unitFactor, int shownDecimals);
+
+// How many decimals the data lines of a measurement file give a capacitance
+// in the unit of `unitFactor`, with `capDecimals` the display's decimals.
+int fileDataDecimals(double unitFactor, int capDecimals);
+
+// One data line as the measurement file writes it: `farads` in the unit of
+// `unitFactor` with `decimals` (fileDataDecimals) decimals, then CR LF.
+void appendDataLine(std::string& out, double farads, double unitFactor, int decimals);
 
 // The whole measurement file: the setup lines, the description under
 // "[Info]", and under "[Data]" the recorded points in the display unit with

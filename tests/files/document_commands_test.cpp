@@ -1,9 +1,12 @@
 #include "files/document_commands.h"
 
+#include "files/run_journal.h"
+
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,6 +302,110 @@ TEST_F(Fixture, AClosePathAsksOnceForTheSameUnsavedData) {
     p.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(docs.confirmClose());
     EXPECT_EQ(p.asked.size(), 3);
+}
+
+// The run's journal goes once the data are saved or the operator drops them
+// with No; data that leave unsaved otherwise (Yes, then the save dialog
+// cancelled) keep it for the next start, and Cancel keeps it held.
+TEST(DocumentJournal, GoesWithSavedOrDroppedDataOnly) {
+    // A desk of its own for each case.
+    struct Desk {
+        TempProgramDir dir;
+        FakeWindow w;
+        RecordingPrompts p;
+        DocumentCommands docs{w, [this]() -> UserPrompts& { return p; }};
+        QString path(const char* name) const { return dir.filePath(name); }
+    };
+    enum class Kept { No, Held, ForTheNextStart };
+    struct Case {
+        const char* name;
+        std::function<void(Desk&)> act;
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"save",
+         [](Desk& f) {
+             f.p.saveChoices = {FileChoice{f.path("run.cyc"), 0}};
+             f.docs.save();
+         },
+         Kept::No},
+        {"text export", // still unsaved
+         [](Desk& f) {
+             f.p.saveChoices = {FileChoice{f.path("run.txt"), DocumentCommands::kTextFilter}};
+             f.docs.save();
+         },
+         Kept::Held},
+        {"failed save",
+         [](Desk& f) {
+             f.p.saveChoices = {FileChoice{f.path("no/such/folder/run.cyc"), 0}};
+             f.docs.save();
+         },
+         Kept::Held},
+        {"New, No",
+         [](Desk& f) {
+             f.p.answers = {QMessageBox::No};
+             f.docs.newDocument();
+         },
+         Kept::No},
+        {"Exit, Yes, saved",
+         [](Desk& f) {
+             f.p.answers = {QMessageBox::Yes};
+             f.p.saveChoices = {FileChoice{f.path("run.cyc"), 0}};
+             f.docs.exit();
+         },
+         Kept::No},
+        {"Exit, Yes, save dialog cancelled",
+         [](Desk& f) {
+             f.p.answers = {QMessageBox::Yes};
+             f.docs.exit();
+         },
+         Kept::ForTheNextStart},
+        {"close, Cancel",
+         [](Desk& f) {
+             f.p.answers = {QMessageBox::Cancel};
+             f.docs.confirmClose();
+         },
+         Kept::Held},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk f;
+        CrashProtection protection(f.path("state"));
+        f.docs.setCrashProtection(&protection);
+        f.w.m.DataSaved = false;
+        f.w.m.NewData = true;
+        protection.runStarted(f.docs.measurementFileBytes(), f.w.m, 1e-9, 2);
+        protection.runStopped(false);
+        const QString journal = protection.journalPath();
+        ASSERT_TRUE(QFile::exists(journal));
+        c.act(f);
+        EXPECT_EQ(QFile::exists(journal), c.kept != Kept::No);
+        EXPECT_EQ(findOrphanedJournals(f.path("state")).size(),
+                  c.kept == Kept::ForTheNextStart ? 1u : 0u);
+    }
+}
+
+// A recovered journal comes back as a run that was never saved: no file
+// name, the data unsaved, its indices where the journal ends.
+TEST_F(Fixture, ARecoveredJournalIsUnsavedDataOfNoFile) {
+    w.fileName = path("earlier.cyc");
+    w.caption = "Morvane [earlier.cyc]";
+    const QByteArray journal = "[Info]\r\nGold\r\n[Data]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6";
+    EXPECT_TRUE(docs.openRecovered(journalContents(journal), path("run-x.cyc")));
+    EXPECT_TRUE(p.asked.isEmpty()); // nothing unsaved was held
+    EXPECT_EQ(w.events, (QStringList{"load Gold", "loaded"}));
+    EXPECT_EQ(w.m.CycleIndex, 2); // cycles of 3 points: 3 + 2, the torn "6" left out
+    EXPECT_EQ(w.m.PointIndex, 2);
+    EXPECT_FALSE(w.m.DataSaved);
+    EXPECT_TRUE(w.m.NewData);
+    EXPECT_TRUE(w.fileName.isEmpty());
+    EXPECT_EQ(w.caption, "Morvane");
+
+    // A second one asks about the first, which is unsaved data now.
+    p.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(docs.openRecovered(journalContents(journal), path("run-y.cyc")));
+    EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
+    EXPECT_EQ(w.events.size(), 2);
 }
 
 TEST(DocumentCaption, ShowsTheNameWithoutTheFolder) {

@@ -1,0 +1,497 @@
+#include "files/run_journal.h"
+
+#include "files/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr QByteArrayView kJournalPrefix = "run-";
+constexpr QByteArrayView kJournalSuffix = ".cyc";
+constexpr QByteArrayView kTemporaryPrefix = ".run-";
+constexpr QByteArrayView kTemporarySuffix = ".tmp";
+// The start time in a journal's name: UTC, so that names sort by time.
+const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss-zzz");
+constexpr qsizetype kStampLength = 19;
+// A temporary file lives for the few milliseconds its header takes; one
+// that is older and that no program holds was left by a crash.
+constexpr int kStaleTemporarySeconds = 60;
+
+QString reason(int errorNumber) {
+    return qt_error_string(errorNumber);
+}
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Like "mkdir -p", new folders private to the user as the state folder
+// should be; 0, or the system's error number.
+int makeFolder(const QByteArray& folder) {
+    struct stat st {};
+    if (::stat(folder.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0) {
+        if (const int e = makeFolder(folder.first(slash)))
+            return e;
+    }
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+// Writes every byte; 0, or the system's error number. A write that takes
+// nothing without an error counts as a full disk.
+int writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (w == 0)
+            return ENOSPC;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+// A new name or a deletion in the folder survives a power cut.
+void syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.first(slash) : QByteArray("/");
+}
+
+// Whether the open file is still the one the path names: a journal deleted
+// by its owner between our open and our lock must not be taken for one
+// nobody holds.
+bool stillNamedBy(int fd, const QByteArray& path) {
+    struct stat byFd {
+    }, byPath{};
+    return ::fstat(fd, &byFd) == 0 && ::stat(path.constData(), &byPath) == 0 &&
+           S_ISREG(byFd.st_mode) && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
+}
+
+// Opens and locks the file unless a running program holds it; -1 when it
+// is held, gone, or no regular file.
+int lockIfNobodyHolds(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamedBy(fd, path)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+QString journalFolder() {
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    // A relative value is to be ignored, as the base directory rules say.
+    if (state.startsWith('/'))
+        return QFile::decodeName(state) + QStringLiteral("/morvane");
+    return QDir::homePath() + QStringLiteral("/.local/state/morvane");
+}
+
+// ---- HeldJournal ----
+
+HeldJournal::HeldJournal(HeldJournal&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+HeldJournal& HeldJournal::operator=(HeldJournal&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+QDateTime HeldJournal::startedUtc() const {
+    const QString name = path_.section(u'/', -1);
+    if (!name.startsWith(QLatin1StringView(kJournalPrefix)))
+        return {};
+    QDateTime t =
+        QDateTime::fromString(name.mid(kJournalPrefix.size(), kStampLength), kStampFormat);
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
+bool HeldJournal::remove(QString* error) {
+    if (path_.isEmpty())
+        return true;
+    const QByteArray path = QFile::encodeName(path_);
+    bool removed = true;
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) {
+        removed = false;
+        if (error)
+            *error = QStringLiteral("cannot delete %1 (%2)").arg(nativePath(path_), reason(errno));
+    } else {
+        syncFolder(folderOf(path));
+    }
+    release();
+    return removed;
+}
+
+void HeldJournal::release() {
+    if (fd_ >= 0)
+        ::close(fd_); // the lock goes with the last descriptor
+    fd_ = -1;
+}
+
+// ---- Finding and reading journals ----
+
+std::vector<HeldJournal> findOrphanedJournals(const QString& folder) {
+    std::vector<HeldJournal> found;
+    const QByteArray dirPath = QFile::encodeName(folder);
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return found;
+    std::vector<QByteArray> journals;
+    std::vector<QByteArray> temporaries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.startsWith(kJournalPrefix) && name.endsWith(kJournalSuffix))
+            journals.push_back(name.toByteArray());
+        else if (name.startsWith(kTemporaryPrefix) && name.endsWith(kTemporarySuffix))
+            temporaries.push_back(name.toByteArray());
+    }
+    ::closedir(dir);
+
+    // The names start with the UTC start time: the newest sorts last.
+    std::sort(journals.begin(), journals.end(), std::greater<>());
+    for (const QByteArray& name : journals) {
+        const QByteArray path = dirPath + '/' + name;
+        const int fd = lockIfNobodyHolds(path);
+        if (fd >= 0)
+            found.emplace_back(fd, QFile::decodeName(path));
+    }
+    const time_t now = ::time(nullptr);
+    for (const QByteArray& name : temporaries) {
+        const QByteArray path = dirPath + '/' + name;
+        const int fd = lockIfNobodyHolds(path);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && now - st.st_mtime > kStaleTemporarySeconds)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    return found;
+}
+
+MeasurementFileContents journalContents(QByteArray bytes) {
+    MeasurementFileContents c = parseMeasurementFile(std::move(bytes));
+    if (c.dataOffset < 0)
+        return c;
+    const char* begin = c.bytes.constData();
+    const char* data = begin + c.dataOffset;
+    const char* end = begin + c.bytes.size();
+    // Blocks the disk never received read back as zero bytes, which no
+    // journal line holds: the journal ends before the first.
+    if (const void* zero = std::memchr(data, 0, static_cast<size_t>(end - data)))
+        end = static_cast<const char*>(zero);
+    const char separator = c.crLineEnds ? '\r' : '\n';
+    const char* lastEnd = end;
+    while (lastEnd > data && lastEnd[-1] != separator)
+        --lastEnd;
+    c.bytes.truncate(lastEnd - begin);
+    return c;
+}
+
+std::optional<MeasurementFileContents> readJournal(const QString& path, QString* error) {
+    auto bytes = readWholeFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return journalContents(std::move(*bytes));
+}
+
+// ---- RunJournal ----
+
+RunJournal::RunJournal(HeldJournal file, double unitFactor, int decimals)
+    : file_(std::move(file)), unitFactor_(unitFactor), decimals_(decimals) {
+    writer_ = std::thread([this] { writerLoop(); });
+}
+
+RunJournal::~RunJournal() {
+    finish();
+}
+
+std::unique_ptr<RunJournal> RunJournal::create(const QString& folder, QByteArrayView header,
+                                               double unitFactor, int decimals, QString* error) {
+    auto fail = [&](const QString& what, int errorNumber) -> std::unique_ptr<RunJournal> {
+        if (error)
+            *error = what.arg(nativePath(folder), reason(errorNumber));
+        return nullptr;
+    };
+    const QByteArray dirPath = QFile::encodeName(folder);
+    if (const int e = makeFolder(dirPath))
+        return fail(QStringLiteral("cannot create the folder %1 (%2)"), e);
+
+    const QByteArray stem = QDateTime::currentDateTimeUtc().toString(kStampFormat).toLatin1() +
+                            '-' + QByteArray::number(::getpid());
+    QByteArray name = kJournalPrefix.toByteArray() + stem + kJournalSuffix.toByteArray();
+    for (int n = 2; ::access((dirPath + '/' + name).constData(), F_OK) == 0; ++n)
+        name = kJournalPrefix.toByteArray() + stem + '-' + QByteArray::number(n) +
+               kJournalSuffix.toByteArray();
+    const QByteArray finalPath = dirPath + '/' + name;
+    const QByteArray temporary =
+        dirPath + '/' + kTemporaryPrefix.toByteArray() + stem + kTemporarySuffix.toByteArray();
+
+    // The journal is locked before it has a name anyone looks for, and gets
+    // that name only with its whole header on the disk.
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return fail(QStringLiteral("cannot create a journal in %1 (%2)"), errno);
+    HeldJournal held(fd, QFile::decodeName(finalPath));
+    auto undo = [&](int errorNumber) {
+        ::unlink(temporary.constData());
+        held.release();
+        return fail(QStringLiteral("cannot write a journal in %1 (%2)"), errorNumber);
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return undo(errno);
+    if (const int e = writeAll(fd, header.data(), static_cast<size_t>(header.size())))
+        return undo(e);
+    if (::fdatasync(fd) != 0)
+        return undo(errno);
+    if (::rename(temporary.constData(), finalPath.constData()) != 0)
+        return undo(errno);
+    syncFolder(dirPath);
+    return std::unique_ptr<RunJournal>(new RunJournal(std::move(held), unitFactor, decimals));
+}
+
+void RunJournal::append(const double* farads, size_t count) {
+    if (count == 0 || failed())
+        return;
+    const std::lock_guard lock(mutex_);
+    if (!stopping_)
+        queued_.insert(queued_.end(), farads, farads + count);
+}
+
+void RunJournal::finish() {
+    if (!writer_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+}
+
+bool RunJournal::remove(QString* error) {
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            discard_ = true;
+        }
+        wake_.notify_one();
+        writer_.join();
+    }
+    return file_.remove(error);
+}
+
+QString RunJournal::failure() const {
+    const std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void RunJournal::fail(const char* what, int errorNumber) {
+    const std::lock_guard lock(mutex_);
+    failure_ = QStringLiteral("cannot %1 %2 (%3)")
+                   .arg(QLatin1StringView(what), nativePath(file_.path()), reason(errorNumber));
+    queued_.clear();
+    failed_.store(true, std::memory_order_release);
+}
+
+void RunJournal::writerLoop() {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> values;
+    std::string text;
+    auto nextWrite = Clock::now() + kWriteInterval;
+    bool unsynced = false;
+    Clock::time_point firstUnsynced{};
+    for (;;) {
+        bool stop = false;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_until(lock, nextWrite, [this] { return stopping_; });
+            stop = stopping_;
+            if (discard_)
+                return;
+            values.swap(queued_);
+        }
+        const auto now = Clock::now();
+        nextWrite += kWriteInterval;
+        if (nextWrite < now)
+            nextWrite = now + kWriteInterval;
+        if (!values.empty() && !failed()) {
+            text.clear();
+            for (double v : values)
+                appendDataLine(text, v, unitFactor_, decimals_);
+            if (const int e = writeAll(file_.fd(), text.data(), text.size()))
+                fail("write", e);
+            else if (!unsynced) {
+                unsynced = true;
+                firstUnsynced = now;
+            }
+        }
+        values.clear();
+        if (unsynced && !failed() && (stop || now - firstUnsynced >= kSyncInterval)) {
+            if (::fdatasync(file_.fd()) != 0)
+                fail("make durable", errno);
+            unsynced = false;
+        }
+        if (stop)
+            return;
+    }
+}
+
+// ---- CrashProtection ----
+
+namespace {
+
+const QString kNoProtection = QStringLiteral("No crash protection: ");
+
+} // namespace
+
+CrashProtection::CrashProtection(QString folder) : folder_(std::move(folder)) {}
+
+CrashProtection::~CrashProtection() {
+    dropJournal(false);
+}
+
+void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementState& m,
+                                 double unitFactor, int capDecimals) {
+    // The measurement the run replaces has had its journal dealt with by the
+    // question before the run; whatever is still held is left, not lost.
+    dropJournal(false);
+    running_ = true;
+    // The file bytes hold the recorded points so far: the journal goes on
+    // after them.
+    nextRow_ = std::max(1, m.CycleIndex);
+    nextColumn_ = m.CycleIndex >= 1 ? std::max(0, m.PointIndex) : 0;
+    QString error;
+    journal_ = RunJournal::create(folder_, fileBytes, unitFactor,
+                                  fileDataDecimals(unitFactor, capDecimals), &error);
+    if (!journal_)
+        statusText_ = kNoProtection + error;
+}
+
+void CrashProtection::pointsStored(const MeasurementState& m) {
+    if (!journal_)
+        return;
+    if (journal_->failed()) {
+        noteFailure();
+        return;
+    }
+    const int lastColumn = m.PointsPerCycle;
+    const int rows = static_cast<int>(m.CapacitanceTable.size());
+    for (;;) {
+        if (nextColumn_ > lastColumn) {
+            ++nextRow_;
+            nextColumn_ = 0;
+        }
+        if (nextRow_ > m.CycleIndex || nextRow_ >= rows)
+            return;
+        const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(nextRow_)];
+        int end = std::min(lastColumn + 1, static_cast<int>(row.size()));
+        if (nextRow_ == m.CycleIndex)
+            end = std::min(end, m.PointIndex);
+        if (nextColumn_ >= end)
+            return;
+        journal_->append(row.data() + nextColumn_, static_cast<size_t>(end - nextColumn_));
+        nextColumn_ = end;
+        if (end < lastColumn + 1)
+            return;
+    }
+}
+
+void CrashProtection::runStopped(bool dataSaved) {
+    running_ = false;
+    if (!journal_)
+        return;
+    if (dataSaved) {
+        dropJournal(true);
+        return;
+    }
+    journal_->finish();
+    if (journal_->failed())
+        noteFailure();
+}
+
+void CrashProtection::measurementSaved() {
+    if (!running_)
+        dropJournal(true);
+}
+
+void CrashProtection::measurementDropped() {
+    dropJournal(true);
+}
+
+void CrashProtection::measurementLeft() {
+    dropJournal(false);
+}
+
+void CrashProtection::adopt(HeldJournal journal) {
+    dropJournal(false);
+    running_ = false;
+    adopted_ = std::move(journal);
+}
+
+QString CrashProtection::journalPath() const {
+    if (journal_)
+        return journal_->path();
+    return adopted_.path();
+}
+
+void CrashProtection::dropJournal(bool deleteFile) {
+    if (journal_) {
+        if (deleteFile)
+            journal_->remove();
+        journal_.reset(); // finishes a journal that stays
+    }
+    if (adopted_.isHeld()) {
+        if (deleteFile)
+            adopted_.remove();
+        else
+            adopted_.release();
+    }
+    adopted_ = HeldJournal();
+    statusText_.clear();
+}
+
+void CrashProtection::noteFailure() {
+    statusText_ = kNoProtection + journal_->failure();
+}
