@@ -1,0 +1,211 @@
+// The run journal: what it costs the window's thread per stored point (the
+// same storing with and without a journal), how long a point waits before it
+// is in the file, and the recovery of a journal of 1,000,100 points beside
+// opening the same measurement as a file.
+#include "files/atomic_file.h"
+#include "files/measurement_file.h"
+#include "files/run_journal.h"
+#include "measurement/sweep_program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+SetupTexts setup(const QString& potMax, const QString& step, const QString& cycles) {
+    SetupTexts t;
+    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
+    t[SetupKey::CMin] = "0";
+    t[SetupKey::CMax] = "100";
+    t[SetupKey::CUnits] = "nF";
+    t[SetupKey::Damping] = "0";
+    t[SetupKey::DampingUnits] = "%";
+    t[SetupKey::PMin] = "0";
+    t[SetupKey::PMax] = potMax;
+    t[SetupKey::SweepSpeed] = "100";
+    t[SetupKey::PotentialStep] = step;
+    t[SetupKey::Cycles] = cycles;
+    return t;
+}
+
+// A run laid out but not measured yet: `cycles` cycles from 0 to `potMax`
+// in `step` (volts).
+MeasurementState newRun(int cycles, double potMax, double step) {
+    MeasurementState m;
+    m.PotentialStep = step;
+    m.SweepSpeed = 0.1;
+    m.PointPeriod = step / 0.1;
+    m.CycleCount = cycles;
+    buildSweepProgram(m, 0.0, potMax);
+    sizeCapacitanceTable(m);
+    m.CycleIndex = 1;
+    m.PointIndex = 0;
+    return m;
+}
+
+double capacitance(long long n) {
+    return (40 + 10 * std::sin(double(n) * 1e-3)) * 1e-9;
+}
+
+// What the window does with one finished point: its cell, the indices, the
+// shared point at a cycle change.
+void storePoint(MeasurementState& m, double c) {
+    m.CapacitanceTable[size_t(m.CycleIndex)][size_t(m.PointIndex)] = c;
+    if (m.PointIndex == m.PointsPerCycle) {
+        if (m.CycleIndex == m.CycleCount)
+            return;
+        ++m.CycleIndex;
+        m.CapacitanceTable[size_t(m.CycleIndex)][0] = c;
+        m.PointIndex = 0;
+    }
+    ++m.PointIndex;
+}
+
+QTemporaryDir& stateFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Per stored point on the window's thread: storing alone (journal 0), and
+// storing with the journal told after every point (journal 1), while the
+// journal's own thread writes the lines and makes them durable. 1,000,100
+// points: 100 cycles of 10,001.
+void BM_StorePoint(benchmark::State& state) {
+    const bool journal = state.range(0) != 0;
+    const SetupTexts texts = setup("500", "0.1", "100");
+    long long stored = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeasurementState m = newRun(100, 0.5, 0.0001);
+        auto protection = std::make_unique<CrashProtection>(stateFolder().filePath("state"));
+        if (journal)
+            protection->runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+        const long long points = 100LL * (m.PointsPerCycle + 1) - 1;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (long long n = 0; n < points; ++n) {
+            storePoint(m, capacitance(n));
+            if (journal)
+                protection->pointsStored(m);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stored += points;
+        state.PauseTiming();
+        if (journal) {
+            protection->runStopped(false);
+            if (!protection->statusText().isEmpty())
+                state.SkipWithError(qPrintable(protection->statusText()));
+            protection->measurementDropped();
+        }
+        protection.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_point"] = stored ? seconds * 1e9 / double(stored) : 0;
+}
+BENCHMARK(BM_StorePoint)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// How long a point waits on the journal's thread before its line is in the
+// file (where a killed program still leaves it): one point at a time, as a
+// slow run stores them.
+void BM_PointReachesTheFile(benchmark::State& state) {
+    const SetupTexts texts = setup("500", "0.1", "100");
+    MeasurementState m = newRun(100, 0.5, 0.0001);
+    CrashProtection protection(stateFolder().filePath("state"));
+    protection.runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+    const QByteArray path = QFile::encodeName(protection.journalPath());
+    auto size = [&] {
+        struct stat st {};
+        ::stat(path.constData(), &st);
+        return st.st_size;
+    };
+    double worst = 0;
+    double total = 0;
+    long long n = 0;
+    for (auto _ : state) {
+        // Points come at random moments of the writer's period.
+        QThread::usleep(static_cast<unsigned long>(n * 7919 % 100000));
+        const off_t before = size();
+        storePoint(m, capacitance(n));
+        protection.pointsStored(m);
+        const auto start = std::chrono::steady_clock::now();
+        while (size() == before)
+            QThread::usleep(200);
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        worst = std::max(worst, waited);
+        total += waited;
+        ++n;
+    }
+    protection.runStopped(false);
+    protection.measurementDropped();
+    state.counters["mean_ms"] = n ? total * 1e3 / double(n) : 0;
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_PointReachesTheFile)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The measurement of 1,000,100 points that ended by itself, as Save writes it.
+const QByteArray& millionFile() {
+    static const QByteArray bytes = [] {
+        MeasurementState m = newRun(100, 0.5, 0.0001);
+        long long n = 0;
+        while (!(m.CycleIndex == m.CycleCount && m.PointIndex == m.PointsPerCycle))
+            storePoint(m, capacitance(n++));
+        return measurementFileBytes(setup("500", "0.1", "100"), {"Gold"}, m, 1e-9, 2);
+    }();
+    return bytes;
+}
+
+LoadBase base() {
+    LoadBase b;
+    b.unitIndex = 1;
+    b.scaleUnitFactor = 1e-9;
+    return b;
+}
+
+void BM_OpenMillionPointFile(benchmark::State& state) {
+    const QString path = stateFolder().filePath("million.cyc");
+    replaceFile(path, millionFile());
+    for (auto _ : state) {
+        auto bytes = readWholeFile(path);
+        const MeasurementFileContents contents = parseMeasurementFile(std::move(*bytes));
+        LoadOutcome out = loadMeasurementFile(contents, base());
+        if (!out.loaded || out.loaded->state.CycleIndex != 100)
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_OpenMillionPointFile)->Unit(benchmark::kMillisecond);
+
+// The same measurement as the journal a killed run left (its last line torn),
+// found, locked, read and laid out as the recovery does.
+void BM_RecoverMillionPointJournal(benchmark::State& state) {
+    const QString folder = stateFolder().filePath("recovery");
+    const QString path = folder + "/run-20240305-140211-000-1.cyc";
+    QDir().mkpath(folder);
+    replaceFile(path, millionFile() + "41.2");
+    for (auto _ : state) {
+        std::vector<HeldJournal> found = findOrphanedJournals(folder);
+        if (found.size() != 1) {
+            state.SkipWithError("journal not found");
+            break;
+        }
+        auto contents = readJournal(found[0].path());
+        LoadOutcome out = loadMeasurementFile(*contents, base());
+        if (!out.loaded || out.loaded->state.CycleIndex != 100)
+            state.SkipWithError("recovery failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_RecoverMillionPointJournal)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
