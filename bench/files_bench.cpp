@@ -3,13 +3,19 @@
 // and the data view's Refresh of 220,100 rows.
 #include "core/profile_file.h"
 #include "files/atomic_file.h"
+#include "files/data_text_view.h"
 #include "files/measurement_file.h"
+#include "files/text_export.h"
 #include "files/viewdta.h"
 #include "measurement/sweep_program.h"
+#include "widgets/prompts.h"
 
 #include "bench_support.h"
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -160,6 +166,162 @@ void BM_DataViewRefresh(benchmark::State& state) {
     state.counters["rows"] = double((m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex);
 }
 BENCHMARK(BM_DataViewRefresh)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of the process since the last reset, in bytes.
+double peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+double residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
+// Lets the peak start again from what the process holds now.
+void resetPeakResident() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The data view over a million recorded points (100 cycles of 10,001), as
+// the main window shows it: nF with two decimals on the axis, smoothing on.
+struct BigView {
+    const MeasurementState& m = million();
+    GraphScale scale;
+    QComboBox unit;
+    TViewdata view{ProfileDocument{}};
+
+    BigView() {
+        scale.CapUnitFactor = 1e-9;
+        scale.CapDecimals = 2;
+        scale.DampingFactor = 0.3;
+        scale.DampingComplement = 0.7;
+        unit.addItems({"pF", "nF"});
+        unit.setCurrentIndex(1);
+        view.setSource(&m, &scale, &unit);
+    }
+    double tableBytes() const {
+        return capacitanceTableBytes(static_cast<long long>(m.CapacitanceTable.size()),
+                                     m.PointsPerCycle + 1);
+    }
+};
+
+// Showing the window: its Refresh and its first paint. The peak memory
+// the showing adds is given beside the table's own size.
+void BM_DataViewShowMillion(benchmark::State& state) {
+    BigView big;
+    big.view.hide();
+    const double before = residentBytes();
+    resetPeakResident();
+    big.view.show();
+    benchmark::DoNotOptimize(big.view.grab());
+    big.view.hide();
+    state.counters["view_peak_MB"] = (peakResidentBytes() - before) / 1e6;
+    state.counters["table_MB"] = big.tableBytes() / 1e6;
+    for (auto _ : state) {
+        big.view.show();
+        benchmark::DoNotOptimize(big.view.grab());
+        big.view.hide();
+    }
+}
+BENCHMARK(BM_DataViewShowMillion)->Unit(benchmark::kMillisecond);
+
+// Scrolling the shown table by a page, and to a far place, then painting.
+void BM_DataViewScrollMillion(benchmark::State& state) {
+    BigView big;
+    big.view.show();
+    QScrollBar* bar = static_cast<QAbstractScrollArea*>(big.view.Memo1)->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        // Alternately a page down and a jump to a far place.
+        const int value = (step++ % 2) ? bar->value() + bar->pageStep()
+                                       : int((step * 7919LL) % (bar->maximum() + 1));
+        bar->setValue(value);
+        benchmark::DoNotOptimize(big.view.Memo1->grab());
+    }
+    big.view.hide();
+}
+BENCHMARK(BM_DataViewScrollMillion)->Unit(benchmark::kMillisecond);
+
+// Ticking a column off or on in the shown window, then painting.
+void BM_DataViewColumnMillion(benchmark::State& state) {
+    BigView big;
+    big.view.show();
+    for (auto _ : state) {
+        big.view.CheckBox3->click();
+        benchmark::DoNotOptimize(big.view.grab());
+    }
+    big.view.hide();
+}
+BENCHMARK(BM_DataViewColumnMillion)->Unit(benchmark::kMillisecond);
+
+// Answers the save dialog with one file.
+class SaveTo : public UserPrompts {
+public:
+    explicit SaveTo(QString path) : path_(std::move(path)) {}
+    QMessageBox::StandardButton askYesNoCancel(const QString&, const QString&) override {
+        return QMessageBox::Cancel;
+    }
+    void showError(const QString&, const QString& text) override { error = text; }
+    void showInformation(const QString&, const QString&) override {}
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override {
+        return FileChoice{path_, 0};
+    }
+    QString error;
+
+private:
+    QString path_;
+};
+
+// "Write data to text file" of the shown million-point table.
+void BM_DataViewFileMillion(benchmark::State& state) {
+    BigView big;
+    big.view.show();
+    auto prompts = std::make_unique<SaveTo>(folder().filePath("view.txt"));
+    SaveTo& answers = *prompts;
+    big.view.setPrompts(std::move(prompts));
+    for (auto _ : state) {
+        big.view.BitBtn2Click();
+        if (!answers.error.isEmpty())
+            state.SkipWithError("write failed");
+    }
+    big.view.hide();
+    state.counters["MB"] = double(QFile(folder().filePath("view.txt")).size()) / 1e6;
+}
+BENCHMARK(BM_DataViewFileMillion)->Unit(benchmark::kMillisecond);
+
+// The bytes of that file alone, built from the measurement.
+void BM_DataViewFileBytesMillion(benchmark::State& state) {
+    BigView big;
+    const DataViewTable table({}, big.m, big.scale, 1e-9);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dataViewFileBytes(QStringLiteral("header"), table));
+}
+BENCHMARK(BM_DataViewFileBytesMillion)->Unit(benchmark::kMillisecond);
+
+// The text export of the million values, built and written safely.
+void BM_ExportMillion(benchmark::State& state) {
+    const QString file = folder().filePath("export.txt");
+    for (auto _ : state) {
+        const QByteArray bytes = textExportBytes(setup(), {"Gold"}, million(), 1e-9, 2);
+        if (!replaceFile(file, bytes))
+            state.SkipWithError("write failed");
+    }
+    state.counters["MB"] = double(QFile(file).size()) / 1e6;
+}
+BENCHMARK(BM_ExportMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

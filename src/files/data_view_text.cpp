@@ -4,10 +4,19 @@
 #include "files/measurement_file.h"
 #include "graph/smoothing.h"
 
+#include <algorithm>
 #include <charconv>
-#include <string>
+#include <type_traits>
 
 namespace {
+
+// A line is found from the running value kept before every this many rows.
+constexpr qsizetype kCheckpointRows = 1024;
+// Long texts are built in pieces of this many lines (a multiple of the
+// checkpoint distance, so that each piece starts on a kept value).
+constexpr qsizetype kPieceRows = 16 * kCheckpointRows;
+
+const char kNoData[] = "No data";
 
 void appendInteger(std::string& out, long long value, int width = 0) {
     char buf[24];
@@ -15,6 +24,31 @@ void appendInteger(std::string& out, long long value, int width = 0) {
     for (auto n = res.ptr - buf; n < width; ++n)
         out += ' ';
     out.append(buf, res.ptr);
+}
+
+// Builds a long text piece by piece into `out` (QString or QByteArray),
+// room for the whole reserved from the size of the first piece.
+template <class Text>
+bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsizetype count,
+                    std::string_view lineEnd, const DataViewProgress& progress) {
+    std::string piece;
+    for (qsizetype done = 0; done < count;) {
+        const qsizetype n = std::min(kPieceRows, count - done);
+        piece.clear();
+        table.appendLines(piece, first + done, n, lineEnd);
+        if (done == 0 && n < count) {
+            const double perLine = double(piece.size()) / double(n);
+            out.reserve(out.size() + qsizetype(perLine * double(count) * 1.02) + 64);
+        }
+        if constexpr (std::is_same_v<Text, QString>)
+            out.append(QLatin1String(piece.data(), qsizetype(piece.size())));
+        else
+            out.append(piece.data(), qsizetype(piece.size()));
+        done += n;
+        if (progress && !progress(done, count))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -34,60 +68,141 @@ QString dataViewHeader(const DataViewColumns& columns, const QString& unitText) 
     return header;
 }
 
-QString dataViewTable(const DataViewColumns& columns, const MeasurementState& m,
-                      const GraphScale& scale, double unitFactor) {
-    if (!hasRecordedPoints(m))
-        return QStringLiteral("No data");
-    std::string out;
-    out.reserve(static_cast<size_t>(m.CycleIndex) * static_cast<size_t>(m.PointsPerCycle + 1) * 40);
-    // The smoothing starts from the first point of cycle 1 and runs on across
-    // cycle boundaries, as on the graph.
-    double running = m.CapacitanceTable[1][0];
-    long long row = 0;
-    // The window's text is also what its file holds: no coarser than 1 pF.
-    const int capDecimals = fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1);
-    forEachRecordedPoint(m, [&](int cycle, int point, double value) {
-        const size_t start = out.size();
-        if (columns.pointNumber) {
-            appendInteger(out, row, 5);
-            out += '\t';
-        }
-        if (columns.cycleNumber) {
-            appendInteger(out, cycle);
-            out += '\t';
-        }
-        if (columns.time) {
-            appendFixed(out, static_cast<double>(row) * m.PointPeriod, 3);
-            out += '\t';
-        }
-        if (columns.potential) {
-            appendFixed(out, m.SweepPotentials[static_cast<size_t>(point)], 3);
-            out += '\t';
-        }
+DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementState& m,
+                             const GraphScale& scale, double unitFactor)
+    : m_(&m), columns_(columns), dampingFactor_(scale.DampingFactor),
+      dampingComplement_(scale.DampingComplement), unitFactor_(unitFactor),
+      // The window's text is also what its file holds: no coarser than 1 pF.
+      capDecimals_(fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1)),
+      pointPeriod_(m.PointPeriod) {
+    // One walk notes where each cycle starts and, with the capacitance
+    // shown, the smoothed value every kCheckpointRows rows. The smoothing
+    // starts from the first point of cycle 1 and runs on across cycle
+    // boundaries, as on the graph.
+    int cycles = 0;
+    double running = 0;
+    qsizetype row = 0;
+    forEachRecordedPoint(m, [&](int cycle, int, double value) {
+        for (; cycles < cycle; ++cycles)
+            cycleStarts_.push_back(row);
+        if (row == 0)
+            running = value;
         if (columns.capacitance) {
-            running = smoothStep(running, value, scale.DampingFactor, scale.DampingComplement);
-            appendFixed(out, running / unitFactor, capDecimals);
-            out += '\t';
+            if (row % kCheckpointRows == 0)
+                checkpoints_.push_back(running);
+            running = smoothStep(running, value, dampingFactor_, dampingComplement_);
         }
-        if (out.size() > start)
-            out.pop_back(); // the last TAB
-        out += '\n';
         ++row;
     });
-    out.pop_back(); // no line end after the last row
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+    rows_ = row;
+    cycleStarts_.push_back(row);
 }
 
-QByteArray dataViewFileBytes(const QString& header, const QString& table) {
+double DataViewTable::cell(const Position& at) const {
+    const auto& table = m_->CapacitanceTable;
+    if (size_t(at.cycle) >= table.size() || size_t(at.point) >= table[size_t(at.cycle)].size())
+        return 0;
+    return table[size_t(at.cycle)][size_t(at.point)];
+}
+
+void DataViewTable::advance(Position& at) const {
+    ++at.row;
+    const int cycles = int(cycleStarts_.size()) - 1;
+    while (at.cycle < cycles && at.row >= cycleStarts_[size_t(at.cycle)])
+        ++at.cycle;
+    at.point = int(at.row - cycleStarts_[size_t(at.cycle - 1)]);
+}
+
+DataViewTable::Position DataViewTable::positionOf(qsizetype row) const {
+    Position at;
+    const qsizetype start = columns_.capacitance ? row - row % kCheckpointRows : row;
+    at.row = start;
+    at.cycle = int(std::upper_bound(cycleStarts_.begin(), cycleStarts_.end(), start) -
+                   cycleStarts_.begin());
+    at.point = int(start - cycleStarts_[size_t(at.cycle - 1)]);
+    if (columns_.capacitance) {
+        at.running = checkpoints_[size_t(start / kCheckpointRows)];
+        while (at.row < row) {
+            at.running = smoothStep(at.running, cell(at), dampingFactor_, dampingComplement_);
+            advance(at);
+        }
+    }
+    return at;
+}
+
+void DataViewTable::appendRow(std::string& out, Position& at) const {
+    const size_t start = out.size();
+    if (columns_.pointNumber) {
+        appendInteger(out, at.row, 5);
+        out += '\t';
+    }
+    if (columns_.cycleNumber) {
+        appendInteger(out, at.cycle);
+        out += '\t';
+    }
+    if (columns_.time) {
+        appendFixed(out, static_cast<double>(at.row) * pointPeriod_, 3);
+        out += '\t';
+    }
+    if (columns_.potential) {
+        const auto& potentials = m_->SweepPotentials;
+        appendFixed(out, size_t(at.point) < potentials.size() ? potentials[size_t(at.point)] : 0,
+                    3);
+        out += '\t';
+    }
+    if (columns_.capacitance) {
+        at.running = smoothStep(at.running, cell(at), dampingFactor_, dampingComplement_);
+        appendFixed(out, at.running / unitFactor_, capDecimals_);
+        out += '\t';
+    }
+    if (out.size() > start)
+        out.pop_back(); // the last TAB
+    advance(at);
+}
+
+QString DataViewTable::line(qsizetype index) const {
+    if (rows_ == 0 || index < 0 || index >= rows_)
+        return rows_ == 0 && index == 0 ? QString::fromLatin1(kNoData) : QString();
+    Position at = next_ && next_->row == index ? *next_ : positionOf(index);
+    std::string text;
+    appendRow(text, at);
+    next_ = at;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+void DataViewTable::appendLines(std::string& out, qsizetype first, qsizetype count,
+                                std::string_view lineEnd) const {
+    first = std::max<qsizetype>(first, 0);
+    count = std::min(count, lineCount() - first);
+    if (count <= 0)
+        return;
+    if (rows_ == 0) {
+        out += kNoData;
+        out += lineEnd;
+        return;
+    }
+    Position at = positionOf(first);
+    for (qsizetype n = 0; n < count; ++n) {
+        appendRow(out, at);
+        out += lineEnd;
+    }
+}
+
+std::optional<QString> dataViewText(const DataViewTable& table, qsizetype first, qsizetype count,
+                                    const DataViewProgress& progress) {
+    QString text;
+    if (!appendInPieces(text, table, first, count, "\n", progress))
+        return std::nullopt;
+    if (text.endsWith(u'\n'))
+        text.chop(1); // no line end after the last line
+    return text;
+}
+
+std::optional<QByteArray> dataViewFileBytes(const QString& header, const DataViewTable& table,
+                                            const DataViewProgress& progress) {
     QByteArray out = header.toUtf8();
     out += "\r\n";
-    const QByteArray body = table.toUtf8();
-    out.reserve(out.size() + body.size() + body.count('\n') + 2);
-    for (char c : body) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    out += "\r\n";
+    if (!appendInPieces(out, table, 0, table.lineCount(), "\r\n", progress))
+        return std::nullopt;
     return out;
 }

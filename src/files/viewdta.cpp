@@ -1,7 +1,9 @@
 #include "files/viewdta.h"
 
+#include "core/background_call.h"
 #include "core/profile_file.h"
 #include "files/atomic_file.h"
+#include "files/data_text_view.h"
 #include "files/measurement_file.h"
 #include "graph/graph_scale.h"
 #include "measurement/measurement_state.h"
@@ -11,17 +13,26 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <new>
 
 namespace {
 
 const QString kViewData = QStringLiteral("View data");
+
+// A long copy or file shows its progress box once it has run this long, so
+// that the window never stands still longer than a moment without one.
+constexpr qint64 kProgressDelayMs = 50;
+constexpr int kProgressSteps = 1000;
 
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text) {
     auto* c = new QCheckBox(text, parent);
@@ -57,10 +68,9 @@ TViewdata::TViewdata(const ProfileDocument& ini, QWidget* parent)
     Memo2->setFixedHeight(Memo2->fontMetrics().height() + 12);
     Memo2->setEnabled(false);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new DataTextView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("Data"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Columns line up under the header.
     const qreal tab = Memo1->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
@@ -114,6 +124,7 @@ TViewdata::TViewdata(const ProfileDocument& ini, QWidget* parent)
 
     for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
         connect(c, &QCheckBox::clicked, this, &TViewdata::Refresh);
+    connect(Memo1, &DataTextView::copyRequested, this, &TViewdata::copySelectedLines);
     connect(BitBtn1, &QPushButton::clicked, this, &TViewdata::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TViewdata::BitBtn2Click);
     connect(Button1, &QPushButton::clicked, this, &TViewdata::Button1Click);
@@ -140,25 +151,89 @@ DataViewColumns TViewdata::columns() const {
 }
 
 void TViewdata::Refresh() {
+    // A copy or a file being written reads the table: it stays until done.
+    if (busy_)
+        return;
     const QString unit = unitBox_ ? unitBox_->currentText() : QString();
-    Memo2->setPlainText(dataViewHeader(columns(), unit));
-    if (!measurement_ || !scale_) {
-        Memo1->setPlainText(QStringLiteral("No data"));
+    header_ = dataViewHeader(columns(), unit);
+    Memo2->setPlainText(header_);
+    if (measurement_ && scale_) {
+        const double factor =
+            displayUnitFactor(unitBox_ ? unitBox_->currentIndex() : -1, scale_->CapUnitFactor);
+        table_ = DataViewTable(columns(), *measurement_, *scale_, factor);
+    } else {
+        table_ = DataViewTable();
+    }
+    Memo1->setTable(&table_);
+}
+
+bool TViewdata::runWithProgress(const QString& label,
+                                const std::function<bool(const DataViewProgress&)>& work) {
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
+    std::unique_ptr<QProgressDialog> box;
+    QElapsedTimer clock;
+    clock.start();
+    const DataViewProgress progress = [&](qsizetype done, qsizetype total) {
+        if (!box && clock.elapsed() >= kProgressDelayMs) {
+            box = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0,
+                                                    kProgressSteps, this);
+            box->setWindowTitle(windowTitle());
+            box->setWindowModality(Qt::WindowModal);
+            box->setAutoReset(false);
+            box->setAutoClose(false);
+            box->setMinimumDuration(0);
+            box->show();
+        }
+        if (!box) {
+            // The windows paint meanwhile; input waits until the box shows
+            // or the job is done.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        box->setValue(int(double(done) / double(std::max<qsizetype>(total, 1)) * kProgressSteps));
+        // The box is modal: only it takes input meanwhile.
+        QCoreApplication::processEvents();
+        return !box->wasCanceled();
+    };
+    return work(progress);
+}
+
+void TViewdata::copyLines(qsizetype first, qsizetype count) {
+    if (busy_)
+        return;
+    std::optional<QString> text;
+    try {
+        runWithProgress(QStringLiteral("Copying data..."), [&](const DataViewProgress& progress) {
+            text = dataViewText(table_, first, count, progress);
+            return text.has_value();
+        });
+    } catch (const std::bad_alloc&) {
+        prompts_->showError(
+            windowTitle(),
+            QStringLiteral("Not enough memory to copy %1 lines to the clipboard.").arg(count));
         return;
     }
-    const double factor =
-        displayUnitFactor(unitBox_ ? unitBox_->currentIndex() : -1, scale_->CapUnitFactor);
-    // Built apart and handed over in one piece: a large table would take
-    // long line by line.
-    Memo1->setPlainText(dataViewTable(columns(), *measurement_, *scale_, factor));
+    if (text)
+        QApplication::clipboard()->setText(*text);
 }
 
 void TViewdata::BitBtn1Click() {
     Memo1->selectAll();
-    QApplication::clipboard()->setText(Memo1->toPlainText());
+    copyLines(0, table_.lineCount());
+}
+
+void TViewdata::copySelectedLines() {
+    if (const auto lines = Memo1->selectedLines())
+        copyLines(lines->first, lines->second - lines->first + 1);
 }
 
 void TViewdata::BitBtn2Click() {
+    if (busy_)
+        return;
     FileDialogRequest request;
     request.caption = QStringLiteral("Write data to text file");
     request.filters = {QStringLiteral("Data text file (*.txt)")};
@@ -171,9 +246,24 @@ void TViewdata::BitBtn2Click() {
         return;
     SaveDialogFileName = choice->path;
     SaveDialogDirectory = QFileInfo(choice->path).absolutePath();
+    const QString path = choice->path;
     QString error;
-    if (!replaceFile(choice->path, dataViewFileBytes(Memo2->toPlainText(), Memo1->toPlainText()),
-                     &error))
+    try {
+        runWithProgress(QStringLiteral("Writing data..."), [&](const DataViewProgress& progress) {
+            // The header and the table as the window shows them, written
+            // from the measurement.
+            const std::optional<QByteArray> bytes = dataViewFileBytes(header_, table_, progress);
+            if (!bytes)
+                return false;
+            // The disk may take its time: the windows keep painting.
+            return runInBackground([&] { return replaceFile(path, *bytes, &error); });
+        });
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("Not enough memory to write %1 lines to %2.")
+                    .arg(table_.lineCount())
+                    .arg(QDir::toNativeSeparators(path));
+    }
+    if (!error.isEmpty())
         prompts_->showError(windowTitle(), error);
 }
 

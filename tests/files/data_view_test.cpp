@@ -7,14 +7,19 @@
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -44,6 +49,12 @@ GraphScale rawScale(int capDecimals = 2) {
     return s;
 }
 
+// The whole table as the window lists it.
+QString tableText(const DataViewColumns& columns, const MeasurementState& m,
+                  const GraphScale& scale, double unitFactor) {
+    return dataViewText(DataViewTable(columns, m, scale, unitFactor)).value();
+}
+
 TEST(DataViewText, HeaderFollowsTheCheckedColumns) {
     EXPECT_EQ(dataViewHeader({}, "pF"), "Point\tCycle\tTime [s]\tE [V]\tC [pF]");
     EXPECT_EQ(dataViewHeader({false, false, false, true, false}, "nF"), "E [V]\t");
@@ -51,7 +62,7 @@ TEST(DataViewText, HeaderFollowsTheCheckedColumns) {
 }
 
 TEST(DataViewText, RowsOfAllColumns) {
-    const QStringList rows = dataViewTable({}, twoCycles(), rawScale(), 1e-12).split(u'\n');
+    const QStringList rows = tableText({}, twoCycles(), rawScale(), 1e-12).split(u'\n');
     ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[0], "    0\t1\t0.000\t-0.200\t10.000");
     EXPECT_EQ(rows[4], "    4\t1\t1.000\t-0.200\t14.000");
@@ -60,11 +71,11 @@ TEST(DataViewText, RowsOfAllColumns) {
 }
 
 TEST(DataViewText, OnlyPotentialAndNoColumn) {
-    EXPECT_EQ(dataViewTable({false, false, false, true, false}, twoCycles(), rawScale(), 1e-12)
+    EXPECT_EQ(tableText({false, false, false, true, false}, twoCycles(), rawScale(), 1e-12)
                   .split(u'\n')
                   .mid(0, 3),
               (QStringList{"-0.200", "-0.175", "-0.150"}));
-    EXPECT_EQ(dataViewTable({false, false, false, false, false}, twoCycles(), rawScale(), 1e-12),
+    EXPECT_EQ(tableText({false, false, false, false, false}, twoCycles(), rawScale(), 1e-12),
               QString(7, u'\n'));
 }
 
@@ -73,7 +84,7 @@ TEST(DataViewText, SmoothingRunsAcrossCyclesFromTheFirstPoint) {
     s.DampingFactor = 0.5;
     s.DampingComplement = 0.5;
     const QStringList rows =
-        dataViewTable({false, false, false, false, true}, twoCycles(), s, 1e-12).split(u'\n');
+        tableText({false, false, false, false, true}, twoCycles(), s, 1e-12).split(u'\n');
     // 10, 10.5, 11.25, 12.125, 13.0625, then cycle 2 (20): 16.53125
     EXPECT_EQ(rows[0], "10.0");
     EXPECT_EQ(rows[2], "11.3");
@@ -86,9 +97,9 @@ TEST(DataViewText, CapacitancesNeverCoarserThanOnePicofarad) {
     GraphScale s = rawScale(1);
     s.CapUnitFactor = 1.0;
     const QStringList rows =
-        dataViewTable({false, false, false, false, true}, twoCycles(), s, 1.0).split(u'\n');
+        tableText({false, false, false, false, true}, twoCycles(), s, 1.0).split(u'\n');
     EXPECT_EQ(rows[7], "0.000000000022");
-    EXPECT_EQ(dataViewTable({false, false, false, false, true}, twoCycles(), rawScale(1), 1e-12)
+    EXPECT_EQ(tableText({false, false, false, false, true}, twoCycles(), rawScale(1), 1e-12)
                   .split(u'\n')
                   .value(7),
               "22.00");
@@ -98,9 +109,153 @@ TEST(DataViewText, NoRecordedPointsShowNoData) {
     MeasurementState m = twoCycles();
     m.CycleIndex = 1;
     m.PointIndex = 0;
-    EXPECT_EQ(dataViewTable({}, m, rawScale(), 1e-12), "No data");
+    EXPECT_EQ(tableText({}, m, rawScale(), 1e-12), "No data");
     m.CycleIndex = 0;
-    EXPECT_EQ(dataViewTable({}, m, rawScale(), 1e-12), "No data");
+    EXPECT_EQ(tableText({}, m, rawScale(), 1e-12), "No data");
+}
+
+// Three cycles of 10,001 points with smoothing, the last stopped after 700:
+// more rows than lie between two of the running values the table keeps,
+// and more than one piece of a long job.
+MeasurementState longRun() {
+    MeasurementState m;
+    m.PotentialStep = 0.0001;
+    m.PointPeriod = 0.001;
+    m.CycleCount = 3;
+    buildSweepProgram(m, 0.0, 0.5);
+    sizeCapacitanceTable(m);
+    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
+            m.CapacitanceTable[r][k] = (40 + 10 * std::sin(0.01 * double(k)) + double(r)) * 1e-9;
+    m.CycleIndex = 3;
+    m.PointIndex = 700;
+    return m;
+}
+
+GraphScale smoothedNanofarads() {
+    GraphScale s;
+    s.CapUnitFactor = 1e-9;
+    s.CapDecimals = 2;
+    s.DampingFactor = 0.9;
+    s.DampingComplement = 0.1;
+    return s;
+}
+
+// A line asked for alone, in any order, is the line the whole text has in
+// its place: the smoothing picks up from the nearest value it kept.
+TEST(DataViewTable, AnyLineAloneIsItsLineOfTheWholeText) {
+    const MeasurementState m = longRun();
+    const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
+    ASSERT_EQ(table.lineCount(), 2 * 10001 + 700);
+    const QStringList lines = dataViewText(table).value().split(u'\n');
+    ASSERT_EQ(lines.size(), table.lineCount());
+    for (qsizetype row : {qsizetype(20701), qsizetype(0), qsizetype(1023), qsizetype(1024),
+                          qsizetype(1025), qsizetype(10000), qsizetype(10001), qsizetype(10002),
+                          qsizetype(20002), qsizetype(5), qsizetype(6), qsizetype(7)})
+        EXPECT_EQ(table.line(row), lines[row]) << row;
+    EXPECT_EQ(lines[10001].left(14), "10001\t2\t10.001");
+
+    std::string piece;
+    table.appendLines(piece, 10000, 3, "|");
+    EXPECT_EQ(QString::fromStdString(piece), lines.mid(10000, 3).join(u'|') + u'|');
+}
+
+// The table lists what was recorded when it was made; points a run stores
+// later come with the next one.
+TEST(DataViewTable, PointsStoredLaterWaitForTheNextTable) {
+    MeasurementState m = twoCycles();
+    const DataViewTable table({}, m, rawScale(), 1e-12);
+    const QString before = dataViewText(table).value();
+    m.CapacitanceTable[2][3] = 99e-12;
+    m.PointIndex = 4;
+    EXPECT_EQ(table.lineCount(), 8);
+    EXPECT_EQ(dataViewText(table).value(), before);
+    EXPECT_EQ(DataViewTable({}, m, rawScale(), 1e-12).lineCount(), 9);
+}
+
+// A long copy or file reports its progress between pieces and stops when
+// told to.
+TEST(DataViewTable, LongJobsReportProgressAndStopWhenAsked) {
+    const MeasurementState m = longRun();
+    const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
+    std::vector<qsizetype> reported;
+    const auto bytes = dataViewFileBytes("h", table, [&](qsizetype done, qsizetype total) {
+        EXPECT_EQ(total, 20702);
+        reported.push_back(done);
+        return true;
+    });
+    ASSERT_TRUE(bytes);
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_EQ(reported.back(), 20702);
+    EXPECT_EQ(bytes->count("\r\n"), 1 + 20702);
+
+    int calls = 0;
+    EXPECT_FALSE(dataViewText(table, [&](qsizetype, qsizetype) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+}
+
+// Three recorded points give the same text on screen, on the clipboard and
+// in the file, byte for byte, as the view always gave.
+TEST(DataViewWindow, ThreeRowsGiveTheSameBytesAsEver) {
+    MeasurementState m;
+    m.PotentialStep = 0.025;
+    m.PointPeriod = 0.0125;
+    m.CycleCount = 2;
+    buildSweepProgram(m, -0.2, -0.15);
+    sizeCapacitanceTable(m);
+    m.CapacitanceTable[1] = {41.2345678e-9, -3.25e-12, 1234.5e-9, 0, 0};
+    m.CycleIndex = 1;
+    m.PointIndex = 3;
+    struct Case {
+        int unit;
+        int capDecimals;
+        double damping;
+        bool cycles;
+        const char* header;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, 0.3, true, "Point\tCycle\tTime [s]\tE [V]\tC [nF]",
+         "    0\t1\t0.000\t-0.200\t41.235\n    1\t1\t0.013\t-0.175\t12.368\n"
+         "    2\t1\t0.025\t-0.150\t867.860"},
+        {2, 1, 0, false, "Point\tTime [s]\tE [V]\tC [uF]",
+         "    0\t0.000\t-0.200\t0.041235\n    1\t0.013\t-0.175\t-0.000003\n"
+         "    2\t0.025\t-0.150\t1.234500"},
+        {1, 4, 0, true, "Point\tCycle\tTime [s]\tE [V]\tC [nF]",
+         "    0\t1\t0.000\t-0.200\t41.23457\n    1\t1\t0.013\t-0.175\t-0.00325\n"
+         "    2\t1\t0.025\t-0.150\t1234.50000"},
+    };
+    TempProgramDir dir;
+    for (const Case& c : cases) {
+        TViewdata view{ProfileDocument{}};
+        GraphScale s;
+        s.CapUnitFactor = 1e-9;
+        s.CapDecimals = static_cast<std::uint8_t>(c.capDecimals);
+        s.DampingFactor = c.damping;
+        s.DampingComplement = 1 - c.damping;
+        QComboBox unit;
+        unit.addItems({"pF", "nF", "uF"});
+        unit.setCurrentIndex(c.unit);
+        view.setSource(&m, &s, &unit);
+        view.CheckBox2->setChecked(c.cycles);
+        view.Refresh();
+        EXPECT_EQ(view.Memo2->toPlainText(), c.header);
+        QStringList shown;
+        for (qsizetype i = 0; i < view.Memo1->lineCount(); ++i)
+            shown << view.Memo1->lineText(i);
+        EXPECT_EQ(shown.join(u'\n'), c.text);
+
+        view.BitBtn1Click();
+        EXPECT_EQ(QApplication::clipboard()->text(), c.text);
+
+        auto prompts = std::make_unique<RecordingPrompts>();
+        prompts->saveChoices.push_back(FileChoice{dir.filePath("t.txt"), 0});
+        view.setPrompts(std::move(prompts));
+        view.BitBtn2Click();
+        EXPECT_EQ(fileBytes(dir.filePath("t.txt")), QByteArray(c.header) + "\r\n" +
+                                                        QByteArray(c.text).replace("\n", "\r\n") +
+                                                        "\r\n");
+    }
 }
 
 TEST(DataViewWindow, ReadsItsKeysRefreshesAndWritesTheFile) {
@@ -125,6 +280,7 @@ TEST(DataViewWindow, ReadsItsKeysRefreshesAndWritesTheFile) {
 
     view.BitBtn1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), view.Memo1->toPlainText());
+    EXPECT_EQ(view.Memo1->selectedLines(), (std::pair<qsizetype, qsizetype>{0, 7}));
 
     auto prompts = std::make_unique<RecordingPrompts>();
     RecordingPrompts& p = *prompts;
@@ -167,6 +323,83 @@ TEST(DataViewWindow, AFailedWriteSaysSoAndKeepsTheOldFile) {
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_TRUE(p.errors[0].contains(QDir::toNativeSeparators(path))) << p.errors[0].toStdString();
     EXPECT_EQ(fileBytes(path), "old table\r\n");
+}
+
+// The table box: keys move the current line and the selection, the copy
+// key asks for the selected lines, and the screen stays on the current line.
+TEST(DataTextView, KeysMoveTheLineAndTheSelection) {
+    const MeasurementState m = longRun();
+    const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
+    DataTextView view;
+    view.resize(300, 200);
+    view.setTable(&table);
+    view.show();
+    int copies = 0;
+    QObject::connect(&view, &DataTextView::copyRequested, [&] { ++copies; });
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&view, &event);
+    };
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(view.currentLine(), 5);
+    EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{3, 5}));
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies, 1);
+
+    const int page = view.pageLineCount();
+    ASSERT_GT(page, 2);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(view.currentLine(), 5 + page);
+    EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{5 + page, 5 + page}));
+    EXPECT_FALSE(view.lineRect(view.currentLine()).isEmpty());
+    press(Qt::Key_End);
+    EXPECT_EQ(view.currentLine(), table.lineCount() - 1);
+    EXPECT_EQ(view.firstVisibleLine(), table.lineCount() - page);
+    EXPECT_EQ(view.lineAt(view.lineRect(view.currentLine()).center().y()), view.currentLine());
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{0, table.lineCount() - 1}));
+    EXPECT_EQ(view.firstVisibleLine(), 0);
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{0, table.lineCount() - 1}));
+}
+
+// Screen readers see the table as a list named "Data" with a line per item,
+// the current line focused.
+TEST(DataTextView, ScreenReadersSeeAListOfLines) {
+    const MeasurementState m = longRun();
+    const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
+    TViewdata window{ProfileDocument{}};
+    DataTextView& view = *window.Memo1;
+    window.show();
+    view.setTable(&table);
+    window.activateWindow();
+    view.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.hasFocus());
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Data");
+    EXPECT_EQ(list->childCount(), table.lineCount());
+    QAccessibleInterface* line = list->child(12345);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::ListItem);
+    EXPECT_EQ(line->text(QAccessible::Name), table.line(12345));
+    EXPECT_EQ(list->indexOfChild(line), 12345);
+    EXPECT_EQ(line->parent(), list);
+    EXPECT_TRUE(line->state().offscreen);
+
+    view.setCurrentLine(7);
+    QAccessibleInterface* focused = list->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), table.line(7));
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_TRUE(focused->state().selected);
+    EXPECT_FALSE(focused->state().offscreen);
 }
 
 } // namespace
