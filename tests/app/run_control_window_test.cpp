@@ -311,14 +311,14 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     const QString hint = w.BitBtnRun->toolTip();
 
     // 41 rows of 2,000,001 cells (656 MB) against an address space held to
-    // about 200 MB more than the program uses now.
+    // about 100 MB more than the program uses now.
     w.PotMaxEdit->setText("1000");
     w.PotStepEdit->setText("0.001");
     w.CyclesEdit->setText("40");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
-    tight.rlim_cur = addressSpaceBytes() + (200u << 20);
+    tight.rlim_cur = addressSpaceBytes() + (100u << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     b.prompts->answers = {QMessageBox::No};
     w.BitBtnRunClick();
