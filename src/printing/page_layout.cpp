@@ -3,6 +3,9 @@
 #include "core/fixed_notation.h"
 #include "core/nearest.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr double kCmPerInch = 2.54;
@@ -10,6 +13,21 @@ constexpr double kCmPerInch = 2.54;
 // Panel of the mock-up in portrait; landscape swaps the sides.
 const QRect kPortraitPanel(40, 24, 128, 180);
 const QRect kLandscapePanel(16, 50, 180, 128);
+
+// Margins are read leniently, so any number may arrive ("-1e300", "1e300").
+// Measured from the sheet's edge, a margin lies between none and the whole
+// side: clamped so, every shape of the page stays on the sheet and no
+// pixel computation leaves the int range. Margins within the sheet are
+// taken as they are, also two that overlap.
+double marginOnSheet(double margin, double side) {
+    if (!(margin > 0)) // NaN too
+        return 0;
+    return std::min(margin, std::max(side, 0.0));
+}
+
+int saturated(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 // Position and length along one side of the mock-up: `extent` pixels stand
 // for `paper` cm, of which `before` and `after` are margins.
@@ -20,8 +38,22 @@ struct Span {
 Span mapMargins(int extent, double paper, double before, double after) {
     if (!(paper > 0))
         return Span{0, extent};
+    before = marginOnSheet(before, paper);
+    after = marginOnSheet(after, paper);
     return Span{nearest(extent * before / paper),
                 nearest((paper - before - after) * extent / paper)};
+}
+
+// A margin of `cm` in device pixels at `dpi`, on a side of the sheet
+// `sheet` pixels long: the margin clamped to the sheet.
+long long marginPixels(int dpi, double cm, int sheet) {
+    const long double pixels = static_cast<long double>(dpi) * cm / kCmPerInch;
+    const long long side = std::max(sheet, 0);
+    if (!(pixels > 0))
+        return 0;
+    if (pixels >= static_cast<long double>(side))
+        return side;
+    return nearest(pixels);
 }
 
 } // namespace
@@ -62,8 +94,10 @@ MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const Pape
     l.gridCol1 = QRect(l.frame.left() + colWidth, l.frame.top(), colWidth, l.frame.height());
     l.gridCol2 = QRect(l.frame.left() + 3 * colWidth, l.frame.top(), colWidth, l.frame.height());
 
-    l.titleRule =
-        QRect(l.printArea.left(), l.printArea.top() + fontPointSize, l.printArea.width(), 1);
+    // The font size comes from the settings file as any integer.
+    l.titleRule = QRect(l.printArea.left(),
+                        saturated(static_cast<long long>(l.printArea.top()) + fontPointSize),
+                        l.printArea.width(), 1);
     l.curve = QRect(l.frame.left() + 1, l.frame.top() + nearest(l.frame.height() * 0.3),
                     nearest(l.frame.width() * 0.8), 4);
 
@@ -78,16 +112,23 @@ MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const Pape
 
 PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, double capAxisMin,
                           double capAxisMax, double potAxisMin, double potAxisMax) {
+    // Wide integers throughout: the metrics are whatever the printer reports.
     PageGeometry g;
-    g.ox = (m.paperWidth - m.width) / 2;
-    g.oy = (m.paperHeight - m.height) / 2;
-    g.left = nearest(m.dpiX * margins.left / kCmPerInch) - g.ox;
-    g.rightMargin = nearest(m.dpiX * margins.right / kCmPerInch) - g.ox;
-    g.top = nearest(m.dpiY * margins.top / kCmPerInch) - g.oy;
-    g.bottomMargin = nearest(m.dpiY * margins.bottom / kCmPerInch) - g.oy;
-    g.frameTop = g.top + (m.height - g.bottomMargin - g.top) / 2;
-    g.capScale = (m.height - g.top - g.bottomMargin) * 0.5 / (capAxisMax - capAxisMin);
-    g.potScale = (m.width - g.left - g.rightMargin) / (potAxisMax - potAxisMin);
+    const long long ox = (static_cast<long long>(m.paperWidth) - m.width) / 2;
+    const long long oy = (static_cast<long long>(m.paperHeight) - m.height) / 2;
+    const long long left = marginPixels(m.dpiX, margins.left, m.paperWidth) - ox;
+    const long long right = marginPixels(m.dpiX, margins.right, m.paperWidth) - ox;
+    const long long top = marginPixels(m.dpiY, margins.top, m.paperHeight) - oy;
+    const long long bottom = marginPixels(m.dpiY, margins.bottom, m.paperHeight) - oy;
+    g.ox = saturated(ox);
+    g.oy = saturated(oy);
+    g.left = saturated(left);
+    g.rightMargin = saturated(right);
+    g.top = saturated(top);
+    g.bottomMargin = saturated(bottom);
+    g.frameTop = saturated(top + (m.height - bottom - top) / 2);
+    g.capScale = static_cast<double>(m.height - top - bottom) * 0.5 / (capAxisMax - capAxisMin);
+    g.potScale = static_cast<double>(m.width - left - right) / (potAxisMax - potAxisMin);
     return g;
 }
 

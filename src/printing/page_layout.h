@@ -56,11 +56,15 @@ struct MockupLayout {
 // The mock-up for orientation item `orientation` (0 portrait, 1 landscape,
 // anything else keeps `currentPanel`), the sheet size, the margins and the
 // report font's size in points. A sheet without a size maps the margins to
-// nothing rather than dividing by zero.
+// nothing rather than dividing by zero; margins are clamped to the sheet as
+// for the page itself.
 MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const PaperSize& paper,
                           const PageMargins& margins, int fontPointSize);
 
 // The page of the printed report, in device pixels of the printable area.
+// Each margin is clamped to the sheet (no less than 0, no more than the
+// sheet's side), so that every edge lies on the sheet whatever number the
+// margin texts give; margins within the sheet are taken as they are.
 struct PageGeometry {
     int ox = 0; // unprintable border at the left and the top
     int oy = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 // An A4 sheet at 600 pixels per inch with a border of 100 pixels all round.
@@ -88,6 +91,53 @@ TEST(PageGeometry, MarginsBorderAndScales) {
     EXPECT_EQ(g.frameTop, 372 + (6814 - 372 - 372) / 2);
     EXPECT_DOUBLE_EQ(g.capScale, (6814 - 744) * 0.5 / 1e-7);
     EXPECT_DOUBLE_EQ(g.potScale, (4760 - 744) / 1.1);
+}
+
+// Margin texts are read leniently, so any number reaches the page: each
+// margin is clamped to the sheet, so every edge stays on it and no pixel
+// computation overflows.
+TEST(PageGeometry, MarginsOfAnySizeAreClampedToTheSheet) {
+    const PrinterMetrics m = a4(100); // 4960 x 7014 pixels, 100 of border
+    struct Case {
+        double margin;
+        int fromLeftEdge, fromTopEdge; // the margin in pixels from the sheet's edges
+    };
+    const Case cases[] = {
+        {-1e300, 0, 0},      {-1, 0, 0},           {0, 0, 0}, {2.0, 472, 472}, {25, 4960, 5906},
+        {1e300, 4960, 7014}, {std::nan(""), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        const PageGeometry g =
+            pageGeometry(m, PageMargins{c.margin, c.margin, c.margin, c.margin}, 0, 1e-7, 0, 1);
+        EXPECT_EQ(g.left, c.fromLeftEdge - 100);
+        EXPECT_EQ(g.rightMargin, c.fromLeftEdge - 100);
+        EXPECT_EQ(g.top, c.fromTopEdge - 100);
+        EXPECT_EQ(g.bottomMargin, c.fromTopEdge - 100);
+        // Every edge on the sheet, which spans -100 .. 4860 and -100 .. 6914.
+        for (int x : {g.left, m.width - g.rightMargin}) {
+            EXPECT_GE(x, -100);
+            EXPECT_LE(x, 4860);
+        }
+        for (int y : {g.top, g.frameTop, m.height - g.bottomMargin}) {
+            EXPECT_GE(y, -100);
+            EXPECT_LE(y, 6914);
+        }
+        EXPECT_TRUE(std::isfinite(g.capScale) && std::isfinite(g.potScale));
+
+        const MockupLayout l = mockupLayout(
+            0, QRect(), paperSizeCm(m), PageMargins{c.margin, c.margin, c.margin, c.margin}, 12);
+        EXPECT_GE(l.printArea.left(), 0);
+        EXPECT_GE(l.printArea.top(), 0);
+        EXPECT_LE(l.printArea.left() + std::max(l.printArea.width(), 0), 128);
+        EXPECT_LE(l.printArea.top() + std::max(l.printArea.height(), 0), 180);
+    }
+}
+
+TEST(Mockup, FontOfAnySizeDoesNotWrapTheTitleRule) {
+    const MockupLayout l = mockupLayout(0, QRect(), paperSizeCm(a4()), kTwoCm, INT_MAX);
+    EXPECT_EQ(l.titleRule.top(), INT_MAX);
+    EXPECT_GT(l.titleFontSize, 0);
 }
 
 TEST(FontPixelHeight, HalvesGoToEven) {
