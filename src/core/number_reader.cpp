@@ -24,14 +24,25 @@ int hexValue(QChar c) {
     return -1;
 }
 
-// The value of a malformed text: all digits before the first bad character.
+// The value of a malformed text: all digits before the first bad character,
+// read as one whole number and rounded once (adding digit by digit in
+// doubles rounds at every step beyond 2^53), the largest double beyond the
+// range.
 double digitsBefore(QStringView text, qsizetype bad) {
-    double v = 0;
+    std::string digits;
     for (qsizetype i = 0; i < bad; ++i) {
         if (isDigit(text[i]))
-            v = v * 10 + (text[i].unicode() - u'0');
+            digits.push_back(static_cast<char>(text[i].unicode()));
     }
-    return v > DBL_MAX ? DBL_MAX : v;
+    if (digits.size() <= 15) {
+        std::uint64_t v = 0; // exact
+        for (char d : digits)
+            v = v * 10 + static_cast<std::uint64_t>(d - '0');
+        return static_cast<double>(v);
+    }
+    double v = 0;
+    const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return res.ec == std::errc::result_out_of_range ? DBL_MAX : v;
 }
 
 // The value of a decimal text (digits, ".", digits, exponent) that lies

@@ -41,6 +41,9 @@ TEST(NumberReader, RealFormAndMalformedTexts) {
         {"\t5", 0},
         {".", 0},
         {"-1.5e3x", 15},
+        // Digits beyond 2^53 are rounded once, as a whole.
+        {"123456789012345678901234567890x", 123456789012345678901234567890.0},
+        {"12345678901234567.89x", 1234567890123456789.0},
         {"1e999", DBL_MAX},
         {"-1e999", -DBL_MAX},
         {"1e-999", 0},
