@@ -21,8 +21,16 @@ constexpr std::array<const char*, kSetupKeyCount> kKeys{
 // program's older copies too; a text that holds the character (pasted into a
 // control or the description) is written with the visible symbol for it,
 // U+241A, so that everything after it is still read.
+// For the same readers a line holding "[" ends the setup lines and the
+// description: a field text holding one (a typo: "1[") would hide every
+// later setup line, so that the file reopened with another sweep, and a
+// description line "[Data]" would turn the rest of the description into
+// data. Such a text is written with the full-width bracket U+FF3B, which
+// reads the same to the eye and, in a number, is as malformed as "[" (the
+// field "1[" reads 1 either way).
 void appendTextLine(std::string& out, QString text) {
     text.replace(QChar(0x1A), QChar(0x241A));
+    text.replace(u'[', QChar(0xFF3B));
     out += text.toUtf8().toStdString();
     out += "\r\n";
 }

@@ -64,7 +64,8 @@ void appendDataLine(std::string& out, double farads, double unitFactor, int deci
 // "[Info]", and under "[Data]" the recorded points in the display unit with
 // fileCapacitanceDecimals(unitFactor, capDecimals + 2) decimals. Every line
 // ends with CR LF; texts are UTF-8, a character 26 (which ends a file for
-// its readers) written as U+241A.
+// its readers) written as U+241A and a "[" (which ends the setup lines and
+// the description for them) as U+FF3B.
 QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
                                 const MeasurementState& m, double unitFactor, int capDecimals);
 

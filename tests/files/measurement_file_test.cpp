@@ -428,4 +428,36 @@ TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
     EXPECT_EQ(recorded(out.loaded->state), (Values{1e-12, 2e-12, 3e-12, 4e-12, 5e-12}));
 }
 
+// A "[" ends the setup lines and the description for every reader. Typed
+// into a field or the description it is written as U+FF3B: the file reads
+// back whole, with the same sweep, and a description line "[Data]" stays
+// description.
+TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
+    MeasurementState m;
+    m.PotentialStep = 0.001;
+    m.CycleCount = 2;
+    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    m.CycleIndex = 1;
+    m.PointIndex = 5;
+    SetupTexts setup = setupFor("pF", "2");
+    setup[SetupKey::CMin] = "1[";
+    setup[SetupKey::PotentialStep] = "50[";
+    const QByteArray bytes =
+        measurementFileBytes(setup, {"see [1]", "[Data]", "last"}, m, 1e-12, 2);
+    const QString bracket(QChar(0xFF3B));
+    const MeasurementFileContents contents = parseMeasurementFile(bytes);
+    EXPECT_EQ(contents.description,
+              (QStringList{"see " + bracket + "1]", bracket + "Data]", "last"}));
+    ASSERT_EQ(contents.assignments.size(), size_t(kSetupKeyCount));
+    EXPECT_EQ(contents.assignments.back().second, "2"); // the last line is read too
+    LoadBase fresh = baseProgram();
+    const LoadOutcome out = loadMeasurementFile(contents, fresh);
+    ASSERT_TRUE(out.loaded);
+    EXPECT_DOUBLE_EQ(out.loaded->state.PotentialStep, 0.05); // "50[" reads 50 mV either way
+    EXPECT_DOUBLE_EQ(out.loaded->potMax, 0.2);
+    EXPECT_EQ(out.loaded->skippedValues, 0);
+}
+
 } // namespace
