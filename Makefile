@@ -2,7 +2,17 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build run test bench clean
+# Checked builds, each in a folder of its own (see README, "Development").
+SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = measurement_file settings_file number_reader text_decoding page_geometry
+# ccache, where installed, keeps the rebuilds of the checked builds short.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
+.PHONY: deps configure build run test bench clean fuzz-deps fuzz sanitize sanitize-thread
 
 deps:
 	@sh tools/install-deps.sh
@@ -21,6 +31,52 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+
+# Every test with AddressSanitizer and UndefinedBehaviorSanitizer; the first
+# fault ends the test that met it.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DMORVANE_SANITIZE=address,undefined $(LAUNCHER) >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizer/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+# The tests that run the measurement's threads, with ThreadSanitizer.
+sanitize-thread: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DMORVANE_SANITIZE=thread $(LAUNCHER) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread-tests
+	@set -e; for t in $$(cat $(TSAN_BUILD)/thread-tests.txt); do \
+		echo "== $$t"; \
+		QT_QPA_PLATFORM=offscreen \
+		TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitizer/tsan.supp" \
+		"$$t" --gtest_brief=1; \
+	done
+
+# Each fuzz target for FUZZ_SECONDS under libFuzzer (clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer), starting from fuzz/corpus/<target> and growing
+# a working corpus in $(FUZZ_BUILD)/corpus/<target>. A finding stops the run
+# and is written to $(FUZZ_BUILD)/findings/<target>/.
+fuzz-deps:
+	@sh tools/install-deps.sh fuzz
+
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DMORVANE_FUZZING=ON -DMORVANE_SANITIZE=address,undefined $(LAUNCHER) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		echo "== $$t: $(FUZZ_SECONDS) s"; \
+		mkdir -p $(FUZZ_BUILD)/findings/$$t; \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
+			$(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t; \
+	done
 
 clean:
 	rm -rf $(BUILD)

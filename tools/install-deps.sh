@@ -1,8 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, or says which to install.
+# Installs the Debian packages the build and the tests need, or says which to
+# install. `install-deps.sh fuzz` does the same for the fuzz targets' own
+# compiler (clang and its sanitizer and libFuzzer runtimes), which `make fuzz`
+# alone needs: `make run` and `make test` build with g++.
 set -e
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils"
+FUZZ_PACKAGES="clang libclang-rt-dev"
+if [ "$1" = "fuzz" ]; then
+    PACKAGES="$PACKAGES $FUZZ_PACKAGES"
+fi
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
