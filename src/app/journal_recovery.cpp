@@ -1,0 +1,105 @@
+#include "app/journal_recovery.h"
+
+#include "app/Sdimain.h"
+#include "files/document_commands.h"
+#include "widgets/prompts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+
+namespace {
+
+// The run's start as the journal's setup lines give it; else the time its
+// name gives, in the system's format; else its name.
+QString startTimeOf(const MeasurementFileContents& contents, const HeldJournal& journal) {
+    QString start;
+    for (const auto& [key, value] : contents.assignments)
+        if (key == SetupKey::DateTime)
+            start = value;
+    if (!start.trimmed().isEmpty())
+        return start;
+    if (const QDateTime t = journal.startedUtc(); t.isValid())
+        return QLocale::system().toString(t.toLocalTime(), QLocale::ShortFormat);
+    return journal.path().section(u'/', -1);
+}
+
+} // namespace
+
+WindowCrashProtection::WindowCrashProtection(TSDIAppForm& window, QString folder)
+    : window_(window), folder_(folder), protection_(std::move(folder)) {
+    label_ = new QLabel(window.statusBar());
+    label_->setObjectName(QStringLiteral("CrashProtectionLabel"));
+    label_->setAccessibleDescription(QStringLiteral("Crash protection"));
+    label_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    window.statusBar()->addPermanentWidget(label_);
+    label_->hide();
+    window.documents().setCrashProtection(&protection_);
+}
+
+WindowCrashProtection::~WindowCrashProtection() {
+    window_.documents().setCrashProtection(nullptr);
+}
+
+void WindowCrashProtection::runStarted() {
+    const TSDIAppForm& w = window_;
+    // The data lines are written as Save writes them: in the unit of the
+    // capacitance list, with the decimals of the display scale.
+    protection_.runStarted(w.documents().measurementFileBytes(), w.Measurement,
+                           displayUnitFactor(w.CurrUnitBox->currentIndex(), w.Scale.CapUnitFactor),
+                           w.Scale.CapDecimals);
+    showStatus();
+}
+
+void WindowCrashProtection::pointsStored() {
+    protection_.pointsStored(window_.Measurement);
+    showStatus();
+}
+
+void WindowCrashProtection::runStopped() {
+    protection_.runStopped(window_.Measurement.DataSaved);
+    showStatus();
+}
+
+void WindowCrashProtection::showStatus() {
+    const QString text = protection_.statusText();
+    if (label_->text() == text)
+        return;
+    label_->setText(text);
+    label_->setVisible(!text.isEmpty());
+}
+
+void WindowCrashProtection::offerRecovery() {
+    UserPrompts& prompts = window_.prompts();
+    for (HeldJournal& journal : findOrphanedJournals(folder_)) {
+        QString error;
+        const auto contents = readJournal(journal.path(), &error);
+        if (!contents) {
+            prompts.showError(window_.windowTitle(), error);
+            continue;
+        }
+        const QString start = startTimeOf(*contents, journal);
+        const auto answer = prompts.askYesNoCancel(
+            window_.windowTitle(),
+            QStringLiteral("A measurement from %1 was not saved (the program ended "
+                           "unexpectedly). Recover it?")
+                .arg(start));
+        if (answer == QMessageBox::Yes) {
+            if (window_.documents().openRecovered(*contents, journal.path()))
+                protection_.adopt(std::move(journal));
+        } else if (answer == QMessageBox::No) {
+            const auto sure = prompts.askYesNoCancel(
+                window_.windowTitle(),
+                QStringLiteral("Delete the measurement from %1? It cannot be recovered "
+                               "afterwards.")
+                    .arg(start));
+            if (sure == QMessageBox::Yes && !journal.remove(&error))
+                prompts.showError(window_.windowTitle(),
+                                  QStringLiteral("The measurement from %1 was not deleted: %2")
+                                      .arg(start, error));
+        }
+        // Cancel, or a journal kept: the lock goes with it, for the next start.
+    }
+    showStatus();
+}
