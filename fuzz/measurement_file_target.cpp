@@ -221,6 +221,14 @@ void checkLayout(const LoadedMeasurement& loaded, const std::vector<double>& val
                                        ", expected " + std::to_string(recorded));
 }
 
+// A text as the file holds it: the characters that would end the file or a
+// section for its readers (Ctrl-Z, "[") as their look-alikes.
+QString asWritten(QString text) {
+    text.replace(QChar(0x1A), QChar(0x241A));
+    text.replace(u'[', QChar(0xFF3B));
+    return text;
+}
+
 // The file saved as the Save command writes it, and opened again in the
 // same program: the same measurement, every value within half a step of
 // the last decimal written, which is never coarser than 1 pF.
@@ -254,9 +262,7 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     for (const auto& [key, value] : again.assignments)
         reread[static_cast<size_t>(key)] = value;
     for (int k = 0; k < kSetupKeyCount; ++k) {
-        QString expected = written.values[static_cast<size_t>(k)];
-        expected.replace(QChar(0x1A), QChar(0x241A));
-        expected.replace(u'[', QChar(0xFF3B));
+        const QString expected = asWritten(written.values[static_cast<size_t>(k)]);
         FUZZ_CHECK(reread[static_cast<size_t>(k)] == expected,
                    "the saved line " + setupKeyText(static_cast<SetupKey>(k)).toStdString() +
                        shown(expected) + " reads back as " +
@@ -285,7 +291,8 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
                "the indices reopen as cycle " + std::to_string(m2.CycleIndex) + " point " +
                    std::to_string(m2.PointIndex) + ", were " + std::to_string(m.CycleIndex) + " " +
                    std::to_string(m.PointIndex));
-    FUZZ_CHECK(l2.startTime == written[SetupKey::DateTime], "the start time reopens otherwise");
+    FUZZ_CHECK(l2.startTime == asWritten(written[SetupKey::DateTime]),
+               "the start time reopens otherwise");
 
     std::vector<double> first;
     forEachRecordedPoint(m, [&](int, int, double v) { first.push_back(v); });
@@ -336,5 +343,14 @@ void fuzzMeasurementFile(const std::uint8_t* data, std::size_t size) {
     const Program opened = afterSetup(start, assignments);
     const double factor = displayUnitFactor(opened.unitIndex, start.scaleUnitFactor);
     checkLayout(*outcome.loaded, values, factor);
-    checkSaveAndReopen(contents, *outcome.loaded, opened);
+    // A line may hold several keys, and each takes the text after the line's
+    // first "=": a field text that holds another key ("P min=3" typed into
+    // the cycle count, or read from such a line) is read back into both
+    // fields, as the format says. Only files with such texts are left out.
+    bool holdsAKey = false;
+    for (const QString& text : opened.texts.values)
+        for (int k = 0; k < kSetupKeyCount; ++k)
+            holdsAKey = holdsAKey || text.contains(setupKeyText(static_cast<SetupKey>(k)));
+    if (!holdsAKey)
+        checkSaveAndReopen(contents, *outcome.loaded, opened);
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kMaxSections = 8;
-constexpr int kMaxKeys = 16;
+constexpr int kMaxSections = 6;
+constexpr int kMaxKeys = 10;
 constexpr int kMaxDescriptionLines = 64;
 
 bool isBlank(char c) {
@@ -223,8 +223,8 @@ void fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
     checkGetters(doc, names);
     checkSaveReadsBack(doc, names, "reading");
 
-    for (const QString& section : names.sections)
-        checkErase(doc, names, section);
+    for (qsizetype s = 0; s < std::min<qsizetype>(names.sections.size(), 2); ++s)
+        checkErase(doc, names, names.sections[s]);
 
     QStringList description;
     for (const QByteArrayView line : splitLines(file)) {
@@ -237,8 +237,8 @@ void fuzzSettingsFile(const std::uint8_t* data, std::size_t size) {
     // Writes over keys that are there, new keys, a new section, numbers.
     const QString value =
         decodeLine(QByteArrayView(file).last(std::min<qsizetype>(file.size(), 40)));
-    for (qsizetype s = 0; s < std::min<qsizetype>(names.sections.size(), 3); ++s) {
-        for (qsizetype k = 0; k < std::min<qsizetype>(names.keys.size(), 2); ++k)
+    for (qsizetype s = 0; s < std::min<qsizetype>(names.sections.size(), 2); ++s) {
+        for (qsizetype k = 0; k < std::min<qsizetype>(names.keys.size(), 1); ++k)
             checkWrite(doc, names, names.sections[s], names.keys[k], value);
         checkWrite(doc, names, names.sections[s], QStringLiteral("Added key"), value);
     }

@@ -29,6 +29,10 @@ int saturated(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
+// A shape of the mock-up this far off its panel is as unseen as one further
+// off; closer to the int limits its rectangle could not even be formed.
+constexpr long long kFarOff = 1 << 24;
+
 // Position and length along one side of the mock-up: `extent` pixels stand
 // for `paper` cm, of which `before` and `after` are margins.
 struct Span {
@@ -95,8 +99,8 @@ MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const Pape
     l.gridCol2 = QRect(l.frame.left() + 3 * colWidth, l.frame.top(), colWidth, l.frame.height());
 
     // The font size comes from the settings file as any integer.
-    l.titleRule = QRect(l.printArea.left(),
-                        saturated(static_cast<long long>(l.printArea.top()) + fontPointSize),
+    const long long ruleTop = static_cast<long long>(l.printArea.top()) + fontPointSize;
+    l.titleRule = QRect(l.printArea.left(), saturated(std::clamp(ruleTop, -kFarOff, kFarOff)),
                         l.printArea.width(), 1);
     l.curve = QRect(l.frame.left() + 1, l.frame.top() + nearest(l.frame.height() * 0.3),
                     nearest(l.frame.width() * 0.8), 4);

@@ -135,8 +135,10 @@ TEST(PageGeometry, MarginsOfAnySizeAreClampedToTheSheet) {
 }
 
 TEST(Mockup, FontOfAnySizeDoesNotWrapTheTitleRule) {
+    // The rule lies below the panel, and its rectangle has a bottom edge.
     const MockupLayout l = mockupLayout(0, QRect(), paperSizeCm(a4()), kTwoCm, INT_MAX);
-    EXPECT_EQ(l.titleRule.top(), INT_MAX);
+    EXPECT_GT(l.titleRule.top(), l.panel.height());
+    EXPECT_EQ(l.titleRule.bottom(), l.titleRule.top());
     EXPECT_GT(l.titleFontSize, 0);
 }
 
