@@ -73,7 +73,8 @@ fuzz: fuzz-deps
 		echo "== $$t: $(FUZZ_SECONDS) s"; \
 		mkdir -p $(FUZZ_BUILD)/findings/$$t; \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+		$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
 			-artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
 			$(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t; \
 	done

@@ -87,8 +87,12 @@ ProfileDocument ProfileDocument::load(const QString& path) {
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {
     ProfileDocument doc;
     QByteArrayView text(bytes);
+    // Every mark at the start goes, should a tool have added one to a file
+    // that had one: a mark left in the first line would hide its header
+    // until the next save dropped the mark and the section came to light,
+    // with other values.
     const bool byteOrderMark = text.startsWith(kByteOrderMark);
-    if (byteOrderMark)
+    while (text.startsWith(kByteOrderMark))
         text = text.sliced(kByteOrderMark.size());
     const auto lines = splitLines(text);
     doc.lines_.reserve(lines.size());

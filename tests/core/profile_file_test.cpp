@@ -73,6 +73,9 @@ TEST(ProfileFile, AByteOrderMarkIsSkippedAndNotWrittenAgain) {
          "C min", "[Info]\r\nx=\r\n\r\n[Setup]\r\nC min=6\r\n"},
         {"a mark before a comment", "\xEF\xBB\xBF; made by hand\n[Setup]\nC min=5\n", "C min",
          "; made by hand\r\n[Setup]\r\nC min=6\r\n"},
+        // A file that got a second mark reads as it will after it is saved.
+        {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Setup]\r\nC min=5\r\n", "C min",
+         "[Setup]\r\nC min=6\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
