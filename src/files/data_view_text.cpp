@@ -26,8 +26,10 @@ void appendInteger(std::string& out, long long value, int width = 0) {
     out.append(buf, res.ptr);
 }
 
-// Builds a long text piece by piece into `out` (QString or QByteArray),
-// room for the whole reserved from the size of the first piece.
+// Builds a long text piece by piece into `out` (QString or QByteArray).
+// Room for the whole is reserved first, so that the text is never moved
+// while it grows: as much per line as the first piece takes or the last
+// line, whichever is more (point numbers and times only get longer).
 template <class Text>
 bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsizetype count,
                     std::string_view lineEnd, const DataViewProgress& progress) {
@@ -37,7 +39,10 @@ bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsiz
         piece.clear();
         table.appendLines(piece, first + done, n, lineEnd);
         if (done == 0 && n < count) {
-            const double perLine = double(piece.size()) / double(n);
+            std::string last;
+            table.appendLines(last, first + count - 1, 1, lineEnd);
+            const double perLine =
+                std::max(double(piece.size()) / double(n), double(last.size()));
             out.reserve(out.size() + qsizetype(perLine * double(count) * 1.02) + 64);
         }
         if constexpr (std::is_same_v<Text, QString>)

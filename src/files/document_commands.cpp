@@ -1,5 +1,6 @@
 #include "files/document_commands.h"
 
+#include "core/background_call.h"
 #include "files/atomic_file.h"
 #include "files/run_journal.h"
 #include "widgets/prompts.h"
@@ -30,6 +31,15 @@ QString documentCaption(const QString& path) {
 
 DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts)
     : window_(window), prompts_(std::move(prompts)) {}
+
+template <class Work> auto DocumentCommands::fileWork(Work&& work) {
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
+    return runInBackground(std::forward<Work>(work));
+}
 
 QString DocumentCommands::caption() const {
     return documentCaption(window_.documentFileName());
@@ -66,6 +76,9 @@ DocumentCommands::Extent DocumentCommands::extent() {
 }
 
 bool DocumentCommands::confirmClose() {
+    // A close asked for while a file is written waits for the next request.
+    if (busy_)
+        return false;
     if (window_.measurement().DataSaved)
         return true;
     if (leaveAgreed_ && *leaveAgreed_ == extent())
@@ -116,8 +129,14 @@ void DocumentCommands::open() {
     // failed open leaves the measurement as it was.
     QString error;
     std::optional<long long> skipped;
-    if (auto bytes = readWholeFile(path, &error)) {
-        skipped = loadIntoWindow(parseMeasurementFile(std::move(*bytes)), error);
+    auto contents = fileWork([&]() -> std::optional<MeasurementFileContents> {
+        auto bytes = readWholeFile(path, &error);
+        if (!bytes)
+            return std::nullopt;
+        return parseMeasurementFile(std::move(*bytes));
+    });
+    if (contents) {
+        skipped = loadIntoWindow(*contents, error);
         if (!skipped)
             error = QStringLiteral("Cannot open ") + QFileInfo(path).filePath() +
                     QStringLiteral("\n") + error;
@@ -213,11 +232,16 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
 
     const QString saved = window_.statusText();
     window_.setStatusText(QStringLiteral("Saving"));
-    const bool written = writeFile(path, window_.measurementFileBytes());
+    // During a run the file is written here, the run's points waiting for
+    // the window until it is done, so that the data count as saved exactly
+    // as far as the file holds them.
+    const Extent inFile = extent();
+    const bool written = writeFile(path, window_.measurementFileBytes(), !window_.runInProgress());
     window_.setStatusText(saved);
     if (!written)
         return SaveOutcome::Failed;
-    m.DataSaved = true;
+    // Points stored while the file was written are not in it.
+    m.DataSaved = extent() == inFile;
     m.NewData = false;
     if (protection_)
         protection_->measurementSaved();
@@ -242,9 +266,10 @@ void DocumentCommands::exit() {
     window_.closeWindow();
 }
 
-bool DocumentCommands::writeFile(const QString& path, const QByteArray& bytes) {
+bool DocumentCommands::writeFile(const QString& path, const QByteArray& bytes, bool aside) {
     QString error;
-    if (replaceFile(path, bytes, &error))
+    const auto write = [&] { return replaceFile(path, bytes, &error); };
+    if (aside ? fileWork(write) : write())
         return true;
     prompts_().showError(caption(), error);
     return false;

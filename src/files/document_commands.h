@@ -90,7 +90,7 @@ public:
     // Whether the main window may close, however the close was asked for
     // (Exit, its title bar, the window manager, the end of the session): asks
     // as Exit does. Data the operator already agreed to leave are not asked
-    // about twice.
+    // about twice. Never while a file is being read or written.
     bool confirmClose();
 
     // Opens a run journal left by a program that ended unexpectedly, as
@@ -123,7 +123,12 @@ private:
     // with the reason in `error`.
     std::optional<long long> loadIntoWindow(const MeasurementFileContents& contents,
                                             QString& error);
-    bool writeFile(const QString& path, const QByteArray& bytes);
+    // Writes the file; `aside`: through fileWork.
+    bool writeFile(const QString& path, const QByteArray& bytes, bool aside = true);
+    // Runs the reading or writing of a file on a thread of its own: the
+    // window keeps painting its status ("Saving", "Loading") meanwhile, and
+    // no other file command starts until it is done.
+    template <class Work> auto fileWork(Work&& work);
     QString caption() const;
     Extent extent();
 
@@ -132,4 +137,6 @@ private:
     CrashProtection* protection_ = nullptr;
     // The unsaved data the operator agreed to leave when the window closes.
     std::optional<Extent> leaveAgreed_;
+    // A file is being read or written.
+    bool busy_ = false;
 };

@@ -1,33 +1,95 @@
 #include "printing/print_command.h"
 
+#include "core/background_call.h"
 #include "printing/printbox.h"
 #include "printing/printwn.h"
 #include "printing/report_printer.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <new>
+
+namespace {
+
+// Shows a change of the box: queued to the window thread from the job's
+// thread, in the order the job made them; on the window thread itself, which
+// then does not return to its event loop until the job is done, at once and
+// repainted by hand.
+template <class Change> void showInBox(TPrintBox1& box, QWidget* changed, Change change) {
+    if (QThread::currentThread() != box.thread()) {
+        QMetaObject::invokeMethod(&box, std::move(change), Qt::QueuedConnection);
+        return;
+    }
+    change();
+    changed->repaint();
+}
+
+} // namespace
 
 void printReportCommand(TPage& page, TPrintBox1& box, const ReportSource& source,
                         const std::function<void(const QString&)>& showError, QWidget* parent) {
-    // The job runs on this thread without returning to the event loop, so
-    // the box is repainted by hand at each change.
     box.Status->setText(QStringLiteral("Data printing..."));
+    box.Progress->setValue(0);
+    // While the job runs the windows keep painting, but only the box takes
+    // input: no second command starts in the middle of the job.
+    const Qt::WindowModality modality = box.windowModality();
+    box.setWindowModality(Qt::ApplicationModal);
     box.show();
     box.repaint();
 
+    // The job prints the data as they were when Print was chosen, from
+    // copies: a run may store further points meanwhile, and each redraw of
+    // the screen moves the smoothing state of the display scale.
+    ReportSource job = source;
+    MeasurementState measurement;
+    GraphScale scale;
+    if (source.scale) {
+        scale = *source.scale;
+        job.scale = &scale;
+    }
+    bool aside = true;
+    if (source.measurement) {
+        try {
+            measurement = *source.measurement;
+            job.measurement = &measurement;
+        } catch (const std::bad_alloc&) {
+            // No room for a copy of a huge table: the job runs on the data
+            // themselves, and the window waits for it.
+            aside = false;
+        }
+    }
+
+    ReportPrinter& printer = page.printer();
+    const auto askFileName = printer.askFileName;
+    if (aside) {
+        // The file dialog belongs to the window thread.
+        printer.askFileName = [&](const QString& suggested, QWidget* owner) {
+            QString name;
+            QMetaObject::invokeMethod(
+                &box, [&] { name = askFileName(suggested, owner); }, Qt::BlockingQueuedConnection);
+            return name;
+        };
+    }
     ReportProgress progress;
     progress.curve = [&box](int percent) {
-        box.Progress->setValue(percent);
-        box.Progress->repaint();
+        showInBox(box, box.Progress, [&box, percent] { box.Progress->setValue(percent); });
     };
     progress.textPhase = [&box] {
-        box.Status->setText(QStringLiteral("Info text..."));
-        box.Status->repaint();
+        showInBox(box, box.Status, [&box] { box.Status->setText(QStringLiteral("Info text...")); });
     };
 
-    const PrintResult result = printReport(page.printer(), page.pageSettings(), page.reportFont(),
-                                           source, progress, parent);
+    const ReportPageSettings settings = page.pageSettings();
+    const QFont font = page.reportFont();
+    const auto print = [&] { return printReport(printer, settings, font, job, progress, parent); };
+    const PrintResult result = aside ? runInBackground(print, QEventLoop::AllEvents) : print();
+    printer.askFileName = askFileName;
+    // The smoothing state is left at the last value printed.
+    if (source.scale)
+        source.scale->SmoothedValue = scale.SmoothedValue;
+
     box.hide();
+    box.setWindowModality(modality);
     if (result.outcome == PrintResult::Failed && showError)
         showError(result.error);
 }

@@ -1,0 +1,276 @@
+// The large commands on a measurement of a million points (100 cycles of
+// 10,001): save, open, export, the data view's file and copy, and print to a
+// PDF file, each through the command the window runs. Beside the time of
+// each, "stall_ms" is the longest the window's event loop went without
+// turning while the command ran (a 1 ms timer watches it): what the operator
+// sees as a window that does not paint or answer.
+#include "core/profile_file.h"
+#include "files/document_commands.h"
+#include "files/text_export.h"
+#include "files/viewdta.h"
+#include "printing/print_command.h"
+#include "printing/printbox.h"
+#include "printing/printwn.h"
+#include "printing/report_printer.h"
+#include "widgets/prompts.h"
+
+#include "bench_support.h"
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The longest time between two turns of the event loop, from start() on.
+class StallWatch {
+public:
+    StallWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { turn(); });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void stop() {
+        turn();
+        timer_.stop();
+    }
+    double longestMs() const { return double(longest_) / 1e6; }
+
+private:
+    void turn() {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// Runs `command` once per iteration under the watch.
+template <class Command> void watched(benchmark::State& state, Command command) {
+    StallWatch watch;
+    for (auto _ : state) {
+        watch.start();
+        command();
+        watch.stop();
+    }
+    state.counters["stall_ms"] = watch.longestMs();
+}
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A million points on the default axes, in nF with 2 decimals.
+const MeasurementState& million() {
+    static const MeasurementState m = [] {
+        MeasurementState s = noisyMeasurement(100, 10000);
+        s.PointPeriod = 0.01;
+        s.SweepSpeed = 0.011;
+        s.DataSaved = false;
+        s.NewData = false;
+        return s;
+    }();
+    return m;
+}
+
+SetupTexts setupTexts() {
+    SetupTexts t;
+    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
+    t[SetupKey::CMin] = "0";
+    t[SetupKey::CMax] = "100";
+    t[SetupKey::CUnits] = "nF";
+    t[SetupKey::Damping] = "0";
+    t[SetupKey::DampingUnits] = "%";
+    t[SetupKey::PMin] = "-100";
+    t[SetupKey::PMax] = "1000";
+    t[SetupKey::SweepSpeed] = "11";
+    t[SetupKey::PotentialStep] = "0.22";
+    t[SetupKey::Cycles] = "100";
+    return t;
+}
+
+// Every file dialog answers with the same file.
+class SameFile : public UserPrompts {
+public:
+    explicit SameFile(QString path) : path_(std::move(path)) {}
+    QMessageBox::StandardButton askYesNoCancel(const QString&, const QString&) override {
+        return QMessageBox::No;
+    }
+    void showError(const QString&, const QString& text) override { error = text; }
+    void showInformation(const QString&, const QString&) override {}
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) override {
+        return FileChoice{path_, 0};
+    }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) override {
+        return FileChoice{path_, 0};
+    }
+    QString error;
+
+private:
+    QString path_;
+};
+
+// The main window as the document commands see it, holding the million
+// points and building its files as the program does.
+class BenchWindow : public DocumentWindow {
+public:
+    MeasurementState m = million();
+    QString fileName, status;
+
+    MeasurementState& measurement() override { return m; }
+    QString documentFileName() const override { return fileName; }
+    void setDocumentFileName(const QString& p) override { fileName = p; }
+    void setCaption(const QString&) override {}
+    QString statusText() const override { return status; }
+    void setStatusText(const QString& t) override { status = t; }
+    QString initialDirectory() const override { return folder().path(); }
+    void setInitialDirectory(const QString&) override {}
+    bool runInProgress() const override { return false; }
+    void stopRun() override {}
+    QByteArray measurementFileBytes() const override {
+        return ::measurementFileBytes(setupTexts(), {"A million points"}, m, 1e-9, 2);
+    }
+    QByteArray textExportBytes() const override {
+        return ::textExportBytes(setupTexts(), {"A million points"}, m, 1e-9, 2);
+    }
+    LoadBase loadBase() const override {
+        LoadBase b;
+        b.sweepText = "11";
+        b.stepText = "0.22";
+        b.cyclesText = "100";
+        b.potMinText = "-100";
+        b.potMaxText = "1000";
+        b.unitIndex = 1;
+        b.scaleUnitFactor = 1e-9;
+        b.SweepSpeed = 0.011;
+        b.PotentialStep = 0.00022;
+        b.PointPeriod = 0.02;
+        b.CycleCount = 100;
+        return b;
+    }
+    void applyLoadedFile(const MeasurementFileContents&, LoadedMeasurement&& loaded) override {
+        m = std::move(loaded.state);
+    }
+    void measurementCleared() override {}
+    void measurementLoaded() override {}
+    void closeWindow() override {}
+};
+
+struct Documents {
+    BenchWindow window;
+    SameFile prompts;
+    DocumentCommands commands{window, [this]() -> UserPrompts& { return prompts; }};
+    explicit Documents(const QString& name) : prompts(folder().filePath(name)) {}
+};
+
+void BM_SaveCommand(benchmark::State& state) {
+    Documents d("save.cyc");
+    watched(state, [&] {
+        d.window.m.DataSaved = false;
+        if (!d.commands.save())
+            state.SkipWithError("save failed");
+    });
+}
+BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond);
+
+void BM_OpenCommand(benchmark::State& state) {
+    Documents d("open.cyc");
+    d.commands.save();
+    watched(state, [&] {
+        d.window.m.CycleIndex = 0;
+        d.commands.open();
+        if (d.window.m.CycleIndex != 100 || !d.prompts.error.isEmpty())
+            state.SkipWithError("open failed");
+    });
+}
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCommand(benchmark::State& state) {
+    Documents d("export.txt");
+    watched(state, [&] {
+        if (!d.commands.FileWriteText(folder().filePath("export.txt")))
+            state.SkipWithError("export failed");
+    });
+}
+BENCHMARK(BM_ExportCommand)->Unit(benchmark::kMillisecond);
+
+// The data view shown on the million points.
+struct View {
+    const MeasurementState& m = million();
+    GraphScale scale;
+    QComboBox unit;
+    TViewdata view{ProfileDocument{}};
+    SameFile* prompts;
+    View() {
+        scale.CapUnitFactor = 1e-9;
+        scale.CapDecimals = 2;
+        scale.DampingFactor = 0.3;
+        scale.DampingComplement = 0.7;
+        unit.addItems({"pF", "nF"});
+        unit.setCurrentIndex(1);
+        view.setSource(&m, &scale, &unit);
+        auto p = std::make_unique<SameFile>(folder().filePath("view.txt"));
+        prompts = p.get();
+        view.setPrompts(std::move(p));
+        view.show();
+    }
+};
+
+void BM_DataViewFileCommand(benchmark::State& state) {
+    View v;
+    watched(state, [&] {
+        v.view.BitBtn2Click();
+        if (!v.prompts->error.isEmpty())
+            state.SkipWithError("write failed");
+    });
+}
+BENCHMARK(BM_DataViewFileCommand)->Unit(benchmark::kMillisecond);
+
+void BM_DataViewCopyCommand(benchmark::State& state) {
+    View v;
+    watched(state, [&] { v.view.BitBtn1Click(); });
+}
+BENCHMARK(BM_DataViewCopyCommand)->Unit(benchmark::kMillisecond);
+
+void BM_PrintCommand(benchmark::State& state) {
+    TPage page{ProfileDocument{}};
+    TPrintBox1 box;
+    page.printer().selectPdfFile();
+    page.printer().askFileName = [](const QString&, QWidget*) {
+        return folder().filePath("report.pdf");
+    };
+    GraphScale scale;
+    scale.PotAxisMin = -0.1;
+    scale.PotAxisMax = 1.0;
+    scale.CapAxisMax = 100e-9;
+    scale.DampingFactor = 0;
+    scale.DampingComplement = 1;
+    ReportSource source;
+    source.measurement = &million();
+    source.scale = &scale;
+    source.description = {QStringLiteral("A million points")};
+    watched(state, [&] {
+        printReportCommand(page, box, source,
+                           [&](const QString&) { state.SkipWithError("print failed"); });
+    });
+}
+BENCHMARK(BM_PrintCommand)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}
