@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <new>
@@ -123,7 +124,7 @@ TViewdata::TViewdata(const ProfileDocument& ini, QWidget* parent)
     CheckBox5->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
 
     for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
-        connect(c, &QCheckBox::clicked, this, &TViewdata::Refresh);
+        connect(c, &QCheckBox::clicked, this, &TViewdata::columnsChanged);
     connect(Memo1, &DataTextView::copyRequested, this, &TViewdata::copySelectedLines);
     connect(BitBtn1, &QPushButton::clicked, this, &TViewdata::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TViewdata::BitBtn2Click);
@@ -165,6 +166,18 @@ void TViewdata::Refresh() {
         table_ = DataViewTable();
     }
     Memo1->setTable(&table_);
+}
+
+void TViewdata::columnsChanged() {
+    // The table is listed again with the new columns where the operator was
+    // reading it.
+    const qsizetype first = Memo1->firstVisibleLine();
+    const qsizetype current = Memo1->currentLine();
+    Refresh();
+    if (current < Memo1->lineCount()) {
+        Memo1->verticalScrollBar()->setValue(int(first));
+        Memo1->setCurrentLine(current);
+    }
 }
 
 bool TViewdata::runWithProgress(const QString& label,

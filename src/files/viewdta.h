@@ -43,6 +43,8 @@ public:
     void Button1Click();
     // The copy key in the table: the selected lines to the clipboard.
     void copySelectedLines();
+    // A column box clicked: Refresh, staying at the same lines.
+    void columnsChanged();
 
     DataViewColumns columns() const;
     // The table as the last Refresh made it.

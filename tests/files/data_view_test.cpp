@@ -298,6 +298,27 @@ TEST(DataViewWindow, ReadsItsKeysRefreshesAndWritesTheFile) {
     EXPECT_TRUE(p.errors.isEmpty());
 }
 
+// A column ticked off or on lists the table again where it was read.
+TEST(DataViewWindow, AColumnTickedKeepsThePlace) {
+    const MeasurementState m = longRun();
+    const GraphScale s = smoothedNanofarads();
+    QComboBox unit;
+    unit.addItems({"pF", "nF"});
+    unit.setCurrentIndex(1);
+    TViewdata view{ProfileDocument{}};
+    view.setSource(&m, &s, &unit);
+    view.show();
+    view.Memo1->setCurrentLine(12345);
+    const qsizetype first = view.Memo1->firstVisibleLine();
+    ASSERT_GT(first, 0);
+    view.CheckBox3->click();
+    EXPECT_EQ(view.Memo2->toPlainText(), "Point\tCycle\tE [V]\tC [nF]");
+    EXPECT_EQ(view.Memo1->firstVisibleLine(), first);
+    EXPECT_EQ(view.Memo1->currentLine(), 12345);
+    EXPECT_EQ(view.Memo1->lineText(12345),
+              DataViewTable({true, true, false, true, true}, m, s, 1e-9).line(12345));
+}
+
 // Writing the view's file on a full disk fails with a message that names
 // the file and the reason, and the old file stays as it was.
 TEST(DataViewWindow, AFailedWriteSaysSoAndKeepsTheOldFile) {
