@@ -1,6 +1,8 @@
 // Save and open a measurement of 1,000,000 values (100 cycles of 10,001
-// points), each beside the time of merely writing or reading the same bytes,
-// and the data view's Refresh of 220,100 rows.
+// points), each beside the time of merely writing or reading the same bytes;
+// the text export of those values; the data view's Refresh of 220,100 rows,
+// and on the million points its showing (with the peak memory it adds),
+// scrolling, a column ticked, its file and the bytes of that file.
 #include "core/profile_file.h"
 #include "files/atomic_file.h"
 #include "files/data_text_view.h"

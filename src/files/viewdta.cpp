@@ -133,7 +133,10 @@ TViewdata::TViewdata(const ProfileDocument& ini, QWidget* parent)
     Refresh();
 }
 
-TViewdata::~TViewdata() = default;
+TViewdata::~TViewdata() {
+    // The table goes before the box that shows it.
+    Memo1->setTable(nullptr);
+}
 
 void TViewdata::setSource(const MeasurementState* measurement, const GraphScale* scale,
                           const QComboBox* unitBox) {
