@@ -141,9 +141,8 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     InstrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
     bar->addPermanentWidget(InstrumentsLabel);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(110);
+    acquisition_ = new Acquisition(this);
+    acquisition_->setObjectName(QStringLiteral("Acquisition"));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(100);
@@ -159,7 +158,10 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     FormCreate();
 }
 
-TSDIAppForm::~TSDIAppForm() = default;
+TSDIAppForm::~TSDIAppForm() {
+    // The worker must be done with the port driver before it goes.
+    stopRunBeforeShutdown();
+}
 
 QString TSDIAppForm::iniPath() const {
     return programDir_ + QStringLiteral("/morvane.ini");
@@ -537,7 +539,9 @@ void TSDIAppForm::connectEvents() {
     connect(Run1, &QAction::triggered, this, &TSDIAppForm::Run1Click);
     connect(BitBtnStop, &QToolButton::clicked, this, &TSDIAppForm::BitBtnStopClick);
     connect(Stop1, &QAction::triggered, this, &TSDIAppForm::Stop1Click);
-    connect(Timer1, &QTimer::timeout, this, &TSDIAppForm::Timer1Timer);
+    connect(acquisition_, &Acquisition::pointFinished, this, &TSDIAppForm::storeRunPoint);
+    connect(acquisition_, &Acquisition::readingCount, this, &TSDIAppForm::showRunProgress);
+    connect(acquisition_, &Acquisition::runEnded, this, &TSDIAppForm::finishRun);
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
@@ -749,10 +753,9 @@ void TSDIAppForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // No slice may run once the port driver is closed: a run still going on
-    // stops first (clock halted, meter off).
-    if (Timer1->isActive())
-        stopRun(RunStop::Closing);
+    // Nothing may measure once the port driver is closed: a run still going
+    // on stops first (clock halted, meter off).
+    stopRunBeforeShutdown();
     FormClose();
     event->accept();
 }
@@ -790,42 +793,30 @@ void TSDIAppForm::FormKeyDown(QKeyEvent* event) {
 
 namespace {
 
-// The run reaches the instruments through the device dialog's operations.
+// The run reaches the instruments through the device dialog's driver, on
+// the acquisition's thread; steady time is the port driver's clock.
 class DeviceInstruments final : public RunInstruments {
 public:
-    explicit DeviceInstruments(TDevice& device) : device_(device) {}
-    double GetTime() override { return device_.GetTime(); }
-    double CMTRGetCapacitance() override { return device_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double potential) override { device_.CMTRSetPotential(potential); }
-    void TimerReset() override { device_.TimerReset(); }
-    void TimerStart() override { device_.TimerStart(); }
+    explicit DeviceInstruments(InstrumentDriver& driver) : d_(driver) {}
+    double GetTime() override { return d_.GetTime(); }
+    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double potential) override { d_.CMTRSetPotential(potential); }
+    void TimerReset() override { d_.TimerReset(); }
+    void TimerStart() override { d_.TimerStart(); }
+    void TimerStop() override { d_.TimerStop(); }
+    void CMTROn(int electrodes, int range, double potential) override {
+        d_.CMTROn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
+                  potential);
+    }
+    void CMTROff() override { d_.CMTROff(); }
+    bool portFailed() override { return d_.portDriver() && d_.portDriver()->failed(); }
+    QString portFailure() override {
+        return d_.portDriver() ? d_.portDriver()->failure() : QString();
+    }
+    std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
 
 private:
-    TDevice& device_;
-};
-
-// Each stored point goes to the status panels and the live curve.
-class PanelDisplay final : public RunDisplay {
-public:
-    explicit PanelDisplay(TSDIAppForm& w) : w_(w) {}
-    void pointStored(const StoredPoint& p) override {
-        const GraphScale& s = w_.Scale;
-        w_.Panel7->setText(fixedText(p.potential * 1000, s.PotDecimals) + QStringLiteral(" mV"));
-        const QString unit = w_.CurrUnitBox->currentIndex() >= 0 ? w_.CurrUnitBox->currentText()
-                                                                 : capUnitName(s.CapUnitFactor);
-        const double factor = s.CapUnitFactor != 0 ? s.CapUnitFactor : 1e-9;
-        w_.Panel8->setText(fixedText(p.capacitance / factor, s.CapDecimals) + u' ' + unit);
-        w_.Panel3->setText(QString::number(p.point));
-        w_.DrawPoint(p.potential, p.capacitance);
-        w_.Panel4->setText(QStringLiteral(" Reading per point: ") + QString::number(p.readings));
-        w_.Panel6->setText(QString::number(p.cycle));
-    }
-    void cycleStarted(double potential, double capacitance) override {
-        w_.DrawPoint(potential, capacitance);
-    }
-
-private:
-    TSDIAppForm& w_;
+    InstrumentDriver& d_;
 };
 
 const QString kDeviceSetupBusyHint =
@@ -859,7 +850,7 @@ std::optional<QString> TSDIAppForm::runStartRefusal() const {
 }
 
 void TSDIAppForm::BitBtnRunClick() {
-    if (Timer1->isActive() || !Windows)
+    if (runInProgress() || !Windows)
         return;
     if (const auto refusal = runStartRefusal()) {
         prompts_->showError(windowTitle(), *refusal);
@@ -891,9 +882,7 @@ void TSDIAppForm::BitBtnRunClick() {
         return;
     }
     beginRun(std::move(layout));
-    startInstruments();
-    Timer1->start();
-    Timer1Timer();
+    startAcquisition();
 }
 
 void TSDIAppForm::beginRun(RunLayout&& layout) {
@@ -913,50 +902,83 @@ void TSDIAppForm::beginRun(RunLayout&& layout) {
     m.DataSaved = false;
     m.NewData = true;
     m.Measuring = 1;
-    runSchedule_ = {};
     setRunning(true);
     PaintBox2DblClick(); // clears the read-outs, shows "Measuring", redraws
 }
 
-void TSDIAppForm::startInstruments() {
-    TDevice& device = *Windows->Device;
+void TSDIAppForm::startAcquisition() {
+    const MeasurementState& m = Measurement;
+    AcquisitionSetup setup;
+    setup.pointPeriod = m.PointPeriod;
+    setup.pointsPerCycle = m.PointsPerCycle;
+    // The run's cycle count is the one its table was sized for.
+    setup.cycleCount = static_cast<int>(m.CapacitanceTable.size()) - 1;
+    setup.sweepPotentials = m.SweepPotentials;
     // A count typed beyond the limits is held to them, as the spin edit does
     // when it loses the focus.
-    const int electrodes = std::clamp(Electrodes->value(), Electrodes->minimum(),
-                                      std::max(Electrodes->minimum(), Electrodes->maximum()));
-    device.CMTROn(static_cast<std::uint8_t>(electrodes),
-                  static_cast<std::uint8_t>(RangeBox->currentIndex()), 0.0);
-    device.TimerReset();
-    device.TimerStart();
+    setup.electrodes = std::clamp(Electrodes->value(), Electrodes->minimum(),
+                                  std::max(Electrodes->minimum(), Electrodes->maximum()));
+    setup.range = RangeBox->currentIndex();
+    runInstruments_ = std::make_unique<DeviceInstruments>(Windows->Device->driver());
+    stopAs_ = RunStop::ByOperator;
+    lastPoint_ = {};
+    acquisition_->start(setup, *runInstruments_);
 }
 
-void TSDIAppForm::Timer1Timer() {
-    if (!Timer1->isActive() || !Windows || !PortDriver)
-        return;
-    DeviceInstruments instruments(*Windows->Device);
-    PanelDisplay display(*this);
-    if (measurementSlice(Measurement, instruments, display, runSchedule_) ==
-        SliceEnd::LastCycleDone)
-        stopRun(RunStop::Completed);
+void TSDIAppForm::storeRunPoint(const StoredPoint& p) {
+    storeFinishedPoint(Measurement, p);
+    DrawPoint(p.potential, p.capacitance);
+    if (p.opensNextCycle && !Measurement.SweepPotentials.empty())
+        DrawPoint(Measurement.SweepPotentials[0], p.capacitance);
+    lastPoint_ = p;
+}
+
+void TSDIAppForm::showRunProgress(qint64 readings) {
+    const StoredPoint& p = lastPoint_;
+    const GraphScale& s = Scale;
+    Panel7->setText(fixedText(p.potential * 1000, s.PotDecimals) + QStringLiteral(" mV"));
+    const QString unit = CurrUnitBox->currentIndex() >= 0 ? CurrUnitBox->currentText()
+                                                          : capUnitName(s.CapUnitFactor);
+    const double factor = s.CapUnitFactor != 0 ? s.CapUnitFactor : 1e-9;
+    Panel8->setText(fixedText(p.capacitance / factor, s.CapDecimals) + u' ' + unit);
+    Panel3->setText(QString::number(p.point));
+    Panel4->setText(QStringLiteral(" Reading per point: ") + QString::number(readings));
+    Panel6->setText(QString::number(p.cycle));
 }
 
 void TSDIAppForm::BitBtnStopClick() {
     stopRun(RunStop::ByOperator);
 }
 
+void TSDIAppForm::stopRunBeforeShutdown() {
+    stopRun(RunStop::Closing);
+}
+
 void TSDIAppForm::stopRun(RunStop how) {
-    if (!Windows)
+    if (!runInProgress())
         return;
-    TDevice& device = *Windows->Device;
-    const double t = device.GetTime();
-    device.TimerStop();
-    device.CMTROff();
-    Timer1->stop();
+    stopAs_ = how;
+    // Returns once the worker has halted the clock, switched the meter off
+    // and every point it finished has been stored (finishRun has run).
+    acquisition_->stop();
+}
+
+void TSDIAppForm::finishRun(const RunEnd& end) {
     Measurement.Measuring = 0;
     setRunning(false);
     for (QLabel* panel : {Panel3, Panel4, Panel5, Panel6, Panel7, Panel8})
         panel->clear();
-    if (runFellBehind(how, t, runSchedule_, Measurement.PointIndex, Measurement.PointPeriod))
+    // A message is no place to wait in the middle of a shutdown.
+    if (stopAs_ == RunStop::Closing)
+        return;
+    const QString fault = runEndMessage(end);
+    if (!fault.isEmpty()) {
+        prompts_->showError(QStringLiteral("Morvane"), fault);
+        return;
+    }
+    const RunStop how = end.reason == RunEndReason::Completed ? RunStop::Completed : stopAs_;
+    if (runFellBehind(how, end.clockAtStop, end.schedule, Measurement.PointIndex,
+                      Measurement.PointPeriod))
         prompts_->showInformation(QStringLiteral("Morvane"),
                                   QStringLiteral("Sweep speed too fast"));
 }
@@ -1011,7 +1033,8 @@ void TSDIAppForm::Viewdatatext1Click() {
 }
 
 void TSDIAppForm::Devicesetup1Click() {
-    if (Windows)
+    // The device test would reach the port the run's worker is using.
+    if (Windows && !runInProgress())
         Windows->Device->exec();
 }
 

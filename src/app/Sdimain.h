@@ -4,6 +4,7 @@
 #include "graph/plot_widgets.h"
 #include "instrument/clock.h"
 #include "instrument/port_driver.h"
+#include "measurement/acquisition.h"
 #include "measurement/measurement_state.h"
 #include "measurement/parameter_fields.h"
 #include "measurement/run_control.h"
@@ -99,10 +100,17 @@ public:
     // locks the run-defining fields while a run is in progress.
     void refreshFieldMarks();
 
-    // Run control: start, one measurement slice per Timer1 event, stop.
+    // Run control: start, stop. The acquisition measures on a thread of its
+    // own; every point it finishes comes back through storeRunPoint.
     void BitBtnRunClick();
-    void Timer1Timer();
     void BitBtnStopClick();
+    bool runInProgress() const { return acquisition_->isRunning(); }
+    Acquisition& acquisition() const { return *acquisition_; }
+    // The one place a finished point enters the measurement: its cell and
+    // indices, then the live curve.
+    void storeRunPoint(const StoredPoint& point);
+    // The program ends: a run still going on stops without a word.
+    void stopRunBeforeShutdown();
     void Run1Click() { BitBtnRunClick(); }
     void Stop1Click() { BitBtnStopClick(); }
     void FormKeyDown(QKeyEvent* event);
@@ -214,7 +222,6 @@ public:
     QAction* Devicesetup1;
     QAction* Helpindex1;
 
-    QTimer* Timer1;
     QTimer* Timer2;
 
     // The port driver every bus cycle goes through; the status bar says which.
@@ -240,8 +247,11 @@ private:
     // fail any more) the change of state, then the instruments.
     std::optional<QString> runStartRefusal() const;
     void beginRun(RunLayout&& layout);
-    void startInstruments();
+    void startAcquisition();
     void stopRun(RunStop how);
+    // The status panels show the latest point and its readings.
+    void showRunProgress(qint64 readings);
+    void finishRun(const RunEnd& end);
     // The end of the session asks about unsaved data as a close does.
     void commitSessionData(QSessionManager& manager);
 
@@ -250,7 +260,11 @@ private:
     bool startMaximized_ = false;
     bool closed_ = false;
     InstrumentClock* clock_;
-    RunSchedule runSchedule_;
+    Acquisition* acquisition_;
+    std::unique_ptr<RunInstruments> runInstruments_;
+    // How a stop asked for is reported when the run has ended.
+    RunStop stopAs_ = RunStop::ByOperator;
+    StoredPoint lastPoint_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
 };

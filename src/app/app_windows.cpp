@@ -30,6 +30,8 @@ AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
 }
 
 AppWindows::~AppWindows() {
+    // A run still going on uses the device dialog's driver: it ends first.
+    SDIAppForm->stopRunBeforeShutdown();
     // The last created goes first; the device dialog writes its port keys now.
     delete Device;
     delete GColors;

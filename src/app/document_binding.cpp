@@ -31,7 +31,7 @@ public:
         w_.LastFileFolder = folder;
     }
 
-    bool runInProgress() const override { return w_.Timer1->isActive(); }
+    bool runInProgress() const override { return w_.runInProgress(); }
     void stopRun() override { w_.BitBtnStopClick(); }
 
     QByteArray measurementFileBytes() const override {

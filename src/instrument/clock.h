@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 // The one clock of the instrument layer: the simulated timer counts with it,
@@ -35,19 +36,20 @@ private:
 // The process-wide real clock.
 InstrumentClock& steadyInstrumentClock();
 
-// Time that passes only when somebody spends it or waits for it.
+// Time that passes only when somebody spends it or waits for it. One
+// thread at a time spends it (a run's worker); any thread may read it.
 class VirtualClock final : public InstrumentClock {
 public:
-    Duration now() const override { return now_; }
+    Duration now() const override { return Duration(now_.load(std::memory_order_relaxed)); }
     void spend(Duration d) override {
         if (d > Duration::zero())
-            now_ += d;
+            now_.fetch_add(d.count(), std::memory_order_relaxed);
     }
     void waitUntil(Duration t) override {
-        if (t > now_)
-            now_ = t;
+        if (t > now())
+            now_.store(t.count(), std::memory_order_relaxed);
     }
 
 private:
-    Duration now_{0};
+    std::atomic<Duration::rep> now_{0};
 };

@@ -421,6 +421,11 @@ SimulatedCell& SimulatedBench::cell() {
     return bus_->cell;
 }
 
+bool SimulatedBench::meterSwitchedOn() const {
+    const Bus& b = *bus_;
+    return ((b.control0 | b.control1 | b.control2) & 0x01) != 0;
+}
+
 QString SimulatedBench::statusText() const {
     return simulatedInstrumentsText();
 }

@@ -36,6 +36,8 @@ public:
 
     const SimulatedBenchConfig& config() const { return config_; }
     SimulatedCell& cell();
+    // Whether a meter holds its electrodes switched on.
+    bool meterSwitchedOn() const;
 
     bool isSimulated() const override { return true; }
     QString statusText() const override;

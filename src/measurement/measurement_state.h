@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // The one measurement the program holds: sweep values and program, the table
@@ -24,7 +25,7 @@ struct MeasurementState {
 
     // The point being measured.
     double ReadingSum = 0;
-    int ReadingCount = 0;
+    std::int64_t ReadingCount = 0; // 64 bits: no point period can overflow it
     int Measuring = 0;
 
     // Document state.

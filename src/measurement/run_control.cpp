@@ -7,52 +7,181 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+
+std::int64_t RunInstruments::steadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void storeFinishedPoint(MeasurementState& m, const StoredPoint& p) {
+    const auto rows = static_cast<int>(m.CapacitanceTable.size());
+    const int nextCycle = p.opensNextCycle ? p.cycle + 1 : p.cycle;
+    if (p.cycle < 1 || nextCycle >= rows || p.point < 0 || p.point > m.PointsPerCycle)
+        return;
+    auto& row = m.CapacitanceTable[static_cast<size_t>(p.cycle)];
+    if (static_cast<size_t>(p.point) >= row.size())
+        return;
+    row[static_cast<size_t>(p.point)] = p.capacitance;
+    // A save made during the run no longer holds this point.
+    m.DataSaved = false;
+    m.ReadingSum = 0;
+    m.ReadingCount = 0;
+    if (p.opensNextCycle) {
+        auto& next = m.CapacitanceTable[static_cast<size_t>(nextCycle)];
+        if (!next.empty())
+            next[0] = p.capacitance;
+        m.CycleIndex = nextCycle;
+        m.PointIndex = 1;
+    } else {
+        m.CycleIndex = p.cycle;
+        // The final point stands in the table but is not a recorded point.
+        m.PointIndex = p.endsRun ? p.point : p.point + 1;
+    }
+}
+
+RunGuard::RunGuard(double cycleSeconds, const std::atomic<bool>* stop)
+    : jumpLimit_(std::max(cycleSeconds, kMinClockJumpSeconds)), stop_(stop) {}
+
+void RunGuard::clockRestarted(std::int64_t steadyNs) {
+    started_ = true;
+    lastTime_ = 0;
+    lastChange_ = steadyNs;
+}
+
+bool RunGuard::portWorks(RunInstruments& instruments) {
+    if (fault_ != InstrumentFault::None)
+        return false;
+    if (!instruments.portFailed())
+        return true;
+    fault_ = InstrumentFault::PortFailed;
+    portFailure_ = instruments.portFailure();
+    return false;
+}
+
+bool RunGuard::clockRead(RunInstruments& instruments, double t) {
+    if (!portWorks(instruments))
+        return false;
+    const std::int64_t now = instruments.steadyNanoseconds();
+    if (!started_) {
+        clockRestarted(now);
+        lastTime_ = t;
+        return true;
+    }
+    if (!(std::fabs(t - lastTime_) <= jumpLimit_)) { // NaN too
+        fault_ = InstrumentFault::ClockJumped;
+        faultTime_ = t;
+        return false;
+    }
+    if (t != lastTime_) {
+        lastTime_ = t;
+        lastChange_ = now;
+        return true;
+    }
+    if (now - lastChange_ >= kClockStuckNanoseconds) {
+        fault_ = InstrumentFault::ClockStuck;
+        faultTime_ = t;
+        return false;
+    }
+    return true;
+}
+
+SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSink& sink,
+                          RunGuard& guard, double sliceSeconds) {
+    const int last = run.pointsPerCycle;
+    const auto potential = [&run](int k) { return run.sweepPotentials[static_cast<size_t>(k)]; };
+    if (guard.stopAsked())
+        return SliceEnd::Stopped;
+    double t0 = instruments.GetTime();
+    if (!guard.clockRead(instruments, t0))
+        return SliceEnd::Fault;
+    double t = t0;
+    do {
+        if (guard.stopAsked())
+            return SliceEnd::Stopped;
+        t = instruments.GetTime();
+        if (!guard.clockRead(instruments, t))
+            return SliceEnd::Fault;
+        const double reading = instruments.CMTRGetCapacitance();
+        if (!guard.portWorks(instruments))
+            return SliceEnd::Fault;
+        run.readingSum += reading;
+        run.readingCount += 1;
+        double passTime = t;
+        if (t > run.point * run.pointPeriod) {
+            StoredPoint p;
+            p.cycle = run.cycle;
+            p.point = run.point;
+            p.potential = potential(run.point);
+            p.capacitance = run.readingSum / static_cast<double>(run.readingCount);
+            p.readings = run.readingCount;
+            // A one-point cycle never steps past its single column: it ends the run.
+            p.opensNextCycle = run.point >= last && run.cycle < run.cycleCount && last > 0;
+            p.endsRun = run.point >= last && !p.opensNextCycle;
+            run.schedule.passBeforeLastPoint = run.schedule.lastPass;
+            sink.pointFinished(p);
+            run.readingSum = 0;
+            run.readingCount = 0;
+            if (p.endsRun) {
+                run.schedule.lastPass = t;
+                return SliceEnd::LastCycleDone;
+            }
+            if (p.opensNextCycle) {
+                run.cycle += 1;
+                run.point = 0;
+                instruments.TimerReset();
+                instruments.TimerStart();
+                guard.clockRestarted(instruments.steadyNanoseconds());
+                t0 = instruments.GetTime();
+                if (!guard.clockRead(instruments, t0))
+                    return SliceEnd::Fault;
+                passTime = 0; // the new cycle's clock has read nothing yet
+            }
+            run.point += 1;
+            instruments.CMTRSetPotential(potential(run.point));
+        }
+        run.schedule.lastPass = passTime;
+    } while (t - t0 < sliceSeconds);
+    return SliceEnd::TimeUp;
+}
 
 SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
                           RunSchedule& schedule, double sliceSeconds) {
-    const int lastCycle = static_cast<int>(m.CapacitanceTable.size()) - 1;
-    const int last = m.PointsPerCycle;
-    double t0 = instruments.GetTime();
-    double t = t0;
-    do {
-        t = instruments.GetTime();
-        m.ReadingSum += instruments.CMTRGetCapacitance();
-        m.ReadingCount += 1;
-        double passTime = t;
-        if (t > m.PointIndex * m.PointPeriod) {
-            const double c = m.ReadingSum / m.ReadingCount;
-            auto& row = m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)];
-            row[static_cast<size_t>(m.PointIndex)] = c;
-            // A save made during the run no longer holds this point.
-            m.DataSaved = false;
-            schedule.passBeforeLastPoint = schedule.lastPass;
-            display.pointStored({m.CycleIndex, m.PointIndex,
-                                 m.SweepPotentials[static_cast<size_t>(m.PointIndex)], c,
-                                 m.ReadingCount});
-            m.ReadingSum = 0;
-            m.ReadingCount = 0;
-            if (m.PointIndex >= last) {
-                if (m.CycleIndex >= lastCycle) {
-                    schedule.lastPass = t;
-                    return SliceEnd::LastCycleDone;
-                }
-                m.CycleIndex += 1;
-                auto& next = m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)];
-                next[0] = row[static_cast<size_t>(last)];
-                m.PointIndex = 0;
-                display.cycleStarted(m.SweepPotentials[0], next[0]);
-                instruments.TimerReset();
-                instruments.TimerStart();
-                t0 = instruments.GetTime();
-                passTime = 0; // the new cycle's clock has read nothing yet
-            }
-            m.PointIndex += 1;
-            instruments.CMTRSetPotential(m.SweepPotentials[static_cast<size_t>(m.PointIndex)]);
+    RunProgress run;
+    run.pointPeriod = m.PointPeriod;
+    run.pointsPerCycle = m.PointsPerCycle;
+    run.cycleCount = static_cast<int>(m.CapacitanceTable.size()) - 1;
+    run.sweepPotentials = m.SweepPotentials;
+    run.cycle = m.CycleIndex;
+    run.point = m.PointIndex;
+    run.readingSum = m.ReadingSum;
+    run.readingCount = m.ReadingCount;
+    run.schedule = schedule;
+
+    class Store final : public PointSink {
+    public:
+        Store(MeasurementState& m, RunDisplay& display) : m_(m), display_(display) {}
+        void pointFinished(const StoredPoint& p) override {
+            storeFinishedPoint(m_, p);
+            display_.pointStored(p);
+            if (p.opensNextCycle)
+                display_.cycleStarted(m_.SweepPotentials[0], p.capacitance);
         }
-        schedule.lastPass = passTime;
-    } while (t - t0 < sliceSeconds);
-    return SliceEnd::TimeUp;
+
+    private:
+        MeasurementState& m_;
+        RunDisplay& display_;
+    } store(m, display);
+
+    RunGuard guard(m.PointsPerCycle * m.PointPeriod);
+    const SliceEnd end = acquisitionSlice(run, instruments, store, guard, sliceSeconds);
+    m.ReadingSum = run.readingSum;
+    m.ReadingCount = run.readingCount;
+    schedule = run.schedule;
+    return end;
 }
 
 SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,

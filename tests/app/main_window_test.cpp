@@ -54,8 +54,7 @@ TEST(MainWindow, ControlsCarryTheirNamesHintsAndShortcuts) {
     EXPECT_EQ(w.Panel5->accessibleDescription(), "Current status of the program");
     EXPECT_TRUE(w.Panel5->accessibleName().isEmpty());
     EXPECT_EQ(w.PaintBox2->accessibleName(), "Plot");
-    EXPECT_EQ(w.Timer1->interval(), 110);
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.runInProgress());
     EXPECT_TRUE(w.Timer2->isSingleShot());
 }
 

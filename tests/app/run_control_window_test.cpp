@@ -1,7 +1,10 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
 #include "instrument/clock.h"
+#include "instrument/simulated_bench.h"
 #include "instrument/simulated_cell.h"
+#include "run_tables_before.h"
+#include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
@@ -11,9 +14,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -21,11 +29,10 @@ namespace {
 
 // The program on the simulated bench with a virtual clock: a run of any
 // length finishes in a moment and gives the same numbers every time.
+// Keys of `setup` come first: the first of duplicated keys wins.
 QByteArray benchIni(const QByteArray& instruments = {}, const QByteArray& setup = {}) {
-    return "[Instruments]\r\nPort driver=simulated\r\n" + instruments +
-           "[Setup]\r\nP min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
-           "Cycles=2\r\n" +
-           setup;
+    return "[Instruments]\r\nPort driver=simulated\r\n" + instruments + "[Setup]\r\n" + setup +
+           "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\nCycles=2\r\n";
 }
 
 struct Bench {
@@ -37,11 +44,23 @@ struct Bench {
         w().setPrompts(std::move(p));
     }
     TSDIAppForm& w() { return *windows->SDIAppForm; }
-    // Runs slices until the run stops, or `slices` have run.
-    void runSlices(int slices = 1000) {
-        for (int i = 0; i < slices && w().Timer1->isActive(); ++i)
-            w().Timer1Timer();
+    // The acquisition measures on its own thread: the window stores what it
+    // finished until the run has ended.
+    void runToEnd() {
+        ASSERT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
     }
+    // Until at least `points` points are recorded, the run going on.
+    void runUntilRecorded(int points) {
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return !w().runInProgress() || recorded(w().Measurement) >= points; }));
+        ASSERT_TRUE(w().runInProgress());
+    }
+    static int recorded(const MeasurementState& m) {
+        int n = 0;
+        forEachRecordedPoint(m, [&](int, int, double) { ++n; });
+        return n;
+    }
+    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().PortDriver); }
 
     TempProgramDir dir;
     VirtualClock clock;
@@ -62,8 +81,32 @@ rlim_t addressSpaceBytes() {
 }
 
 bool idle(TSDIAppForm& w) {
-    return !w.Timer1->isActive() && w.BitBtnRun->isEnabled() && w.Run1->isEnabled() &&
+    return !w.runInProgress() && w.BitBtnRun->isEnabled() && w.Run1->isEnabled() &&
            !w.BitBtnStop->isEnabled() && !w.Stop1->isEnabled() && w.Measurement.Measuring == 0;
+}
+
+// What a stopped run leaves, however it ended: indices within the table,
+// every later cycle starting with the point the one before ended on, and no
+// point stored after the end.
+void expectRunInvariants(Bench& b) {
+    const MeasurementState& m = b.w().Measurement;
+    ASSERT_GE(m.CycleIndex, 1);
+    ASSERT_LE(m.CycleIndex, m.CycleCount);
+    EXPECT_GE(m.PointIndex, 0);
+    EXPECT_LE(m.PointIndex, m.PointsPerCycle);
+    for (int r = 2; r <= m.CycleIndex; ++r)
+        EXPECT_EQ(m.CapacitanceTable[size_t(r)][0],
+                  m.CapacitanceTable[size_t(r - 1)][size_t(m.PointsPerCycle)])
+            << "cycle " << r;
+    const auto table = m.CapacitanceTable;
+    const int cycle = m.CycleIndex;
+    const int point = m.PointIndex;
+    processEventsUntil([] { return false; }, 50); // nothing arrives late
+    EXPECT_EQ(m.CapacitanceTable, table);
+    EXPECT_EQ(m.CycleIndex, cycle);
+    EXPECT_EQ(m.PointIndex, point);
+    EXPECT_EQ(b.w().acquisition().state(), Acquisition::State::Stopped);
+    EXPECT_EQ(m.Measuring, 0);
 }
 
 } // namespace
@@ -72,11 +115,11 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     Bench b;
     TSDIAppForm& w = b.w();
     w.BitBtnRunClick();
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.runInProgress());
     EXPECT_FALSE(w.BitBtnRun->isEnabled());
     EXPECT_FALSE(w.Devicesetup1->isEnabled());
     EXPECT_TRUE(w.Label10->text().startsWith("Run time: "));
-    b.runSlices();
+    b.runToEnd();
 
     const MeasurementState& m = w.Measurement;
     ASSERT_TRUE(idle(w));
@@ -103,22 +146,50 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
         }
 }
 
-TEST(RunWindow, StopInCycleTwoKeepsThePointsStoredSoFar) {
-    Bench b;
-    TSDIAppForm& w = b.w();
-    w.BitBtnRunClick();
-    while (w.Timer1->isActive() && !(w.Measurement.CycleIndex == 2 && w.Measurement.PointIndex > 5))
-        w.Timer1Timer();
-    const std::vector<double> row2 = w.Measurement.CapacitanceTable[2];
-    const int stored = w.Measurement.PointIndex;
-    w.BitBtnStopClick();
-    EXPECT_TRUE(idle(w));
-    EXPECT_EQ(w.Measurement.CycleIndex, 2);
-    EXPECT_EQ(w.Measurement.PointIndex, stored);
-    EXPECT_EQ(w.Measurement.CapacitanceTable[2], row2);
-    int recorded = 0;
-    forEachRecordedPoint(w.Measurement, [&](int, int, double) { ++recorded; });
-    EXPECT_EQ(recorded, 41 + stored);
+// Stop, Esc, a close and New end the worker at once and leave a table the
+// rest of the program can rely on: the points recorded before stay as they
+// were, and the meter is off.
+TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
+    const char* ways[] = {"stop", "esc", "new", "close"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        Bench b(benchIni({}, "Cycles=100\r\n"));
+        TSDIAppForm& w = b.w();
+        w.BitBtnRunClick();
+        b.runUntilRecorded(60); // into cycle 2
+        const MeasurementState& m = w.Measurement;
+        const std::vector<double> row1 = m.CapacitanceTable[1];
+        ASSERT_TRUE(b.simulated().meterSwitchedOn());
+        const std::string command = way;
+        b.prompts->answers = {QMessageBox::No};
+        if (command == "stop") {
+            w.BitBtnStopClick();
+        } else if (command == "esc") {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            w.FormKeyDown(&esc);
+        } else if (command == "new") {
+            w.FileNew1->trigger();
+        } else {
+            EXPECT_TRUE(w.close());
+        }
+        if (command == "new" || command == "close") {
+            EXPECT_EQ(b.prompts->asked, QStringList{"Data not saved. Save?"});
+        }
+        EXPECT_TRUE(idle(w));
+        if (command == "close") {
+            EXPECT_EQ(w.PortDriver, nullptr);
+            continue;
+        }
+        EXPECT_FALSE(b.simulated().meterSwitchedOn());
+        if (command == "new") {
+            EXPECT_EQ(m.CycleIndex, 0);
+            continue;
+        }
+        expectRunInvariants(b);
+        EXPECT_EQ(m.CapacitanceTable[1], row1);
+        EXPECT_GE(Bench::recorded(m), 60);
+        EXPECT_EQ(Bench::recorded(m), (m.CycleIndex - 1) * 41 + m.PointIndex);
+    }
 }
 
 TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
@@ -126,40 +197,35 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
                      "[Device setup]\r\nCapacitance meter=1\r\n",
                      "P max=5\r\nCycles=1\r\n"));
     TSDIAppForm& w = b.w();
-    w.BitBtnRunClick();
+    // What the panel shows each time the window has taken over points.
     QStringList readings;
-    for (int i = 0; i < 1000 && w.Timer1->isActive(); ++i) {
-        w.Timer1Timer();
-        if (!w.Panel4->text().isEmpty())
-            readings << w.Panel4->text();
-    }
+    QObject::connect(&w.acquisition(), &Acquisition::readingCount,
+                     [&] { readings << w.Panel4->text(); });
+    w.BitBtnRunClick();
+    b.runToEnd();
     ASSERT_TRUE(idle(w));
+    EXPECT_EQ(w.Measurement.PointIndex, 10);
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
     EXPECT_EQ(b.prompts->informations, QStringList({"Sweep speed too fast"}));
 }
 
-TEST(RunWindow, EscStopsARunAndDoesNothingWhenIdle) {
+TEST(RunWindow, EscDoesNothingWhenIdle) {
     Bench b;
     TSDIAppForm& w = b.w();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     w.FormKeyDown(&esc);
+    EXPECT_FALSE(esc.isAccepted());
     EXPECT_TRUE(idle(w));
     EXPECT_TRUE(b.prompts->informations.isEmpty());
-    w.BitBtnRunClick();
-    b.runSlices(3);
-    ASSERT_TRUE(w.Timer1->isActive());
-    w.FormKeyDown(&esc);
-    EXPECT_TRUE(idle(w));
-    EXPECT_GT(w.Measurement.PointIndex, 0);
 }
 
 TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     Bench b;
     TSDIAppForm& w = b.w();
     w.BitBtnRunClick();
-    b.runSlices();
+    b.runToEnd();
     ASSERT_FALSE(w.Measurement.DataSaved);
     const MeasurementState before = w.Measurement;
     w.setWindowTitle("Morvane - old.cyc");
@@ -184,20 +250,6 @@ TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(w.Measurement.CycleIndex, 0);
 }
 
-TEST(RunWindow, ClosingDuringARunStopsItFirst) {
-    Bench b;
-    TSDIAppForm& w = b.w();
-    w.BitBtnRunClick();
-    b.runSlices(2);
-    b.prompts->answers = {QMessageBox::No};
-    EXPECT_TRUE(w.close());
-    EXPECT_EQ(b.prompts->asked, QStringList{"Data not saved. Save?"});
-    EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_EQ(w.PortDriver, nullptr);
-    w.Timer1Timer(); // a late timer event does nothing once the driver is gone
-    EXPECT_EQ(w.Measurement.Measuring, 0);
-}
-
 // Runs that end by themselves on schedule, a one-point run among them, end
 // without "Sweep speed too fast".
 TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
@@ -214,7 +266,7 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         w.PotMaxEdit->setText(c.potMax);
         w.CyclesEdit->setText(c.cycles);
         w.BitBtnRunClick();
-        b.runSlices();
+        b.runToEnd();
         ASSERT_TRUE(idle(w));
         EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
         EXPECT_EQ(w.Measurement.PointsPerCycle, c.pointsPerCycle);
@@ -270,7 +322,7 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
             EXPECT_TRUE(b.prompts->errors[0].contains(QString::fromUtf8(c.refusal)))
                 << b.prompts->errors[0].toStdString();
         } else {
-            EXPECT_TRUE(w.Timer1->isActive());
+            EXPECT_TRUE(w.runInProgress());
             w.BitBtnStopClick();
         }
         edit->setText(kept);
@@ -303,7 +355,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     Bench b;
     TSDIAppForm& w = b.w();
     w.BitBtnRunClick();
-    b.runSlices();
+    b.runToEnd();
     ASSERT_TRUE(idle(w));
     w.setWindowTitle("Morvane [kept.cyc]");
     const MeasurementState before = w.Measurement;
@@ -338,4 +390,76 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     EXPECT_EQ(m.SweepPotentials, before.SweepPotentials);
     EXPECT_EQ(m.CapacitanceTable, before.CapacitanceTable);
     EXPECT_FALSE(m.DataSaved);
+}
+
+namespace {
+
+struct RecordedRun {
+    int cycleIndex = 0;
+    int pointIndex = 0;
+    int messages = 0;
+    std::vector<std::vector<double>> table; // rows 1 .. Cycles
+};
+
+// The runs of run_tables_before.h, by name.
+std::map<std::string, RecordedRun> recordedRuns() {
+    std::map<std::string, RecordedRun> runs;
+    RecordedRun* run = nullptr;
+    for (const QString& line : QString::fromLatin1(kRunTablesBefore).split(u'\n')) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() < 2)
+            continue;
+        if (words[0] == "run") {
+            run = &runs[words[1].toStdString()];
+        } else if (!run) {
+            continue;
+        } else if (words[0] == "indices") {
+            run->cycleIndex = words[1].toInt();
+            run->pointIndex = words[2].toInt();
+        } else if (words[0] == "messages") {
+            run->messages = words[1].toInt();
+        } else if (words[0] == "row") {
+            std::vector<double> row;
+            for (qsizetype i = 2; i < words.size(); ++i)
+                row.push_back(std::strtod(words[i].toLatin1().constData(), nullptr));
+            run->table.push_back(row);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+// The acquisition on its own thread keeps every measuring rule: on the
+// virtual clock each run gives, cell for cell, the table the window measured
+// when it ran the slices itself.
+TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
+    struct Case {
+        const char* name;
+        QByteArray instruments;
+        QByteArray setup;
+    };
+    const Case cases[] = {
+        {"vx610", "", ""}, // two cycles of 41 points, 10 ms each: slices of 0.11 s cut them
+        {"vx420", "[Device setup]\r\nCapacitance meter=1\r\n", "P max=3\r\nSweep speed=10\r\n"},
+        {"vx530", "[Device setup]\r\nCapacitance meter=2\r\n",
+         "P min=-2\r\nP max=2\r\nSweep speed=20\r\nCycles=3\r\n"},
+    };
+    const auto runs = recordedRuns();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(runs.count(c.name), 1u);
+        const RecordedRun& before = runs.at(c.name);
+        Bench b(benchIni(c.instruments, c.setup));
+        TSDIAppForm& w = b.w();
+        w.BitBtnRunClick();
+        b.runToEnd();
+        const MeasurementState& m = w.Measurement;
+        EXPECT_EQ(m.CycleIndex, before.cycleIndex);
+        EXPECT_EQ(m.PointIndex, before.pointIndex);
+        EXPECT_EQ(b.prompts->informations.size(), before.messages);
+        ASSERT_EQ(m.CapacitanceTable.size(), before.table.size() + 1);
+        for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
+            EXPECT_EQ(m.CapacitanceTable[r], before.table[r - 1]) << "row " << r;
+    }
 }

@@ -3,6 +3,7 @@
 #include "files/document_commands.h"
 #include "files/viewdta.h"
 #include "instrument/clock.h"
+#include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 #include "widgets/spin_edit.h"
@@ -38,8 +39,7 @@ struct Program {
     TSDIAppForm& w() { return *windows->SDIAppForm; }
     void run() {
         w().BitBtnRunClick();
-        for (int i = 0; i < 2000 && w().Timer1->isActive(); ++i)
-            w().Timer1Timer();
+        EXPECT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
     }
 
     VirtualClock clock;
@@ -57,7 +57,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         TSDIAppForm& w = a.w();
         w.Memo1->setPlainText("Gold\nKCl 0.1 M");
         a.run();
-        ASSERT_FALSE(w.Timer1->isActive());
+        ASSERT_FALSE(w.runInProgress());
         ASSERT_EQ(w.Measurement.CycleIndex, 2);
         EXPECT_FALSE(w.Measurement.DataSaved);
 
@@ -161,29 +161,29 @@ int recordedCount(const MeasurementState& m) {
 
 TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     TempProgramDir dir;
-    Program a(dir.path(), kShortRun);
+    // Long enough to go on on its own thread while the test acts.
+    Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
+                          "Cycles=1000\r\n");
     TSDIAppForm& w = a.w();
     const QString file = dir.filePath("live.cyc");
     w.BitBtnRunClick();
-    for (int i = 0; i < 2; ++i)
-        w.Timer1Timer();
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.Measurement) > 0; }));
     a.prompts->saveChoices = {FileChoice{file, 0}};
     w.FileSave1->trigger();
     ASSERT_TRUE(w.Measurement.DataSaved);
-    ASSERT_TRUE(w.Timer1->isActive());
+    ASSERT_TRUE(w.runInProgress());
     const int savedPoints = recordedCount(w.Measurement);
 
-    w.Timer1Timer();
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.Measurement) > savedPoints; }));
     EXPECT_FALSE(w.Measurement.DataSaved);
     a.prompts->answers = {QMessageBox::Cancel};
     w.FileExit1->trigger();
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
-    EXPECT_TRUE(w.Timer1->isActive()); // Cancel: the run goes on
+    EXPECT_TRUE(w.runInProgress()); // Cancel: the run goes on
     EXPECT_NE(w.PortDriver, nullptr);
 
     // The file still belongs to the run: Save writes the later points to it.
-    for (int i = 0; i < 1000 && w.Timer1->isActive(); ++i)
-        w.Timer1Timer();
+    w.BitBtnStopClick();
     w.FileSave1->trigger();
     EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
     EXPECT_TRUE(w.Measurement.DataSaved);
@@ -243,7 +243,7 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
         EXPECT_EQ(p.errors.size(), c.answer == QMessageBox::Yes ? 1 : 0);
         EXPECT_NE(w.PortDriver, nullptr); // the close sequence never ran
-        EXPECT_FALSE(w.Timer1->isActive());
+        EXPECT_FALSE(w.runInProgress());
         EXPECT_EQ(w.windowTitle(), caption);
         EXPECT_FALSE(w.Measurement.DataSaved);
         EXPECT_EQ(w.Measurement.CycleIndex, before.CycleIndex);
@@ -265,7 +265,6 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
                               "Cycles=3\r\n");
         TSDIAppForm& w = a.w();
         w.BitBtnRunClick();
-        w.Timer1Timer();
         for (QLineEdit* e :
              {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit, w.CyclesEdit}) {
             const QString text = e->text();
@@ -277,8 +276,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
             EXPECT_TRUE(e->isReadOnly());
             EXPECT_TRUE(e->toolTip().contains("run is in progress"));
         }
-        for (int i = 0; i < 2000 && w.Timer1->isActive(); ++i)
-            w.Timer1Timer();
+        ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
         ASSERT_EQ(w.Measurement.CycleIndex, 3);
         EXPECT_FALSE(w.CyclesEdit->isReadOnly());
         // After the run the fields are the operator's again, e.g. to zoom the

@@ -1,7 +1,10 @@
 #include "measurement/run_control.h"
 #include "measurement/sweep_program.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -203,4 +206,100 @@ TEST(RunControl, RefusalsSayWhatToChange) {
             EXPECT_TRUE(refusal && refusal->contains(QLatin1String(c.contains)))
                 << c.contains << " / " << refusal.value_or("none").toStdString();
     }
+}
+
+namespace {
+
+// Instruments whose clock and steady time the test sets by hand.
+struct ClockOnly : RunInstruments {
+    double GetTime() override { return 0; }
+    double CMTRGetCapacitance() override { return 0; }
+    void CMTRSetPotential(double) override {}
+    void TimerReset() override {}
+    void TimerStart() override {}
+    bool portFailed() override { return !failure.isEmpty(); }
+    QString portFailure() override { return failure; }
+    std::int64_t steadyNanoseconds() override { return steady; }
+    std::int64_t steady = 0;
+    QString failure;
+};
+
+} // namespace
+
+// The guard judges each clock reading against steady time: a second without
+// the clock advancing, a jump beyond a cycle (and beyond 10 s), a reading
+// that is no number, or a port that failed end the run; a clock cleared for
+// the next cycle does not.
+TEST(RunControl, TheGuardEndsARunOnAClockThatStopsOrJumpsOrAPortThatFails) {
+    constexpr std::int64_t ms = 1'000'000;
+    struct Read {
+        std::int64_t steadyMs;
+        double t;
+    };
+    struct Case {
+        const char* what;
+        double cycleSeconds;
+        std::vector<Read> reads;
+        InstrumentFault fault; // after the last read; None: all went well
+    };
+    const Case cases[] = {
+        {"counting", 22, {{0, 0.001}, {400, 0.4}, {1400, 1.4}, {2500, 2.5}}, InstrumentFault::None},
+        {"same count for 999 ms", 22, {{0, 0.3}, {999, 0.3}}, InstrumentFault::None},
+        {"same count for 1 s",
+         22,
+         {{0, 0.3}, {500, 0.3}, {1000, 0.3}},
+         InstrumentFault::ClockStuck},
+        {"advancing resets the second",
+         22,
+         {{0, 0.3}, {900, 0.3}, {950, 0.31}, {1900, 0.31}},
+         InstrumentFault::None},
+        {"floating bus", 22, {{0, 0.3}, {1, 42949.67295}}, InstrumentFault::ClockJumped},
+        {"jump beyond a long cycle", 100, {{0, 0.3}, {1, 100.4}}, InstrumentFault::ClockJumped},
+        {"short cycle, jump within 10 s", 0.4, {{0, 0.3}, {1, 9.0}}, InstrumentFault::None},
+        {"backwards", 22, {{0, 30.0}, {1, 0.5}}, InstrumentFault::ClockJumped},
+        {"no number", 22, {{0, 0.3}, {1, std::nan("")}}, InstrumentFault::ClockJumped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClockOnly in;
+        RunGuard guard(c.cycleSeconds);
+        guard.clockRestarted(0);
+        bool going = true;
+        for (const Read& r : c.reads) {
+            in.steady = r.steadyMs * ms;
+            going = guard.clockRead(in, r.t);
+        }
+        EXPECT_EQ(guard.fault(), c.fault);
+        EXPECT_EQ(going, c.fault == InstrumentFault::None);
+    }
+
+    // A cleared clock reads from 0 again: no jump, and a fresh second.
+    ClockOnly in;
+    RunGuard guard(22);
+    guard.clockRestarted(0);
+    in.steady = 900 * ms;
+    ASSERT_TRUE(guard.clockRead(in, 21.9));
+    guard.clockRestarted(in.steady);
+    in.steady = 1800 * ms;
+    EXPECT_TRUE(guard.clockRead(in, 0.0));
+    EXPECT_EQ(guard.fault(), InstrumentFault::None);
+
+    in.failure = "The parallel port /dev/parport0 stopped working: No such device.";
+    EXPECT_FALSE(guard.portWorks(in));
+    EXPECT_EQ(guard.fault(), InstrumentFault::PortFailed);
+    EXPECT_EQ(guard.portFailure(), in.failure);
+}
+
+// A point may take more readings than 32 bits can count (a point period of
+// days): the count and the average stay right.
+TEST(RunControl, ReadingsPerPointCannotOverflow) {
+    MeasurementState m = startedRun(1, 0.02);
+    FakeBench bench(0.001);
+    Recorder rec;
+    m.ReadingCount = std::numeric_limits<std::int32_t>::max();
+    m.ReadingSum = static_cast<double>(m.ReadingCount) * 1e-9; // the readings at 0 V
+    measurementSlice(m, bench, rec, 0.001);
+    ASSERT_FALSE(rec.points.empty());
+    EXPECT_EQ(rec.points[0].readings, std::int64_t{1} << 31);
+    EXPECT_NEAR(rec.points[0].capacitance, 1e-9, 1e-18);
 }

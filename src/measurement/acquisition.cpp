@@ -1,0 +1,234 @@
+#include "measurement/acquisition.h"
+
+#include "core/fixed_notation.h"
+
+#include <QThread>
+#include <limits>
+
+namespace {
+
+QString seconds(double t) {
+    return fixedText(t, 5) + QStringLiteral(" s"); // the timer counts 10 us steps
+}
+
+QString whereTheRunStopped(const RunEnd& end) {
+    return QStringLiteral("The run was stopped in cycle %1 at point %2; the points measured "
+                          "before are kept as a measurement that is not saved yet.")
+        .arg(end.cycle)
+        .arg(end.point);
+}
+
+} // namespace
+
+QString runEndMessage(const RunEnd& end) {
+    switch (end.reason) {
+    case RunEndReason::Completed:
+    case RunEndReason::Stopped:
+        return {};
+    case RunEndReason::ClockStuck:
+        return QStringLiteral("The timer stopped counting: the instrument clock stayed at %1 for "
+                              "more than a second. ")
+                   .arg(seconds(end.clockAtFault)) +
+               whereTheRunStopped(end) +
+               QStringLiteral("\n\nCheck that the timer is switched on and connected to the "
+                              "instrument bus, then test it under Setup, Device setup.");
+    case RunEndReason::ClockJumped:
+        return QStringLiteral("The timer's count jumped from %1 to %2, further than the run can "
+                              "last: the instrument bus reads nothing, as when its cable is "
+                              "pulled or the instrument box is switched off. ")
+                   .arg(seconds(end.clockBefore), seconds(end.clockAtFault)) +
+               whereTheRunStopped(end) +
+               QStringLiteral("\n\nCheck the cable to the instrument box and that the box is "
+                              "switched on, then test the instruments under Setup, Device "
+                              "setup.");
+    case RunEndReason::PortFailed:
+        return QStringLiteral("The port failed during the run, in cycle %1 at point %2: ")
+                   .arg(end.cycle)
+                   .arg(end.point) +
+               end.portFailure +
+               QStringLiteral("\n\nThe points measured before are kept as a measurement that "
+                              "is not saved yet: save them before anything else.");
+    case RunEndReason::NotStarted:
+        return QStringLiteral("The run could not be started: the system gave the program no "
+                              "thread to measure on (too many programs or too little memory). "
+                              "Close other programs and start the run again.");
+    }
+    return {};
+}
+
+// Hands each finished point from the worker to the owning thread.
+class Acquisition::Sink final : public PointSink {
+public:
+    explicit Sink(Acquisition& a) : a_(a) {}
+    void pointFinished(const StoredPoint& point) override { a_.handOver(point); }
+
+private:
+    Acquisition& a_;
+};
+
+Acquisition::Acquisition(QObject* parent) : QObject(parent) {}
+
+Acquisition::~Acquisition() {
+    if (thread_) {
+        stopAsked_ = true;
+        thread_->wait();
+    }
+}
+
+void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instruments) {
+    if (isRunning())
+        return;
+    setup_ = setup;
+    instruments_ = &instruments;
+    stopAsked_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        finished_.clear();
+        deliveryPosted_ = false;
+        end_ = RunEnd{};
+    }
+    ready_.clear();
+    const quint64 run = ++runNumber_;
+    state_ = State::Running;
+    thread_.reset(QThread::create([this, run] { work(run); }));
+    thread_->setObjectName(QStringLiteral("Acquisition"));
+    thread_->start();
+    if (!thread_->isRunning() && !thread_->isFinished()) {
+        thread_.reset();
+        std::lock_guard lock(mutex_);
+        end_.reason = RunEndReason::NotStarted;
+        end_.cycle = 1;
+        // Told once the caller has finished starting, as any other end.
+        QMetaObject::invokeMethod(
+            this, [this, run] { finish(run); }, Qt::QueuedConnection);
+    }
+}
+
+void Acquisition::stop() {
+    if (!isRunning())
+        return;
+    stopAsked_ = true;
+    finish(runNumber_);
+}
+
+void Acquisition::work(quint64 number) {
+    RunInstruments& in = *instruments_;
+    RunProgress run;
+    run.pointPeriod = setup_.pointPeriod;
+    run.pointsPerCycle = setup_.pointsPerCycle;
+    run.cycleCount = setup_.cycleCount;
+    run.sweepPotentials = setup_.sweepPotentials;
+    RunGuard guard(setup_.pointsPerCycle * setup_.pointPeriod, &stopAsked_);
+    Sink sink(*this);
+
+    in.CMTROn(setup_.electrodes, setup_.range, 0.0);
+    in.TimerReset();
+    in.TimerStart();
+    guard.clockRestarted(in.steadyNanoseconds());
+    SliceEnd end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
+    while (end == SliceEnd::TimeUp)
+        end = acquisitionSlice(run, in, sink, guard);
+
+    RunEnd e;
+    // The clock is read before it is halted, then the meter goes off.
+    e.clockAtStop = in.GetTime();
+    in.TimerStop();
+    in.CMTROff();
+    e.schedule = run.schedule;
+    e.cycle = run.cycle;
+    e.point = run.point;
+    switch (end) {
+    case SliceEnd::LastCycleDone:
+        e.reason = RunEndReason::Completed;
+        break;
+    case SliceEnd::Fault:
+        switch (guard.fault()) {
+        case InstrumentFault::ClockStuck:
+            e.reason = RunEndReason::ClockStuck;
+            break;
+        case InstrumentFault::ClockJumped:
+            e.reason = RunEndReason::ClockJumped;
+            break;
+        default:
+            e.reason = RunEndReason::PortFailed;
+            break;
+        }
+        e.clockBefore = guard.lastTime();
+        e.clockAtFault = guard.faultTime();
+        e.portFailure = guard.portFailure();
+        break;
+    default:
+        e.reason = RunEndReason::Stopped;
+        break;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        end_ = e;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, number] { finish(number); }, Qt::QueuedConnection);
+}
+
+void Acquisition::handOver(const StoredPoint& point) {
+    std::lock_guard lock(mutex_);
+    finished_.push_back(point);
+    if (!deliveryPosted_) {
+        deliveryPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(kPointsPerDelivery); }, Qt::QueuedConnection);
+    }
+}
+
+void Acquisition::postDelivery() {
+    std::lock_guard lock(mutex_);
+    if (!deliveryPosted_) {
+        deliveryPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(kPointsPerDelivery); }, Qt::QueuedConnection);
+    }
+}
+
+void Acquisition::deliver(std::size_t maxPoints) {
+    {
+        std::lock_guard lock(mutex_);
+        ready_.insert(ready_.end(), finished_.begin(), finished_.end());
+        finished_.clear();
+        deliveryPosted_ = false;
+    }
+    // A slot may stop the run: the points left are then delivered by the
+    // stop, and this turn ends.
+    const quint64 run = runNumber_;
+    auto sameRun = [this, run] { return isRunning() && runNumber_ == run; };
+    std::size_t delivered = 0;
+    qint64 readings = -1;
+    while (!ready_.empty() && delivered < maxPoints && sameRun()) {
+        const StoredPoint point = ready_.front();
+        ready_.pop_front();
+        ++delivered;
+        readings = point.readings;
+        emit pointFinished(point);
+    }
+    if (readings >= 0 && sameRun())
+        emit readingCount(readings);
+    if (!ready_.empty() && sameRun())
+        postDelivery();
+}
+
+void Acquisition::finish(quint64 run) {
+    if (!isRunning() || run != runNumber_)
+        return;
+    if (thread_)
+        thread_->wait();
+    deliver(std::numeric_limits<std::size_t>::max());
+    if (!isRunning() || run != runNumber_)
+        return;
+    RunEnd e;
+    {
+        std::lock_guard lock(mutex_);
+        e = end_;
+    }
+    thread_.reset();
+    instruments_ = nullptr;
+    state_ = State::Stopped;
+    emit runEnded(e);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "measurement/run_control.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
+
+class QThread;
+
+// What a run needs from its start to its end.
+struct AcquisitionSetup {
+    double pointPeriod = 0; // s
+    int pointsPerCycle = 0;
+    int cycleCount = 0; // the cycles the table was sized for
+    // The potentials of one cycle, held by the caller and left unchanged
+    // until the run has ended.
+    std::span<const double> sweepPotentials;
+    // Handed to the meter when it is switched on.
+    int electrodes = 2;
+    int range = 0;
+};
+
+// Why a run ended.
+enum class RunEndReason {
+    Completed,   // the last point of the last cycle was stored
+    Stopped,     // stop() was called
+    ClockStuck,  // the timer did not count for a second
+    ClockJumped, // the timer's count jumped further than the run can last
+    PortFailed,  // the port stopped working
+    NotStarted,  // no thread could be had for the run
+};
+
+struct RunEnd {
+    RunEndReason reason = RunEndReason::Stopped;
+    // The instrument clock read as the run ended, before it was halted.
+    double clockAtStop = 0;
+    RunSchedule schedule;
+    // Where the run stood: the cycle and the point being measured.
+    int cycle = 0;
+    int point = 0;
+    // A clock fault: the last good reading of the clock and the one that ended the run.
+    double clockBefore = 0;
+    double clockAtFault = 0;
+    // A port that failed, in the port's own words.
+    QString portFailure;
+};
+
+// What the operator is told about a run that a fault ended: what happened,
+// that the points so far are kept, and what to check. Empty for a run that
+// was completed or stopped.
+QString runEndMessage(const RunEnd& end);
+
+// Acquisition of a run on a thread of its own. The worker runs the slices of
+// the acquisition loop one after another, without a gap, and is the only
+// user of the instruments (and of the port behind them) while the run goes
+// on; it never touches a widget. The points it finishes reach the thread
+// that owns this object through its signals, in order; that thread stores
+// and draws them.
+class Acquisition : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Stopped, Running };
+
+    explicit Acquisition(QObject* parent = nullptr);
+    // A run still going on is stopped without a signal.
+    ~Acquisition() override;
+
+    State state() const { return state_; }
+    bool isRunning() const { return state_ == State::Running; }
+
+    // Starts a run: on the worker, the meter is switched on at 0 V, the
+    // clock is cleared and started, and the loop begins. `instruments`
+    // belong to the worker until runEnded has been emitted. Nothing happens
+    // while a run goes on. When no thread can be had, runEnded follows at
+    // once with NotStarted and nothing was switched on.
+    void start(const AcquisitionSetup& setup, RunInstruments& instruments);
+
+    // Asks the worker to stop before its next reading pass and waits for it
+    // to read the clock, halt it and switch the meter off. When this
+    // returns, every point the run finished and runEnded have been emitted.
+    // Nothing happens when no run goes on.
+    void stop();
+
+    // Most points handed over in one turn of the event loop, so that a fast
+    // run leaves room for the window's other events.
+    static constexpr std::size_t kPointsPerDelivery = 2000;
+
+signals:
+    // Each finished point, in the order the run finished them.
+    void pointFinished(const StoredPoint& point);
+    // After the points of one delivery: the readings averaged into the latest.
+    void readingCount(qint64 readings);
+    // The run has ended and its worker with it; every point came before.
+    void runEnded(const RunEnd& end);
+
+private:
+    class Sink;
+    void work(quint64 run);
+    void handOver(const StoredPoint& point);
+    void postDelivery();
+    void deliver(std::size_t maxPoints);
+    void finish(quint64 run);
+
+    State state_ = State::Stopped;
+    quint64 runNumber_ = 0;
+    AcquisitionSetup setup_;
+    RunInstruments* instruments_ = nullptr;
+    std::unique_ptr<QThread> thread_;
+    std::atomic<bool> stopAsked_{false};
+
+    // Between the worker and the owning thread.
+    std::mutex mutex_;
+    std::vector<StoredPoint> finished_;
+    bool deliveryPosted_ = false;
+    RunEnd end_;
+
+    // Handed over, waiting for their signal (owning thread only).
+    std::deque<StoredPoint> ready_;
+};
