@@ -40,6 +40,16 @@ PortDriverSettings readPortDriverSettings(const ProfileDocument& ini) {
     const int t2 = ini.readInteger(s, QStringLiteral("VX-530 measuring time [ms]"), 5);
     b.meter2MeasuringTime = std::chrono::milliseconds(std::clamp(t2, 0, 5000));
     b.seed = static_cast<std::uint32_t>(ini.readInteger(s, QStringLiteral("Noise seed"), 1));
+    // Faults to try the program against: from so many milliseconds after the start.
+    auto faultAfter = [&](const char* key) -> std::optional<std::chrono::nanoseconds> {
+        const int ms = ini.readInteger(s, QString::fromLatin1(key), -1);
+        if (ms < 0)
+            return std::nullopt;
+        return std::chrono::milliseconds(ms);
+    };
+    b.timerStopsAfter = faultAfter("Simulated timer stops after [ms]");
+    b.busFloatsAfter = faultAfter("Simulated bus floats after [ms]");
+    b.portFailsAfter = faultAfter("Simulated port fails after [ms]");
     return r;
 }
 

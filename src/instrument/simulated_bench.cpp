@@ -48,9 +48,12 @@ double meterSees(SimulatedCell& cell, bool on, int range) {
 // PQ-905: a 32-bit count of 10 us steps; stop, start and clear by address.
 class SimTimer {
 public:
-    SimTimer(InstrumentClock& clock, bool counts) : clock_(clock), counts_(counts) {}
+    SimTimer(InstrumentClock& clock, bool counts, std::optional<Duration> stopsAt)
+        : clock_(clock), counts_(counts), stopsAt_(stopsAt) {}
     void write(std::uint8_t address) {
         const Duration now = clock_.now();
+        if (stopped(now))
+            return; // a timer that stopped takes no command either
         switch (address) {
         case 0x84: // stop
             if (running_)
@@ -81,11 +84,13 @@ private:
             return 0;
         Duration t = accumulated_;
         if (running_)
-            t += clock_.now() - since_;
+            t += (stopped(clock_.now()) ? *stopsAt_ : clock_.now()) - since_;
         return static_cast<std::uint32_t>(t / std::chrono::microseconds(10));
     }
+    bool stopped(Duration now) const { return stopsAt_ && now >= *stopsAt_; }
     InstrumentClock& clock_;
     bool counts_;
+    std::optional<Duration> stopsAt_;
     bool running_ = false;
     Duration since_{0};
     Duration accumulated_{0};
@@ -169,10 +174,22 @@ double meterVolts(int code) {
 
 struct SimulatedBench::Bus {
     Bus(const SimulatedBenchConfig& c, InstrumentClock& clk)
-        : config(c), clock(clk), cell(c.seed), timer(clk, c.timerCounts) {}
+        : config(c), clock(clk), made(clk.now()), cell(c.seed),
+          timer(clk, c.timerCounts, at(c.timerStopsAfter)) {}
+
+    // A moment given from the bench's making, on the clock.
+    std::optional<Duration> at(std::optional<Duration> after) const {
+        if (!after)
+            return std::nullopt;
+        return made + *after;
+    }
+    bool floating() const {
+        return config.busFloatsAfter && clock.now() >= made + *config.busFloatsAfter;
+    }
 
     const SimulatedBenchConfig& config;
     InstrumentClock& clock;
+    Duration made;
     SimulatedCell cell;
     SimTimer timer;
 
@@ -239,6 +256,8 @@ struct SimulatedBench::Bus {
     }
 
     void write(std::uint8_t a, std::uint8_t v) {
+        if (floating())
+            return;
         if (a >= 0x84 && a <= 0x87) {
             if (config.timerPresent)
                 timer.write(a);
@@ -331,6 +350,8 @@ struct SimulatedBench::Bus {
     }
 
     std::uint8_t read(std::uint8_t a) {
+        if (floating())
+            return 0xFF;
         if (a >= 0x84 && a <= 0x87)
             return config.timerPresent ? timer.read(a) : 0xFF;
         if (a == 0x96)
@@ -423,7 +444,16 @@ SimulatedCell& SimulatedBench::cell() {
 
 bool SimulatedBench::meterSwitchedOn() const {
     const Bus& b = *bus_;
-    return ((b.control0 | b.control1 | b.control2) & 0x01) != 0;
+    return !b.floating() && ((b.control0 | b.control1 | b.control2) & 0x01) != 0;
+}
+
+void SimulatedBench::checkPortFailure() {
+    if (!config_.portFailsAfter || clock().now() < bus_->made + *config_.portFailsAfter)
+        return;
+    setFailure(QStringLiteral("The simulated parallel port 0x%1 stopped working: the failure "
+                              "set by \"Simulated port fails after [ms]\" in the settings. "
+                              "Remove that key, then restart Morvane.")
+                   .arg(QString::number(config_.baseAddress, 16).toUpper()));
 }
 
 QString SimulatedBench::statusText() const {
@@ -474,6 +504,9 @@ void SimulatedBench::controlChanged(std::uint8_t next) {
 
 void SimulatedBench::doWrite(std::uint16_t address, std::uint8_t value) {
     clock().spend(config_.accessLatency);
+    checkPortFailure();
+    if (failed())
+        return;
     if (address == config_.baseAddress)
         data_ = value;
     else if (address == static_cast<std::uint16_t>(config_.baseAddress + 2))
@@ -482,6 +515,9 @@ void SimulatedBench::doWrite(std::uint16_t address, std::uint8_t value) {
 
 std::uint8_t SimulatedBench::doRead(std::uint16_t address) {
     clock().spend(config_.accessLatency);
+    checkPortFailure();
+    if (failed())
+        return 0xFF;
     if (address == config_.baseAddress) {
         if (readMode() && (control_ & 0x20))
             return driving_ ? driven_ : 0xFF;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // What the simulated bench holds and how it behaves.
 struct SimulatedBenchConfig {
@@ -20,6 +21,13 @@ struct SimulatedBenchConfig {
     std::chrono::nanoseconds meter1MeasuringTime{std::chrono::milliseconds(5)};
     std::chrono::nanoseconds meter2MeasuringTime{std::chrono::milliseconds(5)};
     std::uint64_t seed = 1;
+    // Faults, each from the given time after the bench was made (none when
+    // not set): the timer stops counting and takes no more commands; the bus
+    // floats (cable pulled, box switched off: every read gives 0xFF, writes
+    // go nowhere, the meters lose their state); the port itself fails in use.
+    std::optional<std::chrono::nanoseconds> timerStopsAfter;
+    std::optional<std::chrono::nanoseconds> busFloatsAfter;
+    std::optional<std::chrono::nanoseconds> portFailsAfter;
 };
 
 // A parallel port with the instrument bus behind it, in process. The bus
@@ -36,7 +44,7 @@ public:
 
     const SimulatedBenchConfig& config() const { return config_; }
     SimulatedCell& cell();
-    // Whether a meter holds its electrodes switched on.
+    // Whether a meter holds its electrodes switched on (never while the bus floats).
     bool meterSwitchedOn() const;
 
     bool isSimulated() const override { return true; }
@@ -52,6 +60,8 @@ protected:
 private:
     void controlChanged(std::uint8_t next);
     std::uint8_t pcDrivenData() const;
+
+    void checkPortFailure();
 
     struct Bus;
     SimulatedBenchConfig config_;

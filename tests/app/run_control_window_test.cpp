@@ -463,3 +463,64 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
             EXPECT_EQ(m.CapacitanceTable[r], before.table[r - 1]) << "row " << r;
     }
 }
+
+// No instrument fault freezes the program: a timer stuck at one count, a
+// timer that stops, a bus that floats and a port that fails each end the run
+// within a second of steady time, with a message that says what happened and
+// what to check; the points measured before are kept, unsaved, and the meter
+// is off where the bus still reaches it. (A timer that never counts at all
+// fails the device test and starts no run.)
+TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* fault;
+        QByteArray instruments;
+        milliseconds faultAt; // on the virtual clock, which starts with the program
+        milliseconds bound;   // the run has ended by then after the fault
+        const char* message;
+        int points; // points of 10 ms recorded before the fault, give or take one
+    };
+    const Case cases[] = {
+        {"stuck at one count", "Simulated timer stops after [ms]=1\r\n", milliseconds(1),
+         milliseconds(1050), "The timer stopped counting: the instrument clock stayed at", 1},
+        {"stops counting", "Simulated timer stops after [ms]=300\r\n", milliseconds(300),
+         milliseconds(1050), "The timer stopped counting", 30},
+        {"floating bus", "Simulated bus floats after [ms]=300\r\n", milliseconds(300),
+         milliseconds(5), "the instrument bus reads nothing", 30},
+        {"failed port", "Simulated port fails after [ms]=300\r\n", milliseconds(300),
+         milliseconds(5), "The simulated parallel port 0x378 stopped working", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Bench b(benchIni(c.instruments, "Cycles=100\r\n"));
+        TSDIAppForm& w = b.w();
+        w.BitBtnRunClick();
+        ASSERT_TRUE(w.runInProgress());
+        b.runToEnd();
+        EXPECT_TRUE(idle(w));
+        EXPECT_LE(b.clock.now(), c.faultAt + c.bound);
+        ASSERT_EQ(b.prompts->errors.size(), 1);
+        const QString message = b.prompts->errors[0];
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+        EXPECT_TRUE(message.contains("not saved yet")) << message.toStdString();
+        EXPECT_TRUE(b.prompts->informations.isEmpty());
+
+        // The points before the fault, on the curve of the cell.
+        const MeasurementState& m = w.Measurement;
+        EXPECT_FALSE(m.DataSaved);
+        EXPECT_EQ(m.CycleIndex, 1);
+        EXPECT_NEAR(m.PointIndex, c.points, 1);
+        EXPECT_TRUE(message.contains(QStringLiteral("in cycle 1 at point %1").arg(m.PointIndex)))
+            << message.toStdString();
+        SimulatedCell cell;
+        for (int k = 1; k < m.PointIndex; ++k) {
+            cell.setPotential(m.SweepPotentials[size_t(k)]);
+            EXPECT_NEAR(m.CapacitanceTable[1][size_t(k)], cell.idealCapacitance(), 0.05e-9) << k;
+        }
+        expectRunInvariants(b);
+        // The meter off; a failed port reaches nothing any more.
+        if (QString::fromUtf8(c.fault) != "failed port") {
+            EXPECT_FALSE(b.simulated().meterSwitchedOn());
+        }
+    }
+}
