@@ -6,6 +6,7 @@
 #include "app/document_binding.h"
 #include "app/help_window.h"
 #include "app/icons.h"
+#include "app/journal_recovery.h"
 #include "app/settings_keys.h"
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
@@ -154,6 +155,7 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     documentWindow_ = makeDocumentWindow(*this);
     documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
                                                     [this]() -> UserPrompts& { return *prompts_; });
+    crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
     connectEvents();
     FormCreate();
 }
@@ -882,6 +884,7 @@ void TSDIAppForm::BitBtnRunClick() {
         return;
     }
     beginRun(std::move(layout));
+    crashProtection_->runStarted();
     startAcquisition();
 }
 
@@ -927,6 +930,7 @@ void TSDIAppForm::startAcquisition() {
 
 void TSDIAppForm::storeRunPoint(const StoredPoint& p) {
     storeFinishedPoint(Measurement, p);
+    crashProtection_->pointsStored();
     DrawPoint(p.potential, p.capacitance);
     if (p.opensNextCycle && !Measurement.SweepPotentials.empty())
         DrawPoint(Measurement.SweepPotentials[0], p.capacitance);
@@ -965,6 +969,7 @@ void TSDIAppForm::stopRun(RunStop how) {
 
 void TSDIAppForm::finishRun(const RunEnd& end) {
     Measurement.Measuring = 0;
+    crashProtection_->runStopped();
     setRunning(false);
     for (QLabel* panel : {Panel3, Panel4, Panel5, Panel6, Panel7, Panel8})
         panel->clear();

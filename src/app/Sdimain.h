@@ -35,6 +35,7 @@ class QWidget;
 class RadioGroup;
 class SpinEdit;
 class UserPrompts;
+class WindowCrashProtection;
 
 // The main window: parameter panel, graph with its status panels and the
 // description memo, menus, tool bar and status bar. It owns the measurement,
@@ -124,6 +125,8 @@ public:
     void FileSaveAsItemClick();
     void FileExit1Execute();
     DocumentCommands& documents() const { return *documents_; }
+    // The journal of each run, and the recovery of those a crash left.
+    WindowCrashProtection& crashProtection() const { return *crashProtection_; }
 
     // Replaces the message boxes (tests answer them without a screen).
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -267,4 +270,5 @@ private:
     StoredPoint lastPoint_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<WindowCrashProtection> crashProtection_;
 };

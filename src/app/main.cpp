@@ -1,8 +1,10 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
+#include "app/journal_recovery.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
             main->showMaximized();
         else
             main->show();
+        // Runs left unsaved by a program that ended unexpectedly are offered
+        // back once the window is on the screen.
+        QTimer::singleShot(0, main, [main] { main->crashProtection().offerRecovery(); });
         result = QApplication::exec();
     }
     return result;

@@ -1,0 +1,283 @@
+#include "app/Sdimain.h"
+#include "app/app_windows.h"
+#include "app/journal_recovery.h"
+#include "files/document_commands.h"
+#include "files/file_test_support.h"
+#include "files/run_journal.h"
+#include "instrument/clock.h"
+#include "support/process_events_until.h"
+#include "support/recording_prompts.h"
+#include "support/temp_program_dir.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The program on the simulated bench; its capacitances in nF.
+QByteArray benchIni(const QByteArray& run) {
+    return "[Instruments]\r\nPort driver=simulated\r\n[Setup]\r\nC units=nF\r\n" + run;
+}
+// 2 cycles of 41 points.
+const QByteArray kShortRun =
+    "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\nCycles=2\r\n";
+// 1000 cycles of 2201 points: a kill always comes in the middle of it.
+const QByteArray kLongRun =
+    "P min=-100\r\nP max=1000\r\nPotential step=1\r\nSweep speed=100\r\nCycles=1000\r\n";
+
+// The state folder of this process while it lives: `path`, or a new one.
+class StateFolder {
+public:
+    explicit StateFolder(const QString& path = {})
+        : path_(path.isEmpty() ? own_.path() : path), previous_(qgetenv("XDG_STATE_HOME")) {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path_));
+    }
+    ~StateFolder() { qputenv("XDG_STATE_HOME", previous_); }
+    QString journals() const { return path_ + "/morvane"; }
+
+private:
+    QTemporaryDir own_;
+    QString path_;
+    QByteArray previous_;
+};
+
+// The program as started: its windows, on a virtual clock, answering from a script.
+struct Program {
+    explicit Program(const QByteArray& ini) {
+        dir.writeIni(ini);
+        windows = std::make_unique<AppWindows>(dir.path(), clock);
+        auto p = std::make_unique<RecordingPrompts>();
+        prompts = p.get();
+        w().setPrompts(std::move(p));
+    }
+    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    void runToEnd() {
+        ASSERT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
+    }
+
+    TempProgramDir dir;
+    VirtualClock clock;
+    std::unique_ptr<AppWindows> windows;
+    RecordingPrompts* prompts = nullptr;
+};
+
+int recorded(const MeasurementState& m) {
+    int n = 0;
+    forEachRecordedPoint(m, [&](int, int, double) { ++n; });
+    return n;
+}
+
+// The whole data lines of a measurement file.
+QList<QByteArray> dataLines(const QByteArray& file) {
+    const qsizetype data = file.indexOf("[Data]\r\n");
+    if (data < 0)
+        return {};
+    QList<QByteArray> lines = file.mid(data + 8).split('\n');
+    lines.removeLast(); // what follows the last line end
+    return lines;
+}
+
+QString startTimeIn(const QByteArray& file) {
+    const qsizetype at = file.indexOf("Date time=");
+    return QString::fromUtf8(file.mid(at + 10, file.indexOf('\r', at) - at - 10));
+}
+
+QString recoveryQuestion(const QString& start) {
+    return "A measurement from " + start +
+           " was not saved (the program ended unexpectedly). Recover it?";
+}
+
+QString deleteQuestion(const QString& start) {
+    return "Delete the measurement from " + start + "? It cannot be recovered afterwards.";
+}
+
+} // namespace
+
+// A run killed in the middle comes back at the next start with every point
+// its journal received, and those are the points the run measured: on the
+// virtual clock the same run here gives the same lines.
+TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
+    TempProgramDir childProgram;
+    childProgram.writeIni(benchIni(kLongRun));
+    QTemporaryDir childState;
+    const QString journals = childState.filePath("morvane");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_STATE_HOME", childState.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(JOURNAL_RUN_CHILD, {childProgram.path()});
+    ASSERT_TRUE(child.waitForStarted());
+
+    QString journal;
+    for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QThread::msleep(20)) {
+        const QStringList names = QDir(journals).entryList({"run-*.cyc"}, QDir::Files);
+        if (names.size() == 1) {
+            journal = journals + '/' + names[0];
+            if (dataLines(fileBytes(journal)).size() >= 5000)
+                break;
+        }
+        if (child.state() != QProcess::Running)
+            break;
+    }
+    ASSERT_EQ(child.state(), QProcess::Running) << "exit code " << child.exitCode();
+    ASSERT_FALSE(journal.isEmpty());
+    // The journal of a program that still runs is nobody else's.
+    EXPECT_TRUE(findOrphanedJournals(journals).empty());
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+
+    const QByteArray left = fileBytes(journal);
+    const QList<QByteArray> lines = dataLines(left);
+    const int n = static_cast<int>(lines.size());
+    ASSERT_GE(n, 5000);
+
+    {
+        StateFolder elsewhere;
+        Program reference(benchIni(kLongRun));
+        reference.w().BitBtnRunClick();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return recorded(reference.w().Measurement) >= n; }, 120000));
+        reference.w().BitBtnStopClick();
+        EXPECT_EQ(lines, dataLines(reference.w().documents().measurementFileBytes()).mid(0, n));
+    }
+
+    StateFolder state(childState.path());
+    Program again(benchIni(kShortRun)); // the journal brings its own setup
+    again.prompts->answers = {QMessageBox::Yes};
+    again.w().crashProtection().offerRecovery();
+    const QString start = startTimeIn(left);
+    EXPECT_EQ(again.prompts->asked, QStringList{recoveryQuestion(start)});
+    TSDIAppForm& w = again.w();
+    EXPECT_EQ(recorded(w.Measurement), n);
+    EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
+    EXPECT_EQ(w.PotMaxEdit->text(), "1000");
+    EXPECT_FALSE(w.Measurement.DataSaved);
+    EXPECT_TRUE(w.Measurement.NewData);
+    EXPECT_TRUE(w.DocumentFileName.isEmpty());
+    EXPECT_EQ(w.windowTitle(), "Morvane");
+    EXPECT_EQ(w.Label10->text(), "Run time: " + start);
+
+    // The recovered measurement keeps its journal, held, until it is saved.
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_TRUE(findOrphanedJournals(journals).empty());
+    again.prompts->saveChoices = {FileChoice{again.dir.filePath("recovered.cyc"), 0}};
+    EXPECT_TRUE(w.documents().save());
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(dataLines(fileBytes(again.dir.filePath("recovered.cyc"))), lines);
+}
+
+// Each journal is offered on its own, newest first: No deletes it once the
+// operator confirms, Cancel leaves it for the next start; a second one
+// recovered asks about the first, now unsaved data of the program.
+TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
+    StateFolder state;
+    ASSERT_TRUE(QDir().mkpath(state.journals()));
+    auto journal = [&](const char* stamp, const QString& start, int points) {
+        QByteArray bytes = "[Setup]\r\nDate time=" + start.toUtf8() +
+                           "\r\nC units=nF\r\nP min=0\r\nP max=2\r\nSweep speed=100\r\n"
+                           "Potential step=1\r\nNumber of cycles=2\r\n[Info]\r\n[Data]\r\n";
+        for (int i = 0; i < points; ++i)
+            bytes += QByteArray::number(10 + i) + ".000\r\n";
+        bytes += "1"; // torn by the crash
+        const QString path = state.journals() + "/run-" + stamp + "-4711.cyc";
+        EXPECT_TRUE(writeFileBytes(path, bytes));
+        return path;
+    };
+    const QString first = journal("20240101-090000-000", "01.01.2024 10:00:00", 1);
+    const QString second = journal("20240102-090000-000", "02.01.2024 10:00:00", 2);
+    const QString third = journal("20240103-090000-000", "03.01.2024 10:00:00", 3);
+
+    {
+        Program start(benchIni(kShortRun));
+        start.prompts->answers = {QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel,
+                                  QMessageBox::No, QMessageBox::No};
+        start.w().crashProtection().offerRecovery();
+        EXPECT_EQ(start.prompts->asked, (QStringList{recoveryQuestion("03.01.2024 10:00:00"),
+                                                     deleteQuestion("03.01.2024 10:00:00"),
+                                                     recoveryQuestion("02.01.2024 10:00:00"),
+                                                     recoveryQuestion("01.01.2024 10:00:00"),
+                                                     deleteQuestion("01.01.2024 10:00:00")}));
+        EXPECT_FALSE(QFile::exists(third));
+        EXPECT_TRUE(QFile::exists(second));
+        EXPECT_TRUE(QFile::exists(first));
+        EXPECT_TRUE(start.w().Measurement.DataSaved); // nothing was opened
+    }
+
+    Program next(benchIni(kShortRun));
+    next.prompts->answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::No};
+    next.w().crashProtection().offerRecovery();
+    EXPECT_EQ(next.prompts->asked,
+              (QStringList{recoveryQuestion("02.01.2024 10:00:00"),
+                           recoveryQuestion("01.01.2024 10:00:00"), "Data not saved. Save?"}));
+    EXPECT_FALSE(QFile::exists(second)); // dropped by No
+    const MeasurementState& m = next.w().Measurement;
+    EXPECT_EQ(recorded(m), 1);
+    EXPECT_EQ(m.StartTimeText, "01.01.2024 10:00:00");
+    EXPECT_FALSE(m.DataSaved);
+    next.prompts->saveChoices = {FileChoice{next.dir.filePath("first.cyc"), 0}};
+    EXPECT_TRUE(next.w().documents().save());
+    EXPECT_FALSE(QFile::exists(first));
+}
+
+// Each run writes its journal as Save would write the measurement; Save, or
+// No at the unsaved-data question, deletes it.
+TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
+    StateFolder state;
+    Program program(benchIni(kShortRun));
+    TSDIAppForm& w = program.w();
+    w.BitBtnRunClick();
+    const QString journal = w.crashProtection().protection().journalPath();
+    ASSERT_TRUE(QFile::exists(journal));
+    program.runToEnd();
+    EXPECT_EQ(recorded(w.Measurement), 81);
+    EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
+    EXPECT_TRUE(w.crashProtection().statusLabel()->isHidden());
+
+    program.prompts->saveChoices = {FileChoice{program.dir.filePath("run.cyc"), 0}};
+    EXPECT_TRUE(w.documents().save());
+    EXPECT_FALSE(QFile::exists(journal));
+
+    w.BitBtnRunClick(); // saved data: no question
+    const QString second = w.crashProtection().protection().journalPath();
+    ASSERT_TRUE(QFile::exists(second));
+    program.runToEnd();
+    program.prompts->answers = {QMessageBox::No};
+    w.FileNew1Execute();
+    EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_TRUE(QDir(state.journals()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A state folder that may not be written costs the run its crash
+// protection, not its points: the status bar says so while it goes on.
+TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
+    QTemporaryDir base;
+    const QString folder = base.filePath("state");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    StateFolder state(folder);
+    Program program(benchIni(kShortRun));
+    TSDIAppForm& w = program.w();
+    {
+        FolderWithoutWriteRight readOnly(folder);
+        w.BitBtnRunClick();
+    }
+    ASSERT_TRUE(w.runInProgress());
+    const QLabel* label = w.crashProtection().statusLabel();
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), "No crash protection: cannot create the folder " + folder +
+                                 "/morvane (Permission denied)");
+    program.runToEnd();
+    EXPECT_EQ(recorded(w.Measurement), 81);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_FALSE(QFile::exists(folder + "/morvane"));
+}
