@@ -3,7 +3,8 @@
 // PDF file, each through the command the window runs. Beside the time of
 // each, "stall_ms" is the longest the window's event loop went without
 // turning while the command ran (a 1 ms timer watches it): what the operator
-// sees as a window that does not paint or answer.
+// sees as a window that does not paint or answer; "stall_median_ms" the
+// median over the runs of each run's longest.
 #include "core/profile_file.h"
 #include "files/document_commands.h"
 #include "files/text_export.h"
@@ -22,10 +23,13 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-// The longest time between two turns of the event loop, from start() on.
+// The longest time between two turns of the event loop while a command
+// runs: the worst over all runs, and the median of the runs' longest (the
+// worst also holds what the machine's other load took from the window).
 class StallWatch {
 public:
     StallWatch() {
@@ -36,13 +40,23 @@ public:
     void start() {
         clock_.start();
         last_ = 0;
+        longest_ = 0;
         timer_.start();
     }
     void stop() {
         turn();
         timer_.stop();
+        runs_.push_back(longest_);
     }
-    double longestMs() const { return double(longest_) / 1e6; }
+    double worstMs() const {
+        return runs_.empty() ? 0 : double(*std::max_element(runs_.begin(), runs_.end())) / 1e6;
+    }
+    double medianMs() {
+        if (runs_.empty())
+            return 0;
+        std::nth_element(runs_.begin(), runs_.begin() + runs_.size() / 2, runs_.end());
+        return double(runs_[runs_.size() / 2]) / 1e6;
+    }
 
 private:
     void turn() {
@@ -55,6 +69,7 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    std::vector<qint64> runs_;
 };
 
 // Runs `command` once per iteration under the watch.
@@ -65,7 +80,8 @@ template <class Command> void watched(benchmark::State& state, Command command) 
         command();
         watch.stop();
     }
-    state.counters["stall_ms"] = watch.longestMs();
+    state.counters["stall_ms"] = watch.worstMs();
+    state.counters["stall_median_ms"] = watch.medianMs();
 }
 
 QTemporaryDir& folder() {
@@ -145,6 +161,17 @@ public:
     }
     QByteArray textExportBytes() const override {
         return ::textExportBytes(setupTexts(), {"A million points"}, m, 1e-9, 2);
+    }
+    // As the main window does: the texts now, the bytes aside.
+    std::function<QByteArray()> measurementFileWork() const override {
+        return [this, setup = setupTexts()] {
+            return ::measurementFileBytes(setup, {"A million points"}, m, 1e-9, 2);
+        };
+    }
+    std::function<QByteArray()> textExportWork() const override {
+        return [this, setup = setupTexts()] {
+            return ::textExportBytes(setup, {"A million points"}, m, 1e-9, 2);
+        };
     }
     LoadBase loadBase() const override {
         LoadBase b;

@@ -42,6 +42,20 @@ public:
         return ::textExportBytes(setupTexts(), description(), w_.Measurement, unitFactor(),
                                  w_.Scale.CapDecimals);
     }
+    // The controls are read here, on the window's thread; the measurement
+    // when the work runs.
+    std::function<QByteArray()> measurementFileWork() const override {
+        return [setup = setupTexts(), description = description(), &m = w_.Measurement,
+                factor = unitFactor(), decimals = int(w_.Scale.CapDecimals)] {
+            return ::measurementFileBytes(setup, description, m, factor, decimals);
+        };
+    }
+    std::function<QByteArray()> textExportWork() const override {
+        return [setup = setupTexts(), description = description(), &m = w_.Measurement,
+                factor = unitFactor(), decimals = int(w_.Scale.CapDecimals)] {
+            return ::textExportBytes(setup, description, m, factor, decimals);
+        };
+    }
 
     LoadBase loadBase() const override {
         LoadBase b;

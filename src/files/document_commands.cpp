@@ -5,6 +5,7 @@
 #include "files/run_journal.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -21,6 +22,25 @@ QString skippedText(long long skipped) {
                           : QStringLiteral("%1 values skipped").arg(skipped);
 }
 
+// Marks a file command busy while it lives.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = before_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+    bool before_;
+};
+
+// Lets the window paint the status just set before a long step begins;
+// keyboard and mouse wait.
+void paintStatusNow() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 QString documentCaption(const QString& path) {
@@ -33,11 +53,7 @@ DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPro
     : window_(window), prompts_(std::move(prompts)) {}
 
 template <class Work> auto DocumentCommands::fileWork(Work&& work) {
-    struct Busy {
-        bool& flag;
-        explicit Busy(bool& f) : flag(f) { flag = true; }
-        ~Busy() { flag = false; }
-    } busy(busy_);
+    const BusyScope busy(busy_);
     return runInBackground(std::forward<Work>(work));
 }
 
@@ -231,12 +247,15 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
     }
 
     const QString saved = window_.statusText();
+    const BusyScope busy(busy_);
     window_.setStatusText(QStringLiteral("Saving"));
-    // During a run the file is written here, the run's points waiting for
-    // the window until it is done, so that the data count as saved exactly
-    // as far as the file holds them.
+    paintStatusNow();
+    // While no run goes on the file is made and written on a thread of its
+    // own. During a run it is made and written here, the run's points
+    // waiting for the window until it is done, so that the data count as
+    // saved exactly as far as the file holds them.
     const Extent inFile = extent();
-    const bool written = writeFile(path, window_.measurementFileBytes(), !window_.runInProgress());
+    const bool written = writeFile(path, window_.measurementFileWork(), false);
     window_.setStatusText(saved);
     if (!written)
         return SaveOutcome::Failed;
@@ -253,8 +272,10 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
 
 bool DocumentCommands::FileWriteText(const QString& path) {
     const QString saved = window_.statusText();
+    const BusyScope busy(busy_);
     window_.setStatusText(QStringLiteral("Writing"));
-    const bool written = writeFile(path, window_.textExportBytes());
+    paintStatusNow();
+    const bool written = writeFile(path, window_.textExportWork(), true);
     window_.setStatusText(saved);
     return written;
 }
@@ -266,10 +287,18 @@ void DocumentCommands::exit() {
     window_.closeWindow();
 }
 
-bool DocumentCommands::writeFile(const QString& path, const QByteArray& bytes, bool aside) {
+bool DocumentCommands::writeFile(const QString& path, const std::function<QByteArray()>& contents,
+                                 bool writeAsideDuringRun) {
     QString error;
-    const auto write = [&] { return replaceFile(path, bytes, &error); };
-    if (aside ? fileWork(write) : write())
+    bool written = false;
+    if (!window_.runInProgress()) {
+        written = fileWork([&] { return replaceFile(path, contents(), &error); });
+    } else {
+        const QByteArray bytes = contents();
+        const auto write = [&] { return replaceFile(path, bytes, &error); };
+        written = writeAsideDuringRun ? fileWork(write) : write();
+    }
+    if (written)
         return true;
     prompts_().showError(caption(), error);
     return false;

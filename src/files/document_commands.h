@@ -32,6 +32,16 @@ public:
     // The file contents built from the controls and the measurement.
     virtual QByteArray measurementFileBytes() const = 0;
     virtual QByteArray textExportBytes() const = 0;
+    // The same contents as work that may run on another thread while
+    // nothing changes the measurement: what it needs of the controls is read
+    // at once, the measurement when the work runs. By default the contents
+    // are built at once.
+    virtual std::function<QByteArray()> measurementFileWork() const {
+        return [bytes = measurementFileBytes()] { return bytes; };
+    }
+    virtual std::function<QByteArray()> textExportWork() const {
+        return [bytes = textExportBytes()] { return bytes; };
+    }
 
     // Loading: the controls as they stand, then the file's setup values,
     // description and measurement put into the window.
@@ -123,8 +133,12 @@ private:
     // with the reason in `error`.
     std::optional<long long> loadIntoWindow(const MeasurementFileContents& contents,
                                             QString& error);
-    // Writes the file; `aside`: through fileWork.
-    bool writeFile(const QString& path, const QByteArray& bytes, bool aside = true);
+    // Writes what `contents` makes. While no run goes on, nothing changes
+    // the measurement: the contents are made and written through fileWork.
+    // During a run they are made here, and written here too unless
+    // `writeAsideDuringRun`.
+    bool writeFile(const QString& path, const std::function<QByteArray()>& contents,
+                   bool writeAsideDuringRun);
     // Runs the reading or writing of a file on a thread of its own: the
     // window keeps painting its status ("Saving", "Loading") meanwhile, and
     // no other file command starts until it is done.

@@ -67,6 +67,14 @@ public:
     void stopRun() override { running = false; }
     QByteArray measurementFileBytes() const override { return kFile; }
     QByteArray textExportBytes() const override { return "text\r\n"; }
+    // Notes the thread each file is made on.
+    std::function<QByteArray()> measurementFileWork() const override {
+        return [this] {
+            madeOn << QThread::currentThread();
+            return kFile;
+        };
+    }
+    mutable QList<QThread*> madeOn;
     LoadBase loadBase() const override {
         LoadBase b;
         b.stepText = "1";
@@ -121,26 +129,37 @@ TEST_F(DocumentFiles, SaveLetsTheWindowGoOnAndCountsOnlyWhatTheFileHolds) {
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_TRUE(w.m.DataSaved);
     EXPECT_EQ(fileBytes(dir.filePath("a.cyc")), FileWindow::kFile);
+    ASSERT_EQ(w.madeOn.size(), 1);
+    EXPECT_NE(w.madeOn[0], QThread::currentThread()); // made aside as well
 
+    // The status is painted before the file is made; a point stored after
+    // that is not in the file.
     w.m.DataSaved = false;
-    whenEventsAreHandled([&] { w.m.PointIndex += 1; });
+    whenEventsAreHandled([&] { whenEventsAreHandled([&] { w.m.PointIndex += 1; }); });
     EXPECT_TRUE(docs.save());
     EXPECT_FALSE(w.m.DataSaved);
     EXPECT_EQ(w.fileName, dir.filePath("a.cyc"));
 }
 
-// During a run the file is written at once: the run's points wait, and the
-// data count as saved as far as the file holds them.
+// During a run the file is made and written at once once the status shows:
+// the run's points wait, and the data count as saved as far as the file
+// holds them.
 TEST_F(DocumentFiles, SaveDuringARunWritesBeforeTheRunGoesOn) {
     w.running = true;
-    QString statusMeanwhile = "not seen";
-    whenEventsAreHandled([&] { statusMeanwhile = w.status; });
+    QString statusMeanwhile;
+    int storedAfter = 0;
+    whenEventsAreHandled([&] {
+        statusMeanwhile = w.status;
+        whenEventsAreHandled([&] { ++storedAfter; });
+    });
     p.saveChoices = {FileChoice{dir.filePath("run.cyc"), 0}};
     EXPECT_TRUE(docs.save());
+    EXPECT_EQ(statusMeanwhile, "Saving");
+    EXPECT_EQ(storedAfter, 0);
     EXPECT_TRUE(w.m.DataSaved);
-    EXPECT_EQ(statusMeanwhile, "not seen");
+    EXPECT_EQ(w.madeOn, QList<QThread*>{QThread::currentThread()});
     QCoreApplication::processEvents();
-    EXPECT_EQ(statusMeanwhile, "");
+    EXPECT_EQ(storedAfter, 1);
 }
 
 TEST_F(DocumentFiles, OpenAndExportLetTheWindowGoOn) {
