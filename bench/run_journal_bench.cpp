@@ -1,11 +1,20 @@
 // The run journal: what it costs the window's thread per stored point (the
-// same storing with and without a journal), how long a point waits before it
-// is in the file, and the recovery of a journal of 1,000,100 points beside
-// opening the same measurement as a file.
+// same storing with and without a journal), the readings per point of a run
+// on the simulated bench in real time with and without it, how long a point
+// waits before it is in the file, and the recovery of a journal of 1,000,100
+// points beside opening the same measurement as a file.
 #include "files/atomic_file.h"
 #include "files/measurement_file.h"
 #include "files/run_journal.h"
+#include "instrument/clock.h"
+#include "instrument/instrument_driver.h"
+#include "instrument/simulated_bench.h"
+#include "measurement/acquisition.h"
+#include "measurement/run_control.h"
 #include "measurement/sweep_program.h"
+
+#include "bench_support.h"
+#include <QDeadlineTimer>
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +121,84 @@ void BM_StorePoint(benchmark::State& state) {
 }
 BENCHMARK(BM_StorePoint)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+class DriverInstruments final : public RunInstruments {
+public:
+    explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
+    double GetTime() override { return d_.GetTime(); }
+    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
+    void TimerReset() override { d_.TimerReset(); }
+    void TimerStart() override { d_.TimerStart(); }
+    void TimerStop() override { d_.TimerStop(); }
+    void CMTROn(int e, int r, double p) override {
+        d_.CMTROn(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(r), p);
+    }
+    void CMTROff() override { d_.CMTROff(); }
+
+private:
+    InstrumentDriver& d_;
+};
+
+// The default run (-100 .. 1000 mV, 1 mV, 100 mV/s, meter model 0) on the
+// simulated bench in real time, its acquisition on its own thread, 1.1 s of
+// it: the readings averaged per point, and the time the window's thread
+// spends per point storing it (and, with `journal`, telling the journal).
+void BM_ReadingsPerPoint(benchmark::State& state) {
+    const bool journal = state.range(0) != 0;
+    double readings = 0, points = 0, storeSeconds = 0;
+    for (auto _ : state) {
+        SimulatedBench bench({}, steadyInstrumentClock());
+        bench.open();
+        bench.setReadMode(true);
+        InstrumentDriver driver(&bench);
+        driver.DataPort = 0x378;
+        driver.ControlPort = 0x37A;
+        DriverInstruments instruments(driver);
+        MeasurementState m = newRun(1, 1.1, 0.001);
+        m.PointPeriod = 0.01;
+        CrashProtection protection(stateFolder().filePath("state"));
+        if (journal)
+            protection.runStarted(
+                measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+        Acquisition acquisition;
+        QObject::connect(&acquisition, &Acquisition::pointFinished, [&](const StoredPoint& p) {
+            const auto start = std::chrono::steady_clock::now();
+            storeFinishedPoint(m, p);
+            if (journal)
+                protection.pointsStored(m);
+            storeSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (p.point > 0) { // point 0 waits for the clock to pass 0, not for its period
+                readings += double(p.readings);
+                ++points;
+            }
+        });
+        AcquisitionSetup run;
+        run.pointPeriod = m.PointPeriod;
+        run.pointsPerCycle = m.PointsPerCycle;
+        run.cycleCount = 1;
+        run.sweepPotentials = m.SweepPotentials;
+        acquisition.start(run, instruments);
+        const QDeadlineTimer deadline(1100);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        acquisition.stop();
+        protection.runStopped(false);
+        if (journal && !protection.statusText().isEmpty())
+            state.SkipWithError(qPrintable(protection.statusText()));
+        protection.measurementDropped();
+    }
+    state.counters["readings_per_point"] = points ? readings / points : 0;
+    state.counters["store_ns_per_point"] = points ? storeSeconds * 1e9 / points : 0;
+}
+BENCHMARK(BM_ReadingsPerPoint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // How long a point waits on the journal's thread before its line is in the
 // file (where a killed program still leaves it): one point at a time, as a
 // slow run stores them.
@@ -208,4 +295,6 @@ BENCHMARK(BM_RecoverMillionPointJournal)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runQtBenchmarks(argc, argv);
+}
