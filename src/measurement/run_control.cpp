@@ -62,31 +62,43 @@ bool RunGuard::portWorks(RunInstruments& instruments) {
     return false;
 }
 
-bool RunGuard::clockRead(RunInstruments& instruments, double t) {
+bool RunGuard::readClock(RunInstruments& instruments, double& t) {
+    t = instruments.GetTime();
+    Verdict v = judge(instruments, t);
+    if (v == Verdict::Jumped) {
+        t = instruments.GetTime();
+        v = judge(instruments, t);
+        if (v == Verdict::Jumped) {
+            fault_ = InstrumentFault::ClockJumped;
+            faultTime_ = t;
+            return false;
+        }
+    }
+    return v == Verdict::Good;
+}
+
+RunGuard::Verdict RunGuard::judge(RunInstruments& instruments, double t) {
     if (!portWorks(instruments))
-        return false;
+        return Verdict::Fault;
     const std::int64_t now = instruments.steadyNanoseconds();
     if (!started_) {
         clockRestarted(now);
         lastTime_ = t;
-        return true;
+        return Verdict::Good;
     }
-    if (!(std::fabs(t - lastTime_) <= jumpLimit_)) { // NaN too
-        fault_ = InstrumentFault::ClockJumped;
-        faultTime_ = t;
-        return false;
-    }
+    if (!(std::fabs(t - lastTime_) <= jumpLimit_)) // NaN too
+        return Verdict::Jumped;
     if (t != lastTime_) {
         lastTime_ = t;
         lastChange_ = now;
-        return true;
+        return Verdict::Good;
     }
     if (now - lastChange_ >= kClockStuckNanoseconds) {
         fault_ = InstrumentFault::ClockStuck;
         faultTime_ = t;
-        return false;
+        return Verdict::Fault;
     }
-    return true;
+    return Verdict::Good;
 }
 
 SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSink& sink,
@@ -95,15 +107,14 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
     const auto potential = [&run](int k) { return run.sweepPotentials[static_cast<size_t>(k)]; };
     if (guard.stopAsked())
         return SliceEnd::Stopped;
-    double t0 = instruments.GetTime();
-    if (!guard.clockRead(instruments, t0))
+    double t0 = 0;
+    if (!guard.readClock(instruments, t0))
         return SliceEnd::Fault;
     double t = t0;
     do {
         if (guard.stopAsked())
             return SliceEnd::Stopped;
-        t = instruments.GetTime();
-        if (!guard.clockRead(instruments, t))
+        if (!guard.readClock(instruments, t))
             return SliceEnd::Fault;
         const double reading = instruments.CMTRGetCapacitance();
         if (!guard.portWorks(instruments))
@@ -135,8 +146,7 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
                 instruments.TimerReset();
                 instruments.TimerStart();
                 guard.clockRestarted(instruments.steadyNanoseconds());
-                t0 = instruments.GetTime();
-                if (!guard.clockRead(instruments, t0))
+                if (!guard.readClock(instruments, t0))
                     return SliceEnd::Fault;
                 passTime = 0; // the new cycle's clock has read nothing yet
             }

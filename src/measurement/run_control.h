@@ -126,8 +126,12 @@ public:
 
     // The clock was cleared and reads from 0 again.
     void clockRestarted(std::int64_t steadyNs);
-    // One reading of the instrument clock; false when the run must stop.
-    bool clockRead(RunInstruments& instruments, double t);
+    // Reads the instrument clock into `t`; false when the run must stop. The
+    // timer is read a byte at a time, so a count read while it carries into
+    // a higher byte comes out too high by that byte's worth: a jump is read
+    // once more, and only a jump the second reading confirms (a floating bus
+    // reads all ones again) is a fault.
+    bool readClock(RunInstruments& instruments, double& t);
     // After a meter reading or a bus write; false when the port failed.
     bool portWorks(RunInstruments& instruments);
     bool stopAsked() const { return stop_ && stop_->load(std::memory_order_relaxed); }
@@ -139,6 +143,9 @@ public:
     const QString& portFailure() const { return portFailure_; }
 
 private:
+    enum class Verdict { Good, Jumped, Fault };
+    Verdict judge(RunInstruments& instruments, double t);
+
     double jumpLimit_;
     const std::atomic<bool>* stop_;
     double lastTime_ = 0;

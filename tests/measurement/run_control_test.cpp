@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
@@ -210,9 +211,20 @@ TEST(RunControl, RefusalsSayWhatToChange) {
 
 namespace {
 
-// Instruments whose clock and steady time the test sets by hand.
+// Instruments whose clock readings and steady time the test gives in turn.
 struct ClockOnly : RunInstruments {
-    double GetTime() override { return 0; }
+    struct Read {
+        std::int64_t steadyMs;
+        double t;
+    };
+    double GetTime() override {
+        const Read r = reads.empty() ? Read{steady / 1'000'000, last} : reads.front();
+        if (!reads.empty())
+            reads.pop_front();
+        steady = r.steadyMs * 1'000'000;
+        last = r.t;
+        return r.t;
+    }
     double CMTRGetCapacitance() override { return 0; }
     void CMTRSetPotential(double) override {}
     void TimerReset() override {}
@@ -220,68 +232,92 @@ struct ClockOnly : RunInstruments {
     bool portFailed() override { return !failure.isEmpty(); }
     QString portFailure() override { return failure; }
     std::int64_t steadyNanoseconds() override { return steady; }
+    std::deque<Read> reads;
     std::int64_t steady = 0;
+    double last = 0;
     QString failure;
 };
 
 } // namespace
 
 // The guard judges each clock reading against steady time: a second without
-// the clock advancing, a jump beyond a cycle (and beyond 10 s), a reading
-// that is no number, or a port that failed end the run; a clock cleared for
-// the next cycle does not.
+// the clock advancing, a jump beyond a cycle (and beyond 10 s) that a second
+// reading confirms, a reading that is no number, or a port that failed end
+// the run; a count torn by a carry between its bytes, or a clock cleared for
+// the next cycle, does not.
 TEST(RunControl, TheGuardEndsARunOnAClockThatStopsOrJumpsOrAPortThatFails) {
-    constexpr std::int64_t ms = 1'000'000;
-    struct Read {
-        std::int64_t steadyMs;
-        double t;
-    };
+    using Read = ClockOnly::Read;
     struct Case {
         const char* what;
         double cycleSeconds;
         std::vector<Read> reads;
-        InstrumentFault fault; // after the last read; None: all went well
+        int readClockCalls;
+        InstrumentFault fault; // None: all went well
     };
     const Case cases[] = {
-        {"counting", 22, {{0, 0.001}, {400, 0.4}, {1400, 1.4}, {2500, 2.5}}, InstrumentFault::None},
-        {"same count for 999 ms", 22, {{0, 0.3}, {999, 0.3}}, InstrumentFault::None},
+        {"counting",
+         22,
+         {{0, 0.001}, {400, 0.4}, {1400, 1.4}, {2500, 2.5}},
+         4,
+         InstrumentFault::None},
+        {"same count for 999 ms", 22, {{0, 0.3}, {999, 0.3}}, 2, InstrumentFault::None},
         {"same count for 1 s",
          22,
          {{0, 0.3}, {500, 0.3}, {1000, 0.3}},
+         3,
          InstrumentFault::ClockStuck},
-        {"advancing resets the second",
+        {"advancing starts the second anew",
          22,
          {{0, 0.3}, {900, 0.3}, {950, 0.31}, {1900, 0.31}},
+         4,
          InstrumentFault::None},
-        {"floating bus", 22, {{0, 0.3}, {1, 42949.67295}}, InstrumentFault::ClockJumped},
-        {"jump beyond a long cycle", 100, {{0, 0.3}, {1, 100.4}}, InstrumentFault::ClockJumped},
-        {"short cycle, jump within 10 s", 0.4, {{0, 0.3}, {1, 9.0}}, InstrumentFault::None},
-        {"backwards", 22, {{0, 30.0}, {1, 0.5}}, InstrumentFault::ClockJumped},
-        {"no number", 22, {{0, 0.3}, {1, std::nan("")}}, InstrumentFault::ClockJumped},
+        {"floating bus",
+         22,
+         {{0, 0.3}, {1, 42949.67295}, {1, 42949.67295}},
+         2,
+         InstrumentFault::ClockJumped},
+        {"torn count in a cycle run late",
+         100,
+         {{0, 167.77215}, {1, 335.54431}, {1, 167.77220}},
+         2,
+         InstrumentFault::None},
+        {"jump beyond a long cycle",
+         100,
+         {{0, 0.3}, {1, 100.4}, {1, 100.4}},
+         2,
+         InstrumentFault::ClockJumped},
+        {"short cycle, jump within 10 s", 0.4, {{0, 0.3}, {1, 9.0}}, 2, InstrumentFault::None},
+        {"backwards", 22, {{0, 30.0}, {1, 0.5}, {1, 0.5}}, 2, InstrumentFault::ClockJumped},
+        {"no number",
+         22,
+         {{0, 0.3}, {1, std::nan("")}, {1, std::nan("")}},
+         2,
+         InstrumentFault::ClockJumped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClockOnly in;
+        in.reads.assign(c.reads.begin(), c.reads.end());
         RunGuard guard(c.cycleSeconds);
-        guard.clockRestarted(0);
         bool going = true;
-        for (const Read& r : c.reads) {
-            in.steady = r.steadyMs * ms;
-            going = guard.clockRead(in, r.t);
+        for (int i = 0; i < c.readClockCalls && going; ++i) {
+            double t = 0;
+            going = guard.readClock(in, t);
         }
+        EXPECT_TRUE(in.reads.empty()); // every reading was asked for, none more
         EXPECT_EQ(guard.fault(), c.fault);
         EXPECT_EQ(going, c.fault == InstrumentFault::None);
     }
 
     // A cleared clock reads from 0 again: no jump, and a fresh second.
     ClockOnly in;
+    in.reads = {{900, 21.9}, {1800, 0.0}};
     RunGuard guard(22);
     guard.clockRestarted(0);
-    in.steady = 900 * ms;
-    ASSERT_TRUE(guard.clockRead(in, 21.9));
+    double t = 0;
+    ASSERT_TRUE(guard.readClock(in, t));
     guard.clockRestarted(in.steady);
-    in.steady = 1800 * ms;
-    EXPECT_TRUE(guard.clockRead(in, 0.0));
+    EXPECT_TRUE(guard.readClock(in, t));
     EXPECT_EQ(guard.fault(), InstrumentFault::None);
 
     in.failure = "The parallel port /dev/parport0 stopped working: No such device.";
@@ -289,7 +325,6 @@ TEST(RunControl, TheGuardEndsARunOnAClockThatStopsOrJumpsOrAPortThatFails) {
     EXPECT_EQ(guard.fault(), InstrumentFault::PortFailed);
     EXPECT_EQ(guard.portFailure(), in.failure);
 }
-
 // A point may take more readings than 32 bits can count (a point period of
 // days): the count and the average stay right.
 TEST(RunControl, ReadingsPerPointCannotOverflow) {
