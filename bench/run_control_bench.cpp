@@ -1,87 +1,294 @@
-// How many readings a run fits into each point on the simulated bench in real
-// time (meter model 0, 1 us per port access, 10 ms per point), against the
-// theoretical maximum: the point period over the modelled time of one pass.
-// The same run on a virtual clock, where only modelled time passes, gives
-// that maximum exactly.
+// A run of the whole program on the simulated bench in real time (meter model
+// 0, 1 us per port access, the default sweep: 10 ms per point), measured from
+// outside the run control so that any version of it can be measured alike:
+//
+// - input latency: key events posted to the main window from another thread,
+//   as input arrives, every few milliseconds; the time from posting to the
+//   start of their handling, median and 99th percentile (goal: p99 < 16 ms);
+// - readings per point: a port between the device driver and the bench counts
+//   the meter's conversions between two steps of the converter, which are the
+//   readings one point averages; against the same run on a virtual clock,
+//   where only modelled time passes and the theoretical maximum is reached
+//   (goal: at least 99 %);
+// - stop latency: from an Esc posted to the window to the end of its
+//   handling, when the run has stopped, the clock is halted and the meter is
+//   off (goal: under 50 ms); with the acquisition on its own thread also the
+//   time stop() takes from the request to the worker's end.
+#include "app/Sdimain.h"
+#include "app/app_windows.h"
+#include "bench_support.h"
 #include "instrument/clock.h"
-#include "instrument/instrument_driver.h"
-#include "instrument/simulated_bench.h"
-#include "measurement/run_control.h"
-#include "measurement/sweep_program.h"
+#include "instrument/devices.h"
+#include "instrument/port_driver.h"
+#include "widgets/prompts.h"
 
-#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
+
+#if __has_include("measurement/acquisition.h")
+#define MORVANE_ACQUISITION_THREAD 1
+#endif
 
 namespace {
 
-class DriverInstruments final : public RunInstruments {
+using SteadyClock = std::chrono::steady_clock;
+
+double msSince(SteadyClock::time_point from, SteadyClock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// Answers every question with No and shows nothing.
+class SilentPrompts final : public UserPrompts {
 public:
-    explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
+    QMessageBox::StandardButton askYesNoCancel(const QString&, const QString&) override {
+        return QMessageBox::No;
+    }
+    void showError(const QString&, const QString&) override {}
+    void showInformation(const QString&, const QString&) override {}
+};
+
+// A key event that knows when it was posted.
+class StampedKey final : public QKeyEvent {
+public:
+    explicit StampedKey(int key)
+        : QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier), posted(SteadyClock::now()) {}
+    const SteadyClock::time_point posted;
+};
+
+// Notes when each stamped key reaches the main window.
+class LatencyFilter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (auto* k = dynamic_cast<StampedKey*>(e)) {
+            const auto now = SteadyClock::now();
+            if (k->key() == Qt::Key_Shift)
+                latencies.push_back(msSince(k->posted, now));
+            else if (k->key() == Qt::Key_F35) // posted right behind an Esc
+                stopDone = now;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+    std::vector<double> latencies;
+    SteadyClock::time_point stopDone{};
+};
+
+// Between the device driver and the bench: follows the bus cycles and counts
+// the meter's conversions (reads at 0xC1) between two writes of the
+// converter's low byte (0x95), one list entry per point.
+class CountingPort final : public IoPortDriver {
+public:
+    CountingPort(IoPortDriver& inner, std::uint16_t dataPort)
+        : IoPortDriver(inner.clock()), inner_(inner), data_(dataPort) {
+        open();
+        setReadMode(inner.readMode());
+    }
+    bool isSimulated() const override { return inner_.isSimulated(); }
+    QString statusText() const override { return inner_.statusText(); }
+    QString detailText() const override { return inner_.detailText(); }
+
+    std::vector<long> readingsPerPoint() {
+        std::lock_guard lock(mutex_);
+        return points_;
+    }
+
+protected:
+    bool doOpen() override { return true; }
+    void doClose() override {}
+    void doSetReadMode(bool read) override { inner_.setReadMode(read); }
+    void doWrite(std::uint16_t a, std::uint8_t v) override {
+        if (a == data_) {
+            lastData_ = v;
+        } else if (a == data_ + 2) {
+            if (!(control_ & 0x08) && (v & 0x08))
+                address_ = lastData_; // the address is latched
+            if (!(control_ & 0x04) && (v & 0x04) && !(control_ & 0x02) && address_ == 0x95) {
+                std::lock_guard lock(mutex_);
+                points_.push_back(conversions_); // the converter steps on
+                conversions_ = 0;
+            }
+            control_ = v;
+        }
+        inner_.writePort(a, v);
+    }
+    std::uint8_t doRead(std::uint16_t a) override {
+        if (a == data_ && address_ == 0xC1)
+            ++conversions_;
+        return inner_.readPort(a);
+    }
 
 private:
-    InstrumentDriver& d_;
+    IoPortDriver& inner_;
+    std::uint16_t data_;
+    std::uint8_t lastData_ = 0;
+    std::uint8_t control_ = 0x0C;
+    std::uint8_t address_ = 0;
+    long conversions_ = 0;
+    std::mutex mutex_;
+    std::vector<long> points_;
 };
 
-struct CountReadings final : RunDisplay {
-    long readings = 0;
-    long points = 0;
-    void pointStored(const StoredPoint& p) override {
-        if (p.point > 0) { // point 0 waits for the clock to pass 0, not for its period
-            readings += p.readings;
-            ++points;
-        }
+// The program on the simulated bench with the default sweep.
+struct Program {
+    explicit Program(InstrumentClock& clock) {
+        QFile ini(dir.filePath("morvane.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[Instruments]\r\nPort driver=simulated\r\n");
+        ini.close();
+        // Key events made on other threads find the keyboard device made here.
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        windows = std::make_unique<AppWindows>(dir.path(), clock);
+        w().setPrompts(std::make_unique<SilentPrompts>());
+        InstrumentDriver& driver = windows->Device->driver();
+        counting = std::make_unique<CountingPort>(*w().PortDriver, driver.DataPort);
+        driver.setPortDriver(counting.get());
+        qApp->installEventFilter(&filter);
     }
-    void cycleStarted(double, double) override {}
+    ~Program() {
+        qApp->removeEventFilter(&filter);
+        w().BitBtnStopClick();
+        windows->Device->driver().setPortDriver(w().PortDriver.get());
+    }
+    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    bool running() { return w().BitBtnStop->isEnabled(); }
+    // Runs the window's event loop for `ms` of real time.
+    static void spin(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Mean readings of the points measured whole: the first two steps of
+    // the converter are the meter's switching on and the run's first point,
+    // which waits only for the clock to pass 0; the last point is cut off.
+    double meanReadings() {
+        const std::vector<long> p = counting->readingsPerPoint();
+        if (p.size() < 4)
+            return 0;
+        return static_cast<double>(std::accumulate(p.begin() + 2, p.end() - 1, 0L)) /
+               static_cast<double>(p.size() - 3);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<CountingPort> counting;
+    LatencyFilter filter;
 };
 
-// Readings per point over `slices` slices of the default run.
-double readingsPerPoint(InstrumentClock& clock, int slices) {
-    SimulatedBench bench({}, clock);
-    bench.open();
-    bench.setReadMode(true);
-    InstrumentDriver driver(&bench);
-    driver.DataPort = 0x378;
-    driver.ControlPort = 0x37A;
-
-    MeasurementState m;
-    applySweepSpeedText(m, u"100");
-    applyPotentialStepText(m, u"1");
-    updatePointPeriod(m);
-    m.CycleCount = 1;
-    buildSweepProgram(m, -0.1, 1.0);
-    sizeCapacitanceTable(m);
-    m.CycleIndex = 1;
-    driver.CMTROn(2, 0, 0.0);
-    driver.TimerReset();
-    driver.TimerStart();
-
-    DriverInstruments instruments(driver);
-    CountReadings count;
-    for (int i = 0; i < slices; ++i)
-        if (measurementSlice(m, instruments, count) == SliceEnd::LastCycleDone)
-            break;
-    driver.CMTROff();
-    return count.points ? static_cast<double>(count.readings) / count.points : 0;
+// The theoretical maximum: the same run where only modelled time passes.
+double theoreticalReadingsPerPoint() {
+    VirtualClock clock;
+    Program p(clock);
+    p.w().BitBtnRunClick();
+    // A virtual run of 0.4 s of instrument time, however long it takes.
+    for (int i = 0; i < 2000 && p.running() && p.counting->readingsPerPoint().size() < 42; ++i)
+        Program::spin(1);
+    return p.meanReadings();
 }
 
-void BM_ReadingsPerPoint(benchmark::State& state) {
-    double real = 0;
-    double theoretical = 0;
+void BM_RunInRealTime(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    std::vector<double> latencies;
+    double readings = 0;
     for (auto _ : state) {
-        VirtualClock virtualClock;
-        theoretical = readingsPerPoint(virtualClock, 10);
-        real = readingsPerPoint(steadyInstrumentClock(), 10); // 1.1 s of real time
+        Program p(steadyInstrumentClock());
+        p.w().show();
+        p.w().BitBtnRunClick();
+        std::atomic<bool> posting{true};
+        std::thread poster([&] {
+            std::mt19937 rng(7);
+            std::uniform_int_distribution<int> pause(2000, 8000); // us
+            while (posting) {
+                QCoreApplication::postEvent(&p.w(), new StampedKey(Qt::Key_Shift));
+                std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+            }
+        });
+        Program::spin(seconds * 1000);
+        posting = false;
+        poster.join();
+        Program::spin(20);
+        latencies = p.filter.latencies;
+        readings = p.meanReadings();
     }
-    state.counters["readings_per_point"] = real;
+    const double theoretical = theoreticalReadingsPerPoint();
+    state.counters["input_events"] = static_cast<double>(latencies.size());
+    state.counters["latency_median_ms"] = percentile(latencies, 0.5);
+    state.counters["latency_p99_ms"] = percentile(latencies, 0.99);
+    state.counters["latency_max_ms"] = percentile(latencies, 1.0);
+    state.counters["readings_per_point"] = readings;
     state.counters["theoretical"] = theoretical;
-    state.counters["percent_of_max"] = theoretical > 0 ? 100 * real / theoretical : 0;
+    state.counters["percent_of_max"] = theoretical > 0 ? 100 * readings / theoretical : 0;
 }
-BENCHMARK(BM_ReadingsPerPoint)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunInRealTime)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_StopLatency(benchmark::State& state) {
+    std::vector<double> stops;
+    std::vector<double> workerStops;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> wait(150, 450); // ms into the run
+    Program p(steadyInstrumentClock());
+    p.w().show();
+    for (auto _ : state) {
+        p.w().BitBtnRunClick();
+        // The Esc comes while the window goes about its run, as a key press does.
+        p.filter.stopDone = {};
+        SteadyClock::time_point posted{};
+        const int after = wait(rng);
+        std::thread poster([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(after));
+            posted = SteadyClock::now();
+            QCoreApplication::postEvent(&p.w(), new StampedKey(Qt::Key_Escape));
+            QCoreApplication::postEvent(&p.w(), new StampedKey(Qt::Key_F35));
+        });
+        for (int i = 0; i < 2000 && p.filter.stopDone == SteadyClock::time_point{}; ++i)
+            Program::spin(1);
+        poster.join();
+        if (!p.running() && p.filter.stopDone != SteadyClock::time_point{})
+            stops.push_back(msSince(posted, p.filter.stopDone));
+#ifdef MORVANE_ACQUISITION_THREAD
+        // The worker alone: from the request to its end, meter off.
+        p.w().BitBtnRunClick();
+        Program::spin(wait(rng));
+        const auto asked = SteadyClock::now();
+        p.w().acquisition().stop();
+        workerStops.push_back(msSince(asked, SteadyClock::now()));
+#endif
+    }
+    state.counters["stops"] = static_cast<double>(stops.size());
+    state.counters["stop_median_ms"] = percentile(stops, 0.5);
+    state.counters["stop_max_ms"] = percentile(stops, 1.0);
+    if (!workerStops.empty()) {
+        state.counters["worker_stop_median_ms"] = percentile(workerStops, 0.5);
+        state.counters["worker_stop_max_ms"] = percentile(workerStops, 1.0);
+    }
+}
+BENCHMARK(BM_StopLatency)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Whatever the program keeps about its runs goes to a folder of its own.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    return runQtBenchmarks(argc, argv);
+}
