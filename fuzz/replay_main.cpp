@@ -102,6 +102,11 @@ int replayFromCommandLine(int argc, char** argv) {
     return 0;
 }
 
+// The target's name in the names of the tests.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
+
 class Corpus : public testing::TestWithParam<Target> {};
 
 TEST_P(Corpus, EveryFileHoldsEveryProperty) {
