@@ -56,7 +56,7 @@ sanitize-thread: deps
 	@set -e; for t in $$(cat $(TSAN_BUILD)/thread-tests.txt); do \
 		echo "== $$t"; \
 		QT_QPA_PLATFORM=offscreen \
-		TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitizer/tsan.supp" \
+		TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
 		"$$t" --gtest_brief=1; \
 	done
 
