@@ -2,8 +2,8 @@
 
 #include "core/fixed_notation.h"
 
-#include <QThread>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -69,9 +69,9 @@ private:
 Acquisition::Acquisition(QObject* parent) : QObject(parent) {}
 
 Acquisition::~Acquisition() {
-    if (thread_) {
+    if (thread_.joinable()) {
         stopAsked_ = true;
-        thread_->wait();
+        thread_.join();
     }
 }
 
@@ -90,17 +90,14 @@ void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instrumen
     ready_.clear();
     const quint64 run = ++runNumber_;
     state_ = State::Running;
-    thread_.reset(QThread::create([this, run] { work(run); }));
-    thread_->setObjectName(QStringLiteral("Acquisition"));
-    thread_->start();
-    if (!thread_->isRunning() && !thread_->isFinished()) {
-        thread_.reset();
+    try {
+        thread_ = std::thread([this, run] { work(run); });
+    } catch (const std::system_error&) {
         std::lock_guard lock(mutex_);
         end_.reason = RunEndReason::NotStarted;
         end_.cycle = 1;
         // Told once the caller has finished starting, as any other end.
-        QMetaObject::invokeMethod(
-            this, [this, run] { finish(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "finish", Qt::QueuedConnection, Q_ARG(quint64, run));
     }
 }
 
@@ -165,8 +162,7 @@ void Acquisition::work(quint64 number) {
         std::lock_guard lock(mutex_);
         end_ = e;
     }
-    QMetaObject::invokeMethod(
-        this, [this, number] { finish(number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "finish", Qt::QueuedConnection, Q_ARG(quint64, number));
 }
 
 void Acquisition::handOver(const StoredPoint& point) {
@@ -174,8 +170,7 @@ void Acquisition::handOver(const StoredPoint& point) {
     finished_.push_back(point);
     if (!deliveryPosted_) {
         deliveryPosted_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { deliver(kPointsPerDelivery); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "deliverPending", Qt::QueuedConnection);
     }
 }
 
@@ -183,8 +178,7 @@ void Acquisition::postDelivery() {
     std::lock_guard lock(mutex_);
     if (!deliveryPosted_) {
         deliveryPosted_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { deliver(kPointsPerDelivery); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "deliverPending", Qt::QueuedConnection);
     }
 }
 
@@ -217,8 +211,8 @@ void Acquisition::deliver(std::size_t maxPoints) {
 void Acquisition::finish(quint64 run) {
     if (!isRunning() || run != runNumber_)
         return;
-    if (thread_)
-        thread_->wait();
+    if (thread_.joinable())
+        thread_.join();
     deliver(std::numeric_limits<std::size_t>::max());
     if (!isRunning() || run != runNumber_)
         return;
@@ -227,7 +221,6 @@ void Acquisition::finish(quint64 run) {
         std::lock_guard lock(mutex_);
         e = end_;
     }
-    thread_.reset();
     instruments_ = nullptr;
     state_ = State::Stopped;
     emit runEnded(e);

@@ -11,9 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
-
-class QThread;
 
 // What a run needs from its start to its end.
 struct AcquisitionSetup {
@@ -106,14 +105,17 @@ private:
     void work(quint64 run);
     void handOver(const StoredPoint& point);
     void postDelivery();
+    // Queued from the worker by name, so that nothing the worker made is
+    // run on the owning thread but the event itself.
+    Q_INVOKABLE void deliverPending() { deliver(kPointsPerDelivery); }
+    Q_INVOKABLE void finish(quint64 run);
     void deliver(std::size_t maxPoints);
-    void finish(quint64 run);
 
     State state_ = State::Stopped;
     quint64 runNumber_ = 0;
     AcquisitionSetup setup_;
     RunInstruments* instruments_ = nullptr;
-    std::unique_ptr<QThread> thread_;
+    std::thread thread_;
     std::atomic<bool> stopAsked_{false};
 
     // Between the worker and the owning thread.

@@ -134,7 +134,8 @@ public:
     bool readClock(RunInstruments& instruments, double& t);
     // After a meter reading or a bus write; false when the port failed.
     bool portWorks(RunInstruments& instruments);
-    bool stopAsked() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    // Acquire: what the asking thread did before it asked is seen by the worker.
+    bool stopAsked() const { return stop_ && stop_->load(std::memory_order_acquire); }
 
     InstrumentFault fault() const { return fault_; }
     // The clock before the fault and the reading that was judged.
