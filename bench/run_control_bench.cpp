@@ -206,6 +206,32 @@ double theoreticalReadingsPerPoint() {
     return p.meanReadings();
 }
 
+#ifdef MORVANE_ACQUISITION_THREAD
+// The readings of each point as the acquisition reports them, with nothing
+// between the device driver and the bench.
+void BM_ReadingsPerPointUncounted(benchmark::State& state) {
+    double readings = 0;
+    for (auto _ : state) {
+        Program p(steadyInstrumentClock());
+        p.windows->Device->driver().setPortDriver(p.w().PortDriver.get());
+        std::vector<std::int64_t> perPoint;
+        QObject::connect(&p.w().acquisition(), &Acquisition::pointFinished,
+                         [&](const StoredPoint& point) { perPoint.push_back(point.readings); });
+        p.w().BitBtnRunClick();
+        Program::spin(static_cast<int>(state.range(0)) * 1000);
+        p.w().BitBtnStopClick();
+        if (perPoint.size() > 2)
+            readings = static_cast<double>(
+                           std::accumulate(perPoint.begin() + 1, perPoint.end(), std::int64_t{0})) /
+                       static_cast<double>(perPoint.size() - 1);
+    }
+    const double theoretical = theoreticalReadingsPerPoint();
+    state.counters["readings_per_point"] = readings;
+    state.counters["percent_of_max"] = theoretical > 0 ? 100 * readings / theoretical : 0;
+}
+BENCHMARK(BM_ReadingsPerPointUncounted)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+#endif
+
 void BM_RunInRealTime(benchmark::State& state) {
     const int seconds = static_cast<int>(state.range(0));
     std::vector<double> latencies;
