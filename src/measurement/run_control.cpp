@@ -49,7 +49,7 @@ RunGuard::RunGuard(double cycleSeconds, const std::atomic<bool>* stop)
 void RunGuard::clockRestarted(std::int64_t steadyNs) {
     started_ = true;
     lastTime_ = 0;
-    lastChange_ = steadyNs;
+    sameSince_ = steadyNs;
 }
 
 bool RunGuard::portWorks(RunInstruments& instruments) {
@@ -80,20 +80,27 @@ bool RunGuard::readClock(RunInstruments& instruments, double& t) {
 RunGuard::Verdict RunGuard::judge(RunInstruments& instruments, double t) {
     if (!portWorks(instruments))
         return Verdict::Fault;
-    const std::int64_t now = instruments.steadyNanoseconds();
     if (!started_) {
-        clockRestarted(now);
+        started_ = true;
         lastTime_ = t;
+        sameSince_.reset();
         return Verdict::Good;
     }
     if (!(std::fabs(t - lastTime_) <= jumpLimit_)) // NaN too
         return Verdict::Jumped;
     if (t != lastTime_) {
         lastTime_ = t;
-        lastChange_ = now;
+        sameSince_.reset();
         return Verdict::Good;
     }
-    if (now - lastChange_ >= kClockStuckNanoseconds) {
+    // Steady time is read only while the clock repeats itself: a clock
+    // that counts costs the loop nothing.
+    const std::int64_t now = instruments.steadyNanoseconds();
+    if (!sameSince_) {
+        sameSince_ = now;
+        return Verdict::Good;
+    }
+    if (now - *sameSince_ >= kClockStuckNanoseconds) {
         fault_ = InstrumentFault::ClockStuck;
         faultTime_ = t;
         return Verdict::Fault;

@@ -107,6 +107,7 @@ enum class InstrumentFault {
     PortFailed,  // the port stopped working in use
 };
 
+// A clock that reads the same for this long of steady time has stopped.
 inline constexpr std::int64_t kClockStuckNanoseconds = 1'000'000'000;
 // The smallest jump taken for a fault: more than any one reading pass can
 // take with its bounded waits, so that short runs never mistake a slow
@@ -150,7 +151,8 @@ private:
     double jumpLimit_;
     const std::atomic<bool>* stop_;
     double lastTime_ = 0;
-    std::int64_t lastChange_ = 0;
+    // Since when the clock has read lastTime_ again (none while it counts).
+    std::optional<std::int64_t> sameSince_;
     bool started_ = false;
     InstrumentFault fault_ = InstrumentFault::None;
     double faultTime_ = 0;
