@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line:
+//
+//   morvane [--settings FILE] [MEASUREMENT-FILE]
+//   morvane --help | --version
+struct CommandLine {
+    enum class Action {
+        Start,       // open the main window (with `measurementFile` when given)
+        ShowHelp,    // print `text` to standard output and end with `exitCode` 0
+        ShowVersion, // likewise
+        Refuse,      // print `text` to standard error and end with `exitCode` 2
+    };
+    Action action = Action::Start;
+    QString measurementFile; // absolute path, empty when none was named
+    QString settingsFile;    // absolute path, empty when --settings was not given
+    QString text;            // help, version or the reason for refusing
+    int exitCode = 0;
+};
+
+// Reads `arguments` (the first one is the program itself, as in
+// QCoreApplication::arguments(), after Qt took its own options). Relative
+// paths are taken from the current folder. `version` is the build's version.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& version);
+
+// Prints the text of a help, version or refusal to the stream it belongs to.
+// Returns true when the program should end now, with `exitCode`.
+bool reportCommandLine(const CommandLine& commandLine);
