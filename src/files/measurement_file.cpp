@@ -251,18 +251,18 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
             potMax = value;
             break;
         case SetupKey::SweepSpeed:
-            if (value != sweep && applySweepSpeedText(m, value))
-                updatePointPeriod(m);
+            if (value != sweep)
+                takeSweepText(m, SweepText::SweepSpeed, value);
             sweep = value;
             break;
         case SetupKey::PotentialStep:
-            if (value != step && applyPotentialStepText(m, value))
-                updatePointPeriod(m);
+            if (value != step)
+                takeSweepText(m, SweepText::PotentialStep, value);
             step = value;
             break;
         case SetupKey::Cycles:
             if (value != cycles)
-                applyCycleCountText(m, value);
+                takeSweepText(m, SweepText::Cycles, value);
             cycles = value;
             break;
         default:
@@ -293,7 +293,7 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     }
     const long long rows = static_cast<long long>(m.CycleCount) + 1;
     const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
-    if (rows * columns > kMaxTableCells || capacitanceTableBytes(rows, columns) > kMaxTableBytes) {
+    if (!capacitanceTableFits(rows, columns)) {
         outcome.error = QStringLiteral("The file asks for %1 cycles of %2 points, more than the "
                                        "memory can hold.")
                             .arg(m.CycleCount)

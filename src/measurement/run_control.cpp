@@ -1,7 +1,6 @@
 #include "measurement/run_control.h"
 
 #include "core/fixed_notation.h"
-#include "core/nearest.h"
 #include "measurement/sweep_program.h"
 
 #include <QDateTime>
@@ -236,12 +235,12 @@ std::optional<QString> runRefusal(const RunRequest& r) {
     if (r.potMax < r.potMin)
         return QStringLiteral("P max is below P min: enter a maximum potential above the "
                               "minimum potential.");
-    const long double quotient =
-        std::fabs((static_cast<long double>(r.potMax) - r.potMin) / r.potentialStep);
-    if (nearest(quotient) == 0 && r.cycleCount > 1)
+    const long double half = sweepHalfPoints(r.potMin, r.potMax, r.potentialStep);
+    if (!(half > 0) && r.cycleCount > 1)
         return QStringLiteral("The potential range is shorter than half a potential step: widen "
                               "the range, reduce the step, or run a single cycle.");
-    const long double points = 2.0L * std::nearbyint(quotient) + 1.0L;
+    // One table row: points 0 .. PointsPerCycle of a cycle.
+    const long double points = 2.0L * half + 1.0L;
     const long double cells = points * (static_cast<long double>(r.cycleCount) + 1.0L);
     if (points > kMaxPointsPerCycle + 1.0L || cells > static_cast<long double>(kMaxTableCells))
         return QStringLiteral("This run would need %1 values, more than the %2 the program can "

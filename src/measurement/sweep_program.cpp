@@ -1,7 +1,6 @@
 #include "measurement/sweep_program.h"
 
 #include "core/fixed_notation.h"
-#include "core/nearest.h"
 #include "core/number_reader.h"
 
 #include <algorithm>
@@ -41,6 +40,29 @@ bool updatePointPeriod(MeasurementState& m) {
     return true;
 }
 
+bool takeSweepText(MeasurementState& m, SweepText which, QStringView text) {
+    switch (which) {
+    case SweepText::SweepSpeed:
+        return applySweepSpeedText(m, text) && updatePointPeriod(m);
+    case SweepText::PotentialStep:
+        return applyPotentialStepText(m, text) && updatePointPeriod(m);
+    case SweepText::Cycles:
+        applyCycleCountText(m, text);
+        return false;
+    }
+    return false;
+}
+
+long double sweepHalfPoints(double potMin, double potMax, long double step) {
+    return std::nearbyint(
+        std::fabs((static_cast<long double>(potMax) - static_cast<long double>(potMin)) / step));
+}
+
+bool capacitanceTableFits(long long rows, long long columns) {
+    return rows > 0 && columns > 0 && rows * columns <= kMaxTableCells &&
+           capacitanceTableBytes(rows, columns) <= kMaxTableBytes;
+}
+
 QString pointPeriodText(double pointPeriodSeconds) {
     return QStringLiteral("Measurement period: ") + fixedText(pointPeriodSeconds * 1000, 1) +
            QStringLiteral(" ms");
@@ -48,17 +70,15 @@ QString pointPeriodText(double pointPeriodSeconds) {
 
 namespace {
 
-// Half the points of one cycle: the nearest integer to |potMax - potMin| /
-// step, formed in extended precision. False when it is beyond the limit.
+// Half the points of one cycle as a count; false when it is beyond the limit.
 bool halfPointsPerCycle(double potMin, double potMax, long double step, int& half) {
-    const long double quotient =
-        std::fabs((static_cast<long double>(potMax) - static_cast<long double>(potMin)) / step);
+    const long double exact = sweepHalfPoints(potMin, potMax, step);
     // Compared before the conversion so that a huge or non-finite range never
     // reaches an integer.
-    if (!(quotient <= static_cast<long double>(kMaxPointsPerCycle / 2) + 0.5L))
+    if (!(exact <= static_cast<long double>(kMaxPointsPerCycle / 2)))
         return false;
-    half = nearest(quotient);
-    return half <= kMaxPointsPerCycle / 2;
+    half = static_cast<int>(exact);
+    return true;
 }
 
 // Rising from potMin in `half` steps and back along the same values.
@@ -71,11 +91,6 @@ std::vector<double> sweepPotentials(double potMin, long double step, int half) {
         out[static_cast<size_t>(points - i)] = p;
     }
     return out;
-}
-
-bool tableFits(long long rows, long long columns) {
-    return rows > 0 && columns > 0 && rows * columns <= kMaxTableCells &&
-           capacitanceTableBytes(rows, columns) <= kMaxTableBytes;
 }
 
 // Makes room for `rows` rows of `columns` cells: the kept rows get the
@@ -126,7 +141,7 @@ bool sizeCapacitanceTable(MeasurementState& m) {
         return false;
     const long long rows = static_cast<long long>(m.CycleCount) + 1;
     const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
-    if (!tableFits(rows, columns))
+    if (!capacitanceTableFits(rows, columns))
         return false;
     std::vector<std::vector<double>> added;
     reserveTable(m, static_cast<size_t>(rows), static_cast<size_t>(columns), added);
@@ -146,7 +161,7 @@ RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potM
         return RunLayoutResult::TooLarge;
     const long long rows = static_cast<long long>(m.CycleCount) + 1;
     const long long columns = 2LL * half + 1;
-    if (!tableFits(rows, columns))
+    if (!capacitanceTableFits(rows, columns))
         return RunLayoutResult::TooLarge;
     try {
         layout.sweepPotentials = sweepPotentials(potMin, m.PotentialStep, half);

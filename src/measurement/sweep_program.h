@@ -18,6 +18,15 @@ bool applyCycleCountText(MeasurementState& m, QStringView text);
 // its texts stay as they were.
 bool updatePointPeriod(MeasurementState& m);
 
+// Which of the three sweep edits changed.
+enum class SweepText { SweepSpeed, PotentialStep, Cycles };
+
+// The text of a sweep edit changed: its value is taken as above, and a new
+// sweep speed or potential step recomputes the point period. True when the
+// point period was recomputed (its texts then need showing again). The
+// window's edits and the file loader both take their texts through here.
+bool takeSweepText(MeasurementState& m, SweepText which, QStringView text);
+
 // "Measurement period: 10.0 ms" for a period of 0.01 s: the text of the two
 // sweep hints and of the period label.
 QString pointPeriodText(double pointPeriodSeconds);
@@ -32,6 +41,13 @@ enum class SweepProgramResult {
 // would not fit in memory.
 inline constexpr int kMaxPointsPerCycle = 20'000'000;
 
+// Half the points of one cycle of a sweep from potMin to potMax (V) in steps
+// of `step`: the nearest whole number to |potMax - potMin| / step, formed in
+// extended precision, a half going to the even neighbour. It stays in
+// extended precision so that a range of any size can be judged before it
+// becomes a count (PointsPerCycle is twice it; a table row holds one more).
+long double sweepHalfPoints(double potMin, double potMax, long double step);
+
 // Fills PointsPerCycle and SweepPotentials for a sweep from potMin rising by
 // |potMax - potMin| in steps of PotentialStep and back (volts). The quotient
 // and every potential are computed in extended precision and rounded once.
@@ -41,6 +57,10 @@ SweepProgramResult buildSweepProgram(MeasurementState& m, double potMin, double 
 // Largest number of cells the capacitance table may hold (CycleCount + 1
 // rows of PointsPerCycle + 1 columns), about 800 MB of values.
 inline constexpr long long kMaxTableCells = 100'000'000;
+
+// Whether a capacitance table of `rows` rows of `columns` cells may be made:
+// within kMaxTableCells and kMaxTableBytes.
+bool capacitanceTableFits(long long rows, long long columns);
 
 // Sizes CapacitanceTable for a run: CycleCount + 1 rows of PointsPerCycle + 1
 // cells. Cells that existed keep their values, new ones are 0. Returns false,

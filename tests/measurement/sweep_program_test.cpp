@@ -44,6 +44,20 @@ TEST(SweepValues, NoPeriodUntilBothValuesAreKnown) {
     EXPECT_DOUBLE_EQ(m.PointPeriod, 0.01);
 }
 
+TEST(SweepValues, AnEditedTextRecomputesThePeriodOnlyWhenItCan) {
+    MeasurementState m;
+    // A step alone gives no period; the speed that follows does.
+    EXPECT_FALSE(takeSweepText(m, SweepText::PotentialStep, u"2"));
+    EXPECT_EQ(m.PointPeriod, 0);
+    EXPECT_TRUE(takeSweepText(m, SweepText::SweepSpeed, u"100"));
+    EXPECT_DOUBLE_EQ(m.PointPeriod, 0.02);
+    // A text not taken keeps the period; the cycle count never touches it.
+    EXPECT_FALSE(takeSweepText(m, SweepText::SweepSpeed, u"0"));
+    EXPECT_FALSE(takeSweepText(m, SweepText::Cycles, u"4"));
+    EXPECT_EQ(m.CycleCount, 4);
+    EXPECT_DOUBLE_EQ(m.PointPeriod, 0.02);
+}
+
 TEST(SweepProgram, DefaultSweepHas2200Points) {
     MeasurementState m;
     applyPotentialStepText(m, u"1");
