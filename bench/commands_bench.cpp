@@ -8,10 +8,10 @@
 #include "core/profile_file.h"
 #include "files/document_commands.h"
 #include "files/text_export.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 #include "printing/print_command.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 #include "printing/report_printer.h"
 #include "widgets/prompts.h"
 
@@ -239,7 +239,7 @@ struct View {
     const MeasurementState& m = million();
     GraphScale scale;
     QComboBox unit;
-    TViewdata view{ProfileDocument{}};
+    DataViewDialog view{ProfileDocument{}};
     SameFile* prompts;
     View() {
         scale.CapUnitFactor = 1e-9;
@@ -259,7 +259,7 @@ struct View {
 void BM_DataViewFileCommand(benchmark::State& state) {
     View v;
     watched(state, [&] {
-        v.view.BitBtn2Click();
+        v.view.writeDataToFile();
         if (!v.prompts->error.isEmpty())
             state.SkipWithError("write failed");
     });
@@ -268,13 +268,13 @@ BENCHMARK(BM_DataViewFileCommand)->Unit(benchmark::kMillisecond);
 
 void BM_DataViewCopyCommand(benchmark::State& state) {
     View v;
-    watched(state, [&] { v.view.BitBtn1Click(); });
+    watched(state, [&] { v.view.copyAllToClipboard(); });
 }
 BENCHMARK(BM_DataViewCopyCommand)->Unit(benchmark::kMillisecond);
 
 void BM_PrintCommand(benchmark::State& state) {
-    TPage page{ProfileDocument{}};
-    TPrintBox1 box;
+    PrintSetupDialog page{ProfileDocument{}};
+    PrintProgressBox box;
     page.printer().selectPdfFile();
     page.printer().askFileName = [](const QString&, QWidget*) {
         return folder().filePath("report.pdf");

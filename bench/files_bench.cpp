@@ -8,7 +8,7 @@
 #include "files/data_text_view.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 
@@ -161,10 +161,10 @@ void BM_DataViewRefresh(benchmark::State& state) {
     QComboBox unit;
     unit.addItems({"pF", "nF"});
     unit.setCurrentIndex(1);
-    TViewdata view(ProfileDocument{});
+    DataViewDialog view(ProfileDocument{});
     view.setSource(&m, &scale, &unit);
     for (auto _ : state)
-        view.Refresh();
+        view.refresh();
     state.counters["rows"] = double((m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex);
 }
 BENCHMARK(BM_DataViewRefresh)->Unit(benchmark::kMillisecond);
@@ -203,7 +203,7 @@ struct BigView {
     const MeasurementState& m = million();
     GraphScale scale;
     QComboBox unit;
-    TViewdata view{ProfileDocument{}};
+    DataViewDialog view{ProfileDocument{}};
 
     BigView() {
         scale.CapUnitFactor = 1e-9;
@@ -244,14 +244,14 @@ BENCHMARK(BM_DataViewShowMillion)->Unit(benchmark::kMillisecond);
 void BM_DataViewScrollMillion(benchmark::State& state) {
     BigView big;
     big.view.show();
-    QScrollBar* bar = static_cast<QAbstractScrollArea*>(big.view.Memo1)->verticalScrollBar();
+    QScrollBar* bar = static_cast<QAbstractScrollArea*>(big.view.dataView)->verticalScrollBar();
     int step = 0;
     for (auto _ : state) {
         // Alternately a page down and a jump to a far place.
         const int value = (step++ % 2) ? bar->value() + bar->pageStep()
                                        : int((step * 7919LL) % (bar->maximum() + 1));
         bar->setValue(value);
-        benchmark::DoNotOptimize(big.view.Memo1->grab());
+        benchmark::DoNotOptimize(big.view.dataView->grab());
     }
     big.view.hide();
 }
@@ -262,7 +262,7 @@ void BM_DataViewColumnMillion(benchmark::State& state) {
     BigView big;
     big.view.show();
     for (auto _ : state) {
-        big.view.CheckBox3->click();
+        big.view.timeCheck->click();
         benchmark::DoNotOptimize(big.view.grab());
     }
     big.view.hide();
@@ -295,7 +295,7 @@ void BM_DataViewFileMillion(benchmark::State& state) {
     SaveTo& answers = *prompts;
     big.view.setPrompts(std::move(prompts));
     for (auto _ : state) {
-        big.view.BitBtn2Click();
+        big.view.writeDataToFile();
         if (!answers.error.isEmpty())
             state.SkipWithError("write failed");
     }

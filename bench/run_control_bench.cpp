@@ -18,7 +18,7 @@
 #include "app/app_windows.h"
 #include "bench_support.h"
 #include "instrument/clock.h"
-#include "instrument/devices.h"
+#include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "widgets/prompts.h"
 

@@ -1,6 +1,6 @@
 #include "app/Sdimain.h"
 
-#include "app/About.h"
+#include "app/about_box.h"
 #include "app/app_windows.h"
 #include "app/description_settings.h"
 #include "app/document_binding.h"
@@ -12,19 +12,19 @@
 #include "core/number_reader.h"
 #include "core/profile_file.h"
 #include "files/document_commands.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 #include "graph/axis_scale.h"
-#include "graph/colors.h"
+#include "graph/graph_colors_dialog.h"
 #include "graph/curve_plot.h"
 #include "graph/mouse_readout.h"
 #include "graph/plot_widgets.h"
 #include "instrument/clock.h"
-#include "instrument/devices.h"
+#include "instrument/device_dialog.h"
 #include "instrument/port_driver_factory.h"
 #include "measurement/run_control.h"
 #include "printing/print_command.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 #include "widgets/anchors.h"
 #include "widgets/prompts.h"
 #include "widgets/radio_group.h"
@@ -858,8 +858,8 @@ void TSDIAppForm::BitBtnRunClick() {
         prompts_->showError(windowTitle(), *refusal);
         return;
     }
-    TDevice& device = *Windows->Device;
-    if (!device.DeviceTest() && device.exec() != QDialog::Accepted)
+    DeviceDialog& device = *Windows->Device;
+    if (!device.checkInstruments() && device.exec() != QDialog::Accepted)
         return;
     // Yes saves; a save that failed keeps the data and ends the command.
     if (!documents().confirmUnsavedData())

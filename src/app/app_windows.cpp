@@ -1,25 +1,25 @@
 #include "app/app_windows.h"
 
-#include "app/About.h"
+#include "app/about_box.h"
 #include "app/Sdimain.h"
 #include "widgets/prompts.h"
 #include "core/profile_file.h"
-#include "files/viewdta.h"
-#include "graph/colors.h"
-#include "instrument/devices.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "files/data_view_dialog.h"
+#include "graph/graph_colors_dialog.h"
+#include "instrument/device_dialog.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 
 AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
     : programDir_(programDir) {
     SDIAppForm = new TSDIAppForm(programDir, clock);
-    AboutBox = new TAboutBox(SDIAppForm);
+    AboutBox = new ::AboutBox(SDIAppForm);
     // Each window opens the settings file, reads its keys and closes it.
-    Page = new TPage(ProfileDocument::load(iniPath()), SDIAppForm);
-    PrintBox1 = new TPrintBox1(SDIAppForm);
-    Viewdata = new TViewdata(ProfileDocument::load(iniPath()), SDIAppForm);
-    GColors = new TGColors(ProfileDocument::load(iniPath()), SDIAppForm);
-    Device = new TDevice(programDir, ProfileDocument::load(iniPath()), SDIAppForm);
+    Page = new PrintSetupDialog(ProfileDocument::load(iniPath()), SDIAppForm);
+    PrintBox1 = new PrintProgressBox(SDIAppForm);
+    Viewdata = new DataViewDialog(ProfileDocument::load(iniPath()), SDIAppForm);
+    GColors = new GraphColorsDialog(ProfileDocument::load(iniPath()), SDIAppForm);
+    Device = new DeviceDialog(programDir, ProfileDocument::load(iniPath()), SDIAppForm);
     TSDIAppForm* main = SDIAppForm;
     Device->setContext({main->PortDriver.get(), main->Electrodes, &main->Scale, main->CurrUnitBox,
                         [main](const QString& text) {

@@ -6,12 +6,12 @@
 #include <memory>
 
 class TSDIAppForm;
-class TAboutBox;
-class TPage;
-class TPrintBox1;
-class TViewdata;
-class TGColors;
-class TDevice;
+class AboutBox;
+class PrintSetupDialog;
+class PrintProgressBox;
+class DataViewDialog;
+class GraphColorsDialog;
+class DeviceDialog;
 
 // The seven windows of the program, created once in this order and destroyed
 // in the reverse order. Each window that keeps settings reads them from
@@ -29,12 +29,12 @@ public:
     QString iniPath() const;
 
     TSDIAppForm* SDIAppForm = nullptr;
-    TAboutBox* AboutBox = nullptr;
-    TPage* Page = nullptr;
-    TPrintBox1* PrintBox1 = nullptr;
-    TViewdata* Viewdata = nullptr;
-    TGColors* GColors = nullptr;
-    TDevice* Device = nullptr;
+    ::AboutBox* AboutBox = nullptr;
+    PrintSetupDialog* Page = nullptr;
+    PrintProgressBox* PrintBox1 = nullptr;
+    DataViewDialog* Viewdata = nullptr;
+    GraphColorsDialog* GColors = nullptr;
+    DeviceDialog* Device = nullptr;
 
 private:
     QString programDir_;

@@ -1,8 +1,8 @@
 #include "printing/print_command.h"
 
 #include "core/background_call.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 #include "printing/report_printer.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@ namespace {
 // thread, in the order the job made them; on the window thread itself, which
 // then does not return to its event loop until the job is done, at once and
 // repainted by hand.
-template <class Change> void showInBox(TPrintBox1& box, QWidget* changed, Change change) {
+template <class Change> void showInBox(PrintProgressBox& box, QWidget* changed, Change change) {
     if (QThread::currentThread() != box.thread()) {
         QMetaObject::invokeMethod(&box, std::move(change), Qt::QueuedConnection);
         return;
@@ -27,10 +27,10 @@ template <class Change> void showInBox(TPrintBox1& box, QWidget* changed, Change
 
 } // namespace
 
-void printReportCommand(TPage& page, TPrintBox1& box, const ReportSource& source,
+void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
                         const std::function<void(const QString&)>& showError, QWidget* parent) {
-    box.Status->setText(QStringLiteral("Data printing..."));
-    box.Progress->setValue(0);
+    box.statusLabel->setText(QStringLiteral("Data printing..."));
+    box.progressBar->setValue(0);
     // While the job runs the windows keep painting, but only the box takes
     // input: no second command starts in the middle of the job.
     const Qt::WindowModality modality = box.windowModality();
@@ -73,10 +73,10 @@ void printReportCommand(TPage& page, TPrintBox1& box, const ReportSource& source
     }
     ReportProgress progress;
     progress.curve = [&box](int percent) {
-        showInBox(box, box.Progress, [&box, percent] { box.Progress->setValue(percent); });
+        showInBox(box, box.progressBar, [&box, percent] { box.progressBar->setValue(percent); });
     };
     progress.textPhase = [&box] {
-        showInBox(box, box.Status, [&box] { box.Status->setText(QStringLiteral("Info text...")); });
+        showInBox(box, box.statusLabel, [&box] { box.statusLabel->setText(QStringLiteral("Info text...")); });
     };
 
     const ReportPageSettings settings = page.pageSettings();

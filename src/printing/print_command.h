@@ -5,8 +5,8 @@
 #include <QString>
 #include <functional>
 
-class TPage;
-class TPrintBox1;
+class PrintSetupDialog;
+class PrintProgressBox;
 class QWidget;
 
 // The Print command after the print setup dialog was closed with "&Print":
@@ -18,6 +18,6 @@ class QWidget;
 // windows keep painting and a run keeps storing points meanwhile; the box
 // is modal while it shows. The display scale's smoothing state is left at
 // the last value printed.
-void printReportCommand(TPage& page, TPrintBox1& box, const ReportSource& source,
+void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
                         const std::function<void(const QString&)>& showError,
                         QWidget* parent = nullptr);

@@ -1,5 +1,5 @@
 #include "files/data_view_text.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 
 #include "core/profile_file.h"
 #include "files/file_test_support.h"
@@ -227,7 +227,7 @@ TEST(DataViewWindow, ThreeRowsGiveTheSameBytesAsEver) {
     };
     TempProgramDir dir;
     for (const Case& c : cases) {
-        TViewdata view{ProfileDocument{}};
+        DataViewDialog view{ProfileDocument{}};
         GraphScale s;
         s.CapUnitFactor = 1e-9;
         s.CapDecimals = static_cast<std::uint8_t>(c.capDecimals);
@@ -237,21 +237,21 @@ TEST(DataViewWindow, ThreeRowsGiveTheSameBytesAsEver) {
         unit.addItems({"pF", "nF", "uF"});
         unit.setCurrentIndex(c.unit);
         view.setSource(&m, &s, &unit);
-        view.CheckBox2->setChecked(c.cycles);
-        view.Refresh();
-        EXPECT_EQ(view.Memo2->toPlainText(), c.header);
+        view.cycleNumberCheck->setChecked(c.cycles);
+        view.refresh();
+        EXPECT_EQ(view.headerView->toPlainText(), c.header);
         QStringList shown;
-        for (qsizetype i = 0; i < view.Memo1->lineCount(); ++i)
-            shown << view.Memo1->lineText(i);
+        for (qsizetype i = 0; i < view.dataView->lineCount(); ++i)
+            shown << view.dataView->lineText(i);
         EXPECT_EQ(shown.join(u'\n'), c.text);
 
-        view.BitBtn1Click();
+        view.copyAllToClipboard();
         EXPECT_EQ(QApplication::clipboard()->text(), c.text);
 
         auto prompts = std::make_unique<RecordingPrompts>();
         prompts->saveChoices.push_back(FileChoice{dir.filePath("t.txt"), 0});
         view.setPrompts(std::move(prompts));
-        view.BitBtn2Click();
+        view.writeDataToFile();
         EXPECT_EQ(fileBytes(dir.filePath("t.txt")), QByteArray(c.header) + "\r\n" +
                                                         QByteArray(c.text).replace("\n", "\r\n") +
                                                         "\r\n");
@@ -263,30 +263,30 @@ TEST(DataViewWindow, ReadsItsKeysRefreshesAndWritesTheFile) {
     const auto ini = ProfileDocument::fromBytes("[View data]\r\nCurrent=0\r\nTime=0\r\n"
                                                 "[Setup]\r\nInitial directory=" +
                                                 dir.path().toUtf8() + "\r\n");
-    TViewdata view(ini);
-    EXPECT_TRUE(view.CheckBox1->isChecked());
-    EXPECT_FALSE(view.CheckBox3->isChecked());
-    EXPECT_FALSE(view.CheckBox5->isChecked());
-    EXPECT_EQ(view.Memo1->toPlainText(), "No data");
+    DataViewDialog view(ini);
+    EXPECT_TRUE(view.pointNumberCheck->isChecked());
+    EXPECT_FALSE(view.timeCheck->isChecked());
+    EXPECT_FALSE(view.capacitanceCheck->isChecked());
+    EXPECT_EQ(view.dataView->toPlainText(), "No data");
 
     const MeasurementState m = twoCycles();
     const GraphScale s = rawScale();
     QComboBox unit;
     unit.addItems({"pF", "nF"});
     view.setSource(&m, &s, &unit);
-    view.CheckBox5->click();
-    EXPECT_EQ(view.Memo2->toPlainText(), "Point\tCycle\tE [V]\tC [pF]");
-    EXPECT_EQ(view.Memo1->toPlainText().split(u'\n').value(7), "    7\t2\t-0.150\t22.000");
+    view.capacitanceCheck->click();
+    EXPECT_EQ(view.headerView->toPlainText(), "Point\tCycle\tE [V]\tC [pF]");
+    EXPECT_EQ(view.dataView->toPlainText().split(u'\n').value(7), "    7\t2\t-0.150\t22.000");
 
-    view.BitBtn1Click();
-    EXPECT_EQ(QApplication::clipboard()->text(), view.Memo1->toPlainText());
-    EXPECT_EQ(view.Memo1->selectedLines(), (std::pair<qsizetype, qsizetype>{0, 7}));
+    view.copyAllToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), view.dataView->toPlainText());
+    EXPECT_EQ(view.dataView->selectedLines(), (std::pair<qsizetype, qsizetype>{0, 7}));
 
     auto prompts = std::make_unique<RecordingPrompts>();
     RecordingPrompts& p = *prompts;
     view.setPrompts(std::move(prompts));
     p.saveChoices.push_back(FileChoice{dir.filePath("table.txt"), 0});
-    view.BitBtn2Click();
+    view.writeDataToFile();
     ASSERT_EQ(p.saveRequests.size(), 1u);
     EXPECT_EQ(p.saveRequests[0].directory, dir.path());
     QFile f(dir.filePath("table.txt"));
@@ -305,17 +305,17 @@ TEST(DataViewWindow, AColumnTickedKeepsThePlace) {
     QComboBox unit;
     unit.addItems({"pF", "nF"});
     unit.setCurrentIndex(1);
-    TViewdata view{ProfileDocument{}};
+    DataViewDialog view{ProfileDocument{}};
     view.setSource(&m, &s, &unit);
     view.show();
-    view.Memo1->setCurrentLine(12345);
-    const qsizetype first = view.Memo1->firstVisibleLine();
+    view.dataView->setCurrentLine(12345);
+    const qsizetype first = view.dataView->firstVisibleLine();
     ASSERT_GT(first, 0);
-    view.CheckBox3->click();
-    EXPECT_EQ(view.Memo2->toPlainText(), "Point\tCycle\tE [V]\tC [nF]");
-    EXPECT_EQ(view.Memo1->firstVisibleLine(), first);
-    EXPECT_EQ(view.Memo1->currentLine(), 12345);
-    EXPECT_EQ(view.Memo1->lineText(12345),
+    view.timeCheck->click();
+    EXPECT_EQ(view.headerView->toPlainText(), "Point\tCycle\tE [V]\tC [nF]");
+    EXPECT_EQ(view.dataView->firstVisibleLine(), first);
+    EXPECT_EQ(view.dataView->currentLine(), 12345);
+    EXPECT_EQ(view.dataView->lineText(12345),
               DataViewTable({true, true, false, true, true}, m, s, 1e-9).line(12345));
 }
 
@@ -323,13 +323,13 @@ TEST(DataViewWindow, AColumnTickedKeepsThePlace) {
 // the file and the reason, and the old file stays as it was.
 TEST(DataViewWindow, AFailedWriteSaysSoAndKeepsTheOldFile) {
     TempProgramDir dir;
-    TViewdata view{ProfileDocument{}};
+    DataViewDialog view{ProfileDocument{}};
     const MeasurementState m = twoCycles();
     const GraphScale s = rawScale();
     QComboBox unit;
     unit.addItems({"pF"});
     view.setSource(&m, &s, &unit);
-    view.Refresh();
+    view.refresh();
     auto prompts = std::make_unique<RecordingPrompts>();
     RecordingPrompts& p = *prompts;
     view.setPrompts(std::move(prompts));
@@ -339,7 +339,7 @@ TEST(DataViewWindow, AFailedWriteSaysSoAndKeepsTheOldFile) {
     {
         FileSizeLimit full(16);
         ASSERT_TRUE(full.set());
-        view.BitBtn2Click();
+        view.writeDataToFile();
     }
     ASSERT_EQ(p.errors.size(), 1);
     EXPECT_TRUE(p.errors[0].contains(QDir::toNativeSeparators(path))) << p.errors[0].toStdString();
@@ -392,8 +392,8 @@ TEST(DataTextView, KeysMoveTheLineAndTheSelection) {
 TEST(DataTextView, ScreenReadersSeeAListOfLines) {
     const MeasurementState m = longRun();
     const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
-    TViewdata window{ProfileDocument{}};
-    DataTextView& view = *window.Memo1;
+    DataViewDialog window{ProfileDocument{}};
+    DataTextView& view = *window.dataView;
     window.show();
     view.setTable(&table);
     window.activateWindow();

@@ -6,11 +6,11 @@
 #include "core/background_call.h"
 #include "core/profile_file.h"
 #include "files/document_commands.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 #include "measurement/sweep_program.h"
 #include "printing/print_command.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 
 #include "files/file_test_support.h"
 #include "support/recording_prompts.h"
@@ -197,9 +197,9 @@ TEST(LongDataView, TheFileIsWrittenWhileTheWindowGoesOn) {
     QComboBox unit;
     unit.addItems({"pF", "nF"});
     unit.setCurrentIndex(1);
-    TViewdata view{ProfileDocument{}};
+    DataViewDialog view{ProfileDocument{}};
     view.setSource(&m, &s, &unit);
-    view.Refresh();
+    view.refresh();
     auto prompts = std::make_unique<RecordingPrompts>();
     prompts->saveChoices = {FileChoice{dir.filePath("view.txt"), 0}};
     view.setPrompts(std::move(prompts));
@@ -207,7 +207,7 @@ TEST(LongDataView, TheFileIsWrittenWhileTheWindowGoesOn) {
 
     QByteArray fileMeanwhile;
     whenEventsAreHandled([&] { fileMeanwhile = fileBytes(dir.filePath("view.txt")); });
-    view.BitBtn2Click();
+    view.writeDataToFile();
     EXPECT_EQ(fileMeanwhile, "old\r\n");
     const QByteArray file = fileBytes(dir.filePath("view.txt"));
     EXPECT_EQ(file.count("\r\n"), 1 + 30 * 2001);
@@ -219,8 +219,8 @@ TEST(LongDataView, TheFileIsWrittenWhileTheWindowGoesOn) {
 // meanwhile does not reach it, and the state ends at the last value printed.
 TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
     TempProgramDir dir;
-    TPage page{ProfileDocument{}};
-    TPrintBox1 box;
+    PrintSetupDialog page{ProfileDocument{}};
+    PrintProgressBox box;
     page.printer().selectPdfFile();
     page.printer().askFileName = [&](const QString&, QWidget*) {
         EXPECT_EQ(QThread::currentThread(), qApp->thread());
@@ -252,7 +252,7 @@ TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(box.Status->text(), "Info text...");
+    EXPECT_EQ(box.statusLabel->text(), "Info text...");
     EXPECT_EQ(scale.SmoothedValue, 30e-9);
     EXPECT_GT(fileBytes(dir.filePath("report.pdf")).size(), 1000);
 }

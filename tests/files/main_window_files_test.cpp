@@ -1,7 +1,7 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
 #include "files/document_commands.h"
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 #include "instrument/clock.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
@@ -105,9 +105,9 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     });
 
     // The data view lists the same points.
-    TViewdata& view = *b.windows->Viewdata;
-    view.Refresh();
-    EXPECT_EQ(view.Memo1->toPlainText().count(u'\n') + 1, 41 + 40);
+    DataViewDialog& view = *b.windows->Viewdata;
+    view.refresh();
+    EXPECT_EQ(view.dataView->toPlainText().count(u'\n') + 1, 41 + 40);
 }
 
 TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {

@@ -1,6 +1,6 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
-#include "graph/colors.h"
+#include "graph/graph_colors_dialog.h"
 #include "graph/plot_widgets.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -90,10 +90,10 @@ TEST(MainWindowGraph, ColoursDialogChangesBackgroundAndCurve) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
     TSDIAppForm& w = *windows.SDIAppForm;
-    TGColors& colors = *windows.GColors;
+    GraphColorsDialog& colors = *windows.GColors;
     colors.pickColor = [](const QColor&, QWidget*) { return QColor(200, 220, 240); };
     QTimer::singleShot(0, &colors, [&] {
-        colors.Button4->click();
+        colors.backgroundColorButton->click();
         colors.accept();
     });
     w.Graphsetup1Click();
@@ -102,7 +102,7 @@ TEST(MainWindowGraph, ColoursDialogChangesBackgroundAndCurve) {
     EXPECT_EQ(plotImage(w).pixel(250, 200), qRgb(200, 220, 240));
 
     colors.pickColor = [](const QColor&, QWidget*) { return QColor(255, 0, 0); };
-    colors.Button2->click();
+    colors.curveColorButton->click();
     w.DrawPoint(0.2, 50e-9); // pen up after the redraw: moves only
     w.DrawPoint(0.4, 50e-9);
     const int y = 441 - 220; // 50 nF on 0 .. 100 nF (220.5 goes to the even 220)

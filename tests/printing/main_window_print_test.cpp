@@ -1,8 +1,8 @@
 #include "app/Sdimain.h"
 #include "app/app_windows.h"
-#include "graph/colors.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "graph/graph_colors_dialog.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -34,7 +34,7 @@ struct Program {
     TempProgramDir dir;
     AppWindows windows{dir.path()};
     TSDIAppForm& main = *windows.SDIAppForm;
-    TPage& page = *windows.Page;
+    PrintSetupDialog& page = *windows.Page;
     RecordingPrompts* prompts = nullptr;
     QStringList asked;
 
@@ -63,8 +63,8 @@ struct Program {
 TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     Program p;
     p.main.Memo1->setPlainText("Steel in 0.1 M NaCl\nsecond line");
-    p.page.Top->setText("3.0");
-    p.answerPageWith(p.page.Button2);
+    p.page.topMarginEdit->setText("3.0");
+    p.answerPageWith(p.page.printButton);
     p.main.ToolButton8->click();
     EXPECT_EQ(p.asked.size(), 1);
     EXPECT_TRUE(p.prompts->errors.isEmpty());
@@ -85,7 +85,7 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
 
 TEST(PrintCommand, CancelPrintsNothing) {
     Program p;
-    p.answerPageWith(p.page.Button3);
+    p.answerPageWith(p.page.cancelButton);
     p.main.Print1->trigger();
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_FALSE(QFile::exists(p.dir.filePath("report.pdf")));
@@ -96,28 +96,28 @@ TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
     {
         AppWindows windows(dir.path());
         windows.SDIAppForm->setPrompts(std::make_unique<RecordingPrompts>());
-        TPage& page = *windows.Page;
-        page.Orientation1->button(1)->click();
-        page.Left->setText("1.5");
-        page.CWidth->setValue(4);
-        page.Grid->click();
+        PrintSetupDialog& page = *windows.Page;
+        page.orientationGroup->button(1)->click();
+        page.leftMarginEdit->setText("1.5");
+        page.lineWidthEdit->setValue(4);
+        page.gridCheck->click();
         page.pickColor = [](const QColor&, QWidget*) { return QColor(Qt::darkRed); };
-        page.CLineMouseDown();
+        page.pickCurveColor();
         page.pickFont = [](QFont& font, QColor& color, QWidget*) {
             font = QFont("DejaVu Serif", 14);
             font.setBold(true);
             color = Qt::darkBlue;
             return true;
         };
-        page.Button1->click();
+        page.fontButton->click();
         windows.SDIAppForm->close();
     }
     AppWindows windows(dir.path());
-    TPage& page = *windows.Page;
-    EXPECT_EQ(page.Orientation1->itemIndex(), 1);
-    EXPECT_EQ(page.Left->text(), "1.5");
-    EXPECT_EQ(page.CWidth->value(), 4);
-    EXPECT_FALSE(page.Grid->isChecked());
+    PrintSetupDialog& page = *windows.Page;
+    EXPECT_EQ(page.orientationGroup->itemIndex(), 1);
+    EXPECT_EQ(page.leftMarginEdit->text(), "1.5");
+    EXPECT_EQ(page.lineWidthEdit->value(), 4);
+    EXPECT_FALSE(page.gridCheck->isChecked());
     EXPECT_EQ(page.curveColor(), QColor(Qt::darkRed));
     EXPECT_EQ(page.reportFont().family(), "DejaVu Serif");
     EXPECT_EQ(page.reportFont().pointSize(), 14);

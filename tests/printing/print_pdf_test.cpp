@@ -1,7 +1,7 @@
 #include "core/profile_file.h"
 #include "printing/print_command.h"
-#include "printing/printbox.h"
-#include "printing/printwn.h"
+#include "printing/print_progress_box.h"
+#include "printing/print_setup_dialog.h"
 #include "support/temp_program_dir.h"
 
 #include <QDir>
@@ -16,8 +16,8 @@ namespace {
 
 struct PdfReport : ::testing::Test {
     TempProgramDir dir;
-    TPage page{ProfileDocument{}};
-    TPrintBox1 box;
+    PrintSetupDialog page{ProfileDocument{}};
+    PrintProgressBox box;
     MeasurementState m;
     GraphScale scale;
     ReportSource source;
@@ -31,7 +31,7 @@ struct PdfReport : ::testing::Test {
             asked << suggested;
             return answer;
         };
-        page.Panel1Click();
+        page.refreshPreview();
         scale.CapAxisMin = 0;
         scale.CapAxisMax = 1e-7;
         scale.PotAxisMin = -0.1;
@@ -74,8 +74,8 @@ TEST_F(PdfReport, PrintsTheReportToTheNamedFile) {
     EXPECT_EQ(asked, QStringList{dir.filePath("cell4.pdf")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_FALSE(box.isVisible());
-    EXPECT_EQ(box.Status->text(), "Info text...");
-    EXPECT_EQ(box.Progress->value(), 100);
+    EXPECT_EQ(box.statusLabel->text(), "Info text...");
+    EXPECT_EQ(box.progressBar->value(), 100);
 
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", answer, "-"});

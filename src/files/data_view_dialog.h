@@ -23,48 +23,48 @@ struct MeasurementState;
 // is written line by line as it comes on screen, so the window opens at
 // once on any measurement; the copy and the file are written from the
 // measurement, with a progress box when they take a while.
-class TViewdata : public QDialog {
+class DataViewDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TViewdata(const ProfileDocument& ini, QWidget* parent = nullptr);
-    ~TViewdata() override;
+    explicit DataViewDialog(const ProfileDocument& ini, QWidget* parent = nullptr);
+    ~DataViewDialog() override;
 
     // The main window's measurement, display scale and unit list, read at
-    // each Refresh.
+    // each refresh.
     void setSource(const MeasurementState* measurement, const GraphScale* scale,
                    const QComboBox* unitBox);
     // Replaces the file dialog and messages (tests answer them).
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
     UserPrompts& prompts() const { return *prompts_; }
 
-    void Refresh();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
+    void refresh();
+    void copyAllToClipboard();
+    void writeDataToFile();
+    void closeView();
     // The copy key in the table: the selected lines to the clipboard.
     void copySelectedLines();
-    // A column box clicked: Refresh, staying at the same lines.
+    // A column box clicked: refresh, staying at the same lines.
     void columnsChanged();
 
     DataViewColumns columns() const;
-    // The table as the last Refresh made it.
+    // The table as the last refresh made it.
     const DataViewTable& table() const { return table_; }
 
-    QPlainTextEdit* Memo2;
-    DataTextView* Memo1;
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox5;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* Button1;
+    QPlainTextEdit* headerView;
+    DataTextView* dataView;
+    QGroupBox* columnsBox;
+    QCheckBox* pointNumberCheck;
+    QCheckBox* cycleNumberCheck;
+    QCheckBox* timeCheck;
+    QCheckBox* potentialCheck;
+    QCheckBox* capacitanceCheck;
+    QPushButton* copyButton;
+    QPushButton* writeFileButton;
+    QPushButton* closeButton;
 
-    // SaveDialog1 keeps its folder and name between uses.
-    QString SaveDialogDirectory;
-    QString SaveDialogFileName;
+    // The save dialog keeps its folder and name between uses.
+    QString saveDirectory;
+    QString saveFileName;
 
 protected:
     void showEvent(QShowEvent* event) override;

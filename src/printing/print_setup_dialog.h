@@ -22,10 +22,10 @@ class RadioGroup;
 class SpinEdit;
 
 // A plain rectangle outline of the page mock-up.
-class MockShape : public QWidget {
+class PageMockupShape : public QWidget {
     Q_OBJECT
 public:
-    MockShape(const QColor& outline, Qt::PenStyle style, QWidget* parent);
+    PageMockupShape(const QColor& outline, Qt::PenStyle style, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,21 +39,24 @@ private:
 // orientation, the page margins, the curve's colour and width, the grid and
 // the report font, with a mock-up of the page that follows every change.
 // Its values live as long as the program; "&Cancel" reverts nothing.
-class TPage : public QDialog {
+class PrintSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TPage(const ProfileDocument& ini, QWidget* parent = nullptr);
-    ~TPage() override;
+    explicit PrintSetupDialog(const ProfileDocument& ini, QWidget* parent = nullptr);
+    ~PrintSetupDialog() override;
 
     // Section "Page setup", written by the main window's close.
     void writeSettings(ProfileDocument& ini) const;
 
+    // Section "Page setup" into the controls, then a refresh.
+    void readSettings(const ProfileDocument& ini);
+
     // Handlers.
-    void FormCreate(const ProfileDocument& ini);
-    void Panel1Click();    // the refresh
-    void Button1Click();   // "&Font"
-    void CLineMouseDown(); // the curve colour
-    void Button4Click();   // "Printer &setup"
+    // Reads the printer, its paper and the margins, and redraws the mock-up.
+    void refreshPreview();
+    void chooseFont();         // "&Font"
+    void pickCurveColor();     // a click on the curve of the mock-up
+    void changePrinterSetup(); // "Printer &setup"
 
     // Shows the system printer setup for the current printer; also the main
     // window's "Pri&nter setup" command, which refreshes nothing here.
@@ -67,12 +70,12 @@ public:
     ReportPrinter& printer() { return printer_; }
 
     // Margins in cm and sheet size in cm, as the last refresh read them.
-    double MarginTop = 0;
-    double MarginBottom = 0;
-    double MarginLeft = 0;
-    double MarginRight = 0;
-    double PaperWidth = 0;
-    double PaperHeight = 0;
+    double marginTop = 0;
+    double marginBottom = 0;
+    double marginLeft = 0;
+    double marginRight = 0;
+    double paperWidth = 0;
+    double paperHeight = 0;
 
     // Dialogs, replaced by tests. The colour picker gives `initial` when
     // cancelled; the font picker returns false when cancelled; the printer
@@ -81,36 +84,36 @@ public:
     std::function<bool(QFont& font, QColor& color, QWidget* parent)> pickFont;
     std::function<bool(QPrinter& printer, QWidget* parent)> runPrinterSetup;
 
-    QFrame* Bevel1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label6;
-    QLabel* Label7;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QGroupBox* GroupBox1;
-    QFrame* Panel1;
-    RadioGroup* Orientation1;
-    QGroupBox* GroupBox2;
-    QLineEdit* Left;
-    QLineEdit* Right;
-    QLineEdit* Top;
-    QLineEdit* Bottom;
-    QGroupBox* GroupBox3;
-    QCheckBox* Grid;
-    SpinEdit* CWidth;
-    MockShape* Shape1;
-    MockShape* Shape2;
-    MockShape* Shape3;
-    MockShape* Shape4;
-    MockShape* Shape5;
-    MockShape* Shape6;
-    MockShape* Shape7;
-    ColorSample* CLine;
-    QLabel* Label8;
-    QLabel* Label5;
+    QFrame* printerFrame;
+    QLabel* printerCaption;
+    QLabel* printerNameLabel;
+    QLabel* paperSizeCaption;
+    QLabel* paperSizeLabel;
+    QPushButton* fontButton;
+    QPushButton* printButton;
+    QPushButton* cancelButton;
+    QPushButton* printerSetupButton;
+    QGroupBox* pageBox;
+    QFrame* pagePreview;
+    RadioGroup* orientationGroup;
+    QGroupBox* marginsBox;
+    QLineEdit* leftMarginEdit;
+    QLineEdit* rightMarginEdit;
+    QLineEdit* topMarginEdit;
+    QLineEdit* bottomMarginEdit;
+    QGroupBox* graphBox;
+    QCheckBox* gridCheck;
+    SpinEdit* lineWidthEdit;
+    PageMockupShape* gridRow1Shape;
+    PageMockupShape* gridRow2Shape;
+    PageMockupShape* gridColumn1Shape;
+    PageMockupShape* gridColumn2Shape;
+    PageMockupShape* printAreaShape;
+    PageMockupShape* graphFrameShape;
+    PageMockupShape* titleRuleShape;
+    ColorSample* curveSample;
+    QLabel* titleLabel;
+    QLabel* descriptionLabel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "app/About.h"
+#include "app/about_box.h"
 
 #include "app/icons.h"
 
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(281, 166);
@@ -47,9 +47,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     ports->setObjectName(QStringLiteral("Label2"));
     ports->setGeometry(8, 134, 170, 16);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->setGeometry(198, 130, 75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    okButton->setDefault(true);
+    okButton->setGeometry(198, 130, 75, 25);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,6 +1,6 @@
 #include "core/profile_file.h"
-#include "graph/colors.h"
-#include "printing/printwn.h"
+#include "graph/color_sample.h"
+#include "printing/print_setup_dialog.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
 
@@ -20,9 +20,9 @@ namespace {
 struct PdfPage {
     explicit PdfPage(const ProfileDocument& ini = ProfileDocument{}) : page(ini) {
         page.printer().selectPdfFile();
-        page.Panel1Click();
+        page.refreshPreview();
     }
-    TPage page;
+    PrintSetupDialog page;
 };
 
 const char* kAllKeys = "[Page setup]\r\n"
@@ -43,61 +43,64 @@ const char* kAllKeys = "[Page setup]\r\n"
 
 TEST(PrintSetup, FreshSettingsAndTheA4Mockup) {
     PdfPage p;
-    TPage& page = p.page;
+    PrintSetupDialog& page = p.page;
     EXPECT_EQ(page.windowTitle(), "Print report");
-    EXPECT_EQ(page.Orientation1->itemIndex(), 0);
-    for (QLineEdit* e : {page.Top, page.Bottom, page.Left, page.Right})
+    EXPECT_EQ(page.orientationGroup->itemIndex(), 0);
+    for (QLineEdit* e :
+         {page.topMarginEdit, page.bottomMarginEdit, page.leftMarginEdit, page.rightMarginEdit})
         EXPECT_EQ(e->text(), "2.0");
     EXPECT_EQ(page.curveColor(), QColor(0, 0, 255));
-    EXPECT_EQ(page.CLine->fillColor(), QColor(0, 0, 255));
-    EXPECT_EQ(page.CWidth->value(), 2);
-    EXPECT_TRUE(page.Grid->isChecked());
+    EXPECT_EQ(page.curveSample->fillColor(), QColor(0, 0, 255));
+    EXPECT_EQ(page.lineWidthEdit->value(), 2);
+    EXPECT_TRUE(page.gridCheck->isChecked());
     EXPECT_EQ(page.reportFont().family(), "Arial");
     EXPECT_EQ(page.reportFont().pointSize(), 12);
     EXPECT_FALSE(page.reportFont().bold() || page.reportFont().italic());
     EXPECT_EQ(page.reportFontColor(), QColor(0, 0, 0));
 
-    EXPECT_EQ(page.Label2->text(), "PDF file (no printer)");
-    EXPECT_EQ(page.Label7->text(), "21.0 x 29.7 cm");
-    EXPECT_EQ(page.Panel1->geometry(), QRect(40, 24, 128, 180));
-    EXPECT_EQ(page.Shape5->geometry(), QRect(12, 12, 104, 156));
-    EXPECT_EQ(page.Shape6->geometry(), QRect(12, 90, 104, 78));
-    EXPECT_EQ(page.Shape7->geometry(), QRect(12, 24, 104, 1));
-    EXPECT_EQ(page.Label8->text(), "Morvane");
-    EXPECT_EQ(page.Label8->font().pointSize(), 7);
-    EXPECT_EQ(page.Label5->font().pointSize(), 6);
+    EXPECT_EQ(page.printerNameLabel->text(), "PDF file (no printer)");
+    EXPECT_EQ(page.paperSizeLabel->text(), "21.0 x 29.7 cm");
+    EXPECT_EQ(page.pagePreview->geometry(), QRect(40, 24, 128, 180));
+    EXPECT_EQ(page.printAreaShape->geometry(), QRect(12, 12, 104, 156));
+    EXPECT_EQ(page.graphFrameShape->geometry(), QRect(12, 90, 104, 78));
+    EXPECT_EQ(page.titleRuleShape->geometry(), QRect(12, 24, 104, 1));
+    EXPECT_EQ(page.titleLabel->text(), "Morvane");
+    EXPECT_EQ(page.titleLabel->font().pointSize(), 7);
+    EXPECT_EQ(page.descriptionLabel->font().pointSize(), 6);
 }
 
 TEST(PrintSetup, MockupFollowsOrientationMarginsAndGrid) {
     PdfPage p;
-    TPage& page = p.page;
-    page.Orientation1->button(1)->click();
+    PrintSetupDialog& page = p.page;
+    page.orientationGroup->button(1)->click();
     EXPECT_FALSE(page.printer().printer().pageLayout().orientation() == QPageLayout::Portrait);
-    EXPECT_EQ(page.Panel1->geometry(), QRect(16, 50, 180, 128));
-    EXPECT_EQ(page.Label7->text(), "29.7 x 21.0 cm");
-    EXPECT_EQ(page.Shape5->geometry(), QRect(12, 12, 156, 104));
+    EXPECT_EQ(page.pagePreview->geometry(), QRect(16, 50, 180, 128));
+    EXPECT_EQ(page.paperSizeLabel->text(), "29.7 x 21.0 cm");
+    EXPECT_EQ(page.printAreaShape->geometry(), QRect(12, 12, 156, 104));
 
-    page.Left->setText("x"); // read leniently as 0: the area starts at the edge
-    EXPECT_EQ(page.MarginLeft, 0);
-    EXPECT_EQ(page.Shape5->geometry().left(), 0);
+    page.leftMarginEdit->setText("x"); // read leniently as 0: the area starts at the edge
+    EXPECT_EQ(page.marginLeft, 0);
+    EXPECT_EQ(page.printAreaShape->geometry().left(), 0);
 
-    for (QWidget* s : {page.Shape1, page.Shape2, page.Shape3, page.Shape4})
+    for (QWidget* s :
+         {page.gridRow1Shape, page.gridRow2Shape, page.gridColumn1Shape, page.gridColumn2Shape})
         EXPECT_FALSE(s->isHidden());
-    page.Grid->click();
-    for (QWidget* s : {page.Shape1, page.Shape2, page.Shape3, page.Shape4})
+    page.gridCheck->click();
+    for (QWidget* s :
+         {page.gridRow1Shape, page.gridRow2Shape, page.gridColumn1Shape, page.gridColumn2Shape})
         EXPECT_TRUE(s->isHidden());
     EXPECT_FALSE(page.pageSettings().grid);
 }
 
 TEST(PrintSetup, SettingsReadAndWrittenBack) {
     PdfPage p(ProfileDocument::fromBytes(kAllKeys));
-    TPage& page = p.page;
-    EXPECT_EQ(page.Orientation1->itemIndex(), 1);
-    EXPECT_EQ(page.MarginTop, 1.5);
-    EXPECT_EQ(page.MarginLeft, 3); // "3,0" read leniently
+    PrintSetupDialog& page = p.page;
+    EXPECT_EQ(page.orientationGroup->itemIndex(), 1);
+    EXPECT_EQ(page.marginTop, 1.5);
+    EXPECT_EQ(page.marginLeft, 3); // "3,0" read leniently
     EXPECT_EQ(page.curveColor(), QColor(255, 0, 0));
-    EXPECT_EQ(page.CWidth->value(), 7);
-    EXPECT_FALSE(page.Grid->isChecked());
+    EXPECT_EQ(page.lineWidthEdit->value(), 7);
+    EXPECT_FALSE(page.gridCheck->isChecked());
     EXPECT_EQ(page.reportFont().family(), "DejaVu Serif");
     EXPECT_EQ(page.reportFont().pointSize(), 10);
     EXPECT_TRUE(page.reportFont().bold() && page.reportFont().italic());
@@ -115,31 +118,31 @@ TEST(PrintSetup, UnnameableFontStyleKeepsTheStoredKey) {
         font.setUnderline(true);
         return true;
     };
-    p.page.Button1->click();
+    p.page.fontButton->click();
     p.page.writeSettings(ini);
     EXPECT_EQ(ini.readString("Page setup", "Font style", "?"), "Italic");
 }
 
 TEST(PrintSetup, FontAndCurveColourPickers) {
     PdfPage p;
-    TPage& page = p.page;
+    PrintSetupDialog& page = p.page;
     page.pickFont = [](QFont& font, QColor& color, QWidget*) {
         font.setPointSize(20);
         color = Qt::red;
         return true;
     };
-    page.Button1->click();
+    page.fontButton->click();
     EXPECT_EQ(page.reportFont().pointSize(), 20);
     EXPECT_EQ(page.pageSettings().fontPointSize, 20);
     EXPECT_EQ(page.pageSettings().fontColor, QColor(Qt::red));
-    EXPECT_EQ(page.Shape7->geometry().top(), 12 + 20); // the rule moves down
-    EXPECT_EQ(page.Label8->font().pointSize(), 11);
+    EXPECT_EQ(page.titleRuleShape->geometry().top(), 12 + 20); // the rule moves down
+    EXPECT_EQ(page.titleLabel->font().pointSize(), 11);
 
     page.pickFont = [](QFont& font, QColor&, QWidget*) {
         font.setPointSize(8);
         return false; // cancelled
     };
-    page.Button1->click();
+    page.fontButton->click();
     EXPECT_EQ(page.reportFont().pointSize(), 20);
 
     std::vector<QColor> offered;
@@ -151,26 +154,26 @@ TEST(PrintSetup, FontAndCurveColourPickers) {
     auto press = [&] {
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(page.CLine, &e);
+        QCoreApplication::sendEvent(page.curveSample, &e);
     };
     press();
     answer = QColor(); // cancelled
     press();
     EXPECT_EQ(offered, (std::vector<QColor>{QColor(Qt::blue), QColor(Qt::darkGreen)}));
     EXPECT_EQ(page.curveColor(), QColor(Qt::darkGreen));
-    EXPECT_EQ(page.CLine->fillColor(), QColor(Qt::darkGreen));
+    EXPECT_EQ(page.curveSample->fillColor(), QColor(Qt::darkGreen));
     EXPECT_EQ(page.pageSettings().curveColor, QColor(Qt::darkGreen));
 }
 
 TEST(PrintSetup, PrinterSetupSetsTheOrientation) {
     PdfPage p;
-    TPage& page = p.page;
+    PrintSetupDialog& page = p.page;
     page.runPrinterSetup = [](QPrinter& printer, QWidget*) {
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     };
-    page.Button4->click();
-    EXPECT_EQ(page.Orientation1->itemIndex(), 1);
-    EXPECT_EQ(page.Panel1->geometry(), QRect(16, 50, 180, 128));
-    EXPECT_EQ(page.Label7->text(), "29.7 x 21.0 cm");
+    page.printerSetupButton->click();
+    EXPECT_EQ(page.orientationGroup->itemIndex(), 1);
+    EXPECT_EQ(page.pagePreview->geometry(), QRect(16, 50, 180, 128));
+    EXPECT_EQ(page.paperSizeLabel->text(), "29.7 x 21.0 cm");
 }

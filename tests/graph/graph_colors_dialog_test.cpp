@@ -1,5 +1,5 @@
 #include "core/profile_file.h"
-#include "graph/colors.h"
+#include "graph/graph_colors_dialog.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct ScriptedPicker {
 } // namespace
 
 TEST(GraphColors, FreshSettingsGiveBlueRedWhite) {
-    TGColors dialog(ProfileDocument{});
+    GraphColorsDialog dialog(ProfileDocument{});
     EXPECT_EQ(dialog.windowTitle(), "Graph colors");
     EXPECT_EQ(dialog.objectName(), "GColors");
     EXPECT_EQ(dialog.curveColor(), QColor(0, 0, 255));
@@ -31,7 +31,7 @@ TEST(GraphColors, FreshSettingsGiveBlueRedWhite) {
 TEST(GraphColors, SettingsRoundTrip) {
     const ProfileDocument ini = ProfileDocument::fromBytes(
         "[Graph setup]\r\nC line color=65280\r\nP line color=8421504\r\nBkg color=0\r\n");
-    TGColors dialog(ini);
+    GraphColorsDialog dialog(ini);
     EXPECT_EQ(dialog.curveColor(), QColor(0, 255, 0));
     EXPECT_EQ(dialog.additionalColor(), QColor(128, 128, 128));
     EXPECT_EQ(dialog.backgroundColor(), QColor(0, 0, 0));
@@ -45,17 +45,17 @@ TEST(GraphColors, SettingsRoundTrip) {
 // Every picker opens on the colour in use, so that cancelling it, even the
 // first time after the start, changes nothing.
 TEST(GraphColors, LinePickersStartAtTheColourInUseAndCancelKeepsIt) {
-    TGColors dialog(ProfileDocument::fromBytes("[Graph setup]\r\nC line color=32768\r\n"));
+    GraphColorsDialog dialog(ProfileDocument::fromBytes("[Graph setup]\r\nC line color=32768\r\n"));
     auto picker = std::make_shared<ScriptedPicker>();
     picker->answers = {QColor(), QColor(Qt::red), QColor(), QColor()};
     dialog.pickColor = [picker](const QColor& c, QWidget*) { return (*picker)(c); };
-    dialog.Button2->click(); // first cancel of the curve: stays as set
+    dialog.curveColorButton->click(); // first cancel of the curve: stays as set
     EXPECT_EQ(dialog.curveColor(), QColor(0, 128, 0));
-    dialog.Button2->click(); // confirm red
+    dialog.curveColorButton->click(); // confirm red
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
-    dialog.Button2->click(); // cancel: stays red
+    dialog.curveColorButton->click(); // cancel: stays red
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::red));
-    dialog.Button3->click(); // first cancel of the additional line: stays red
+    dialog.additionalColorButton->click(); // first cancel of the additional line: stays red
     EXPECT_EQ(dialog.additionalColor(), QColor(Qt::red));
     EXPECT_EQ(picker->presets, (std::vector<QColor>{QColor(0, 128, 0), QColor(0, 128, 0),
                                                     QColor(Qt::red), QColor(Qt::red)}));
@@ -63,12 +63,12 @@ TEST(GraphColors, LinePickersStartAtTheColourInUseAndCancelKeepsIt) {
 }
 
 TEST(GraphColors, BackgroundPickerPresetsTheBackground) {
-    TGColors dialog(ProfileDocument{});
+    GraphColorsDialog dialog(ProfileDocument{});
     auto picker = std::make_shared<ScriptedPicker>();
     picker->answers = {QColor(10, 20, 30), QColor()};
     dialog.pickColor = [picker](const QColor& c, QWidget*) { return (*picker)(c); };
-    dialog.Button4->click();
-    dialog.Button4->click(); // cancelled: unchanged
+    dialog.backgroundColorButton->click();
+    dialog.backgroundColorButton->click(); // cancelled: unchanged
     EXPECT_EQ(dialog.backgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(picker->presets, (std::vector<QColor>{QColor(Qt::white), QColor(10, 20, 30)}));
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::blue)); // the others untouched

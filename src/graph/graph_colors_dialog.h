@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/color_sample.h"
+
 #include <QColor>
 #include <QDialog>
 #include <functional>
@@ -8,35 +10,15 @@ class ProfileDocument;
 class QFrame;
 class QPushButton;
 
-// A rectangle shape with a fill and an outline colour: the samples of the
-// colours dialog, which also hold the colours the graph is drawn in.
-class ColorSample : public QWidget {
-    Q_OBJECT
-public:
-    explicit ColorSample(QWidget* parent = nullptr);
-
-    QColor fillColor() const { return fill_; }
-    QColor outlineColor() const { return outline_; }
-    void setFillColor(const QColor& c);
-    void setOutlineColor(const QColor& c);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor fill_ = Qt::white;
-    QColor outline_ = Qt::black;
-};
-
 // The "Graph colors" dialog: a miniature of the graph whose samples hold the
 // curve, additional-line and background colours for the whole program run,
 // and three buttons that pick them, each picker preset to the colour in use.
 // There is no cancel: a colour takes effect as soon as its picker closes, and
 // a picker cancelled leaves its colour as it was.
-class TGColors : public QDialog {
+class GraphColorsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TGColors(const ProfileDocument& ini, QWidget* parent = nullptr);
+    explicit GraphColorsDialog(const ProfileDocument& ini, QWidget* parent = nullptr);
 
     // Section "Graph setup", written by the main window's close.
     void writeSettings(ProfileDocument& ini) const;
@@ -49,19 +31,19 @@ public:
     // or `initial` when the picker was cancelled. Tests replace it.
     std::function<QColor(const QColor& initial, QWidget* parent)> pickColor;
 
-    ColorSample* Bkg;
-    ColorSample* CLine;
-    ColorSample* PLine;
-    QFrame* Bevel1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
+    ColorSample* backgroundSample;
+    ColorSample* curveSample;
+    ColorSample* additionalLineSample;
+    QFrame* sampleFrame;
+    QPushButton* okButton;
+    QPushButton* curveColorButton;
+    QPushButton* additionalColorButton;
+    QPushButton* backgroundColorButton;
 
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void pickCurveColor();
+    void pickAdditionalColor();
+    void pickBackgroundColor();
 
 private:
-    void pickLine(ColorSample* sample);
+    void pickLineColor(ColorSample* sample);
 };

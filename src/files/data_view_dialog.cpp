@@ -1,4 +1,4 @@
-#include "files/viewdta.h"
+#include "files/data_view_dialog.h"
 
 #include "core/background_call.h"
 #include "core/profile_file.h"
@@ -54,113 +54,116 @@ QPushButton* makePictureButton(QWidget* parent, const char* name, const QIcon& i
 
 } // namespace
 
-TViewdata::TViewdata(const ProfileDocument& ini, QWidget* parent)
+DataViewDialog::DataViewDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), prompts_(std::make_unique<DialogPrompts>(this)) {
     setObjectName(QStringLiteral("Viewdata"));
     setWindowTitle(QStringLiteral("View data text"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setAccessibleName(QStringLiteral("Header"));
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setFixedHeight(Memo2->fontMetrics().height() + 12);
-    Memo2->setEnabled(false);
+    headerView = new QPlainTextEdit(this);
+    headerView->setObjectName(QStringLiteral("Memo2"));
+    headerView->setAccessibleName(QStringLiteral("Header"));
+    headerView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    headerView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerView->setFixedHeight(headerView->fontMetrics().height() + 12);
+    headerView->setEnabled(false);
 
-    Memo1 = new DataTextView(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setAccessibleName(QStringLiteral("Data"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    dataView = new DataTextView(this);
+    dataView->setObjectName(QStringLiteral("Memo1"));
+    dataView->setAccessibleName(QStringLiteral("Data"));
+    dataView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Columns line up under the header.
-    const qreal tab = Memo1->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
-    Memo1->setTabStopDistance(tab);
-    Memo2->setTabStopDistance(tab);
+    const qreal tab = dataView->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
+    dataView->setTabStopDistance(tab);
+    headerView->setTabStopDistance(tab);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Show data "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    CheckBox1 = makeCheck(GroupBox1, "CheckBox1", QStringLiteral("Point number"));
-    CheckBox2 = makeCheck(GroupBox1, "CheckBox2", QStringLiteral("Cycle number"));
-    CheckBox3 = makeCheck(GroupBox1, "CheckBox3", QStringLiteral("Time"));
-    CheckBox4 = makeCheck(GroupBox1, "CheckBox4", QStringLiteral("Potential"));
-    CheckBox5 = makeCheck(GroupBox1, "CheckBox5", QStringLiteral("Capacitance"));
-    auto* checks = new QVBoxLayout(GroupBox1);
-    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+    columnsBox = new QGroupBox(QStringLiteral(" Show data "), this);
+    columnsBox->setObjectName(QStringLiteral("GroupBox1"));
+    pointNumberCheck = makeCheck(columnsBox, "CheckBox1", QStringLiteral("Point number"));
+    cycleNumberCheck = makeCheck(columnsBox, "CheckBox2", QStringLiteral("Cycle number"));
+    timeCheck = makeCheck(columnsBox, "CheckBox3", QStringLiteral("Time"));
+    potentialCheck = makeCheck(columnsBox, "CheckBox4", QStringLiteral("Potential"));
+    capacitanceCheck = makeCheck(columnsBox, "CheckBox5", QStringLiteral("Capacitance"));
+    auto* checks = new QVBoxLayout(columnsBox);
+    for (QCheckBox* c :
+         {pointNumberCheck, cycleNumberCheck, timeCheck, potentialCheck, capacitanceCheck})
         checks->addWidget(c);
 
-    BitBtn1 = makePictureButton(
+    copyButton = makePictureButton(
         this, "BitBtn1",
         QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileIcon)),
         QStringLiteral("Copy data to clipboard"));
-    BitBtn2 = makePictureButton(this, "BitBtn2", style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                QStringLiteral("Write data to text file"));
-    Button1 = new QPushButton(QStringLiteral("&Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    writeFileButton =
+        makePictureButton(this, "BitBtn2", style()->standardIcon(QStyle::SP_DialogSaveButton),
+                          QStringLiteral("Write data to text file"));
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
+    closeButton->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    buttons->addWidget(copyButton);
+    buttons->addWidget(writeFileButton);
     auto* side = new QVBoxLayout;
-    side->addWidget(GroupBox1);
+    side->addWidget(columnsBox);
     side->addLayout(buttons);
     side->addStretch();
-    side->addWidget(Button1);
+    side->addWidget(closeButton);
     auto* body = new QHBoxLayout;
-    body->addWidget(Memo1, 1);
+    body->addWidget(dataView, 1);
     body->addLayout(side);
     auto* top = new QVBoxLayout(this);
-    top->addWidget(Memo2);
+    top->addWidget(headerView);
     top->addLayout(body);
     setFixedSize(600, 420);
 
-    SaveDialogDirectory =
+    saveDirectory =
         ini.readString(QStringLiteral("Setup"), QStringLiteral("Initial directory"), QString());
-    CheckBox1->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
-    CheckBox2->setChecked(ini.readBool(kViewData, QStringLiteral("Cycle number"), true));
-    CheckBox3->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
-    CheckBox4->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
-    CheckBox5->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
+    pointNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
+    cycleNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Cycle number"), true));
+    timeCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
+    potentialCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
+    capacitanceCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
 
-    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
-        connect(c, &QCheckBox::clicked, this, &TViewdata::columnsChanged);
-    connect(Memo1, &DataTextView::copyRequested, this, &TViewdata::copySelectedLines);
-    connect(BitBtn1, &QPushButton::clicked, this, &TViewdata::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TViewdata::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &TViewdata::Button1Click);
+    for (QCheckBox* c :
+         {pointNumberCheck, cycleNumberCheck, timeCheck, potentialCheck, capacitanceCheck})
+        connect(c, &QCheckBox::clicked, this, &DataViewDialog::columnsChanged);
+    connect(dataView, &DataTextView::copyRequested, this, &DataViewDialog::copySelectedLines);
+    connect(copyButton, &QPushButton::clicked, this, &DataViewDialog::copyAllToClipboard);
+    connect(writeFileButton, &QPushButton::clicked, this, &DataViewDialog::writeDataToFile);
+    connect(closeButton, &QPushButton::clicked, this, &DataViewDialog::closeView);
 
-    Refresh();
+    refresh();
 }
 
-TViewdata::~TViewdata() {
+DataViewDialog::~DataViewDialog() {
     // The table goes before the box that shows it.
-    Memo1->setTable(nullptr);
+    dataView->setTable(nullptr);
 }
 
-void TViewdata::setSource(const MeasurementState* measurement, const GraphScale* scale,
-                          const QComboBox* unitBox) {
+void DataViewDialog::setSource(const MeasurementState* measurement, const GraphScale* scale,
+                               const QComboBox* unitBox) {
     measurement_ = measurement;
     scale_ = scale;
     unitBox_ = unitBox;
 }
 
-void TViewdata::setPrompts(std::unique_ptr<UserPrompts> prompts) {
+void DataViewDialog::setPrompts(std::unique_ptr<UserPrompts> prompts) {
     prompts_ = std::move(prompts);
 }
 
-DataViewColumns TViewdata::columns() const {
-    return {CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-            CheckBox4->isChecked(), CheckBox5->isChecked()};
+DataViewColumns DataViewDialog::columns() const {
+    return {pointNumberCheck->isChecked(), cycleNumberCheck->isChecked(), timeCheck->isChecked(),
+            potentialCheck->isChecked(), capacitanceCheck->isChecked()};
 }
 
-void TViewdata::Refresh() {
+void DataViewDialog::refresh() {
     // A copy or a file being written reads the table: it stays until done.
     if (busy_)
         return;
     const QString unit = unitBox_ ? unitBox_->currentText() : QString();
     header_ = dataViewHeader(columns(), unit);
-    Memo2->setPlainText(header_);
+    headerView->setPlainText(header_);
     if (measurement_ && scale_) {
         const double factor =
             displayUnitFactor(unitBox_ ? unitBox_->currentIndex() : -1, scale_->CapUnitFactor);
@@ -168,23 +171,23 @@ void TViewdata::Refresh() {
     } else {
         table_ = DataViewTable();
     }
-    Memo1->setTable(&table_);
+    dataView->setTable(&table_);
 }
 
-void TViewdata::columnsChanged() {
+void DataViewDialog::columnsChanged() {
     // The table is listed again with the new columns where the operator was
     // reading it.
-    const qsizetype first = Memo1->firstVisibleLine();
-    const qsizetype current = Memo1->currentLine();
-    Refresh();
-    if (current < Memo1->lineCount()) {
-        Memo1->verticalScrollBar()->setValue(int(first));
-        Memo1->setCurrentLine(current);
+    const qsizetype first = dataView->firstVisibleLine();
+    const qsizetype current = dataView->currentLine();
+    refresh();
+    if (current < dataView->lineCount()) {
+        dataView->verticalScrollBar()->setValue(int(first));
+        dataView->setCurrentLine(current);
     }
 }
 
-bool TViewdata::runWithProgress(const QString& label,
-                                const std::function<bool(const DataViewProgress&)>& work) {
+bool DataViewDialog::runWithProgress(const QString& label,
+                                     const std::function<bool(const DataViewProgress&)>& work) {
     struct Busy {
         bool& flag;
         explicit Busy(bool& f) : flag(f) { flag = true; }
@@ -218,7 +221,7 @@ bool TViewdata::runWithProgress(const QString& label,
     return work(progress);
 }
 
-void TViewdata::copyLines(qsizetype first, qsizetype count) {
+void DataViewDialog::copyLines(qsizetype first, qsizetype count) {
     if (busy_)
         return;
     std::optional<QString> text;
@@ -237,31 +240,31 @@ void TViewdata::copyLines(qsizetype first, qsizetype count) {
         QApplication::clipboard()->setText(*text);
 }
 
-void TViewdata::BitBtn1Click() {
-    Memo1->selectAll();
+void DataViewDialog::copyAllToClipboard() {
+    dataView->selectAll();
     copyLines(0, table_.lineCount());
 }
 
-void TViewdata::copySelectedLines() {
-    if (const auto lines = Memo1->selectedLines())
+void DataViewDialog::copySelectedLines() {
+    if (const auto lines = dataView->selectedLines())
         copyLines(lines->first, lines->second - lines->first + 1);
 }
 
-void TViewdata::BitBtn2Click() {
+void DataViewDialog::writeDataToFile() {
     if (busy_)
         return;
     FileDialogRequest request;
     request.caption = QStringLiteral("Write data to text file");
     request.filters = {QStringLiteral("Data text file (*.txt)")};
     request.defaultSuffixes = {QStringLiteral(".txt")};
-    request.directory = SaveDialogDirectory;
-    request.fileName = SaveDialogFileName;
+    request.directory = saveDirectory;
+    request.fileName = saveFileName;
     request.confirmOverwrite = true;
     const auto choice = prompts_->chooseSaveFile(request);
     if (!choice || choice->path.isEmpty())
         return;
-    SaveDialogFileName = choice->path;
-    SaveDialogDirectory = QFileInfo(choice->path).absolutePath();
+    saveFileName = choice->path;
+    saveDirectory = QFileInfo(choice->path).absolutePath();
     const QString path = choice->path;
     QString error;
     try {
@@ -283,11 +286,11 @@ void TViewdata::BitBtn2Click() {
         prompts_->showError(windowTitle(), error);
 }
 
-void TViewdata::Button1Click() {
+void DataViewDialog::closeView() {
     accept();
 }
 
-void TViewdata::showEvent(QShowEvent* event) {
-    Refresh();
+void DataViewDialog::showEvent(QShowEvent* event) {
+    refresh();
     QDialog::showEvent(event);
 }

@@ -1,0 +1,443 @@
+#include "instrument/device_dialog.h"
+
+#include "core/fixed_notation.h"
+#include "core/profile_file.h"
+#include "graph/graph_scale.h"
+#include "instrument/port_driver.h"
+#include "instrument/port_selection.h"
+#include "widgets/spin_edit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+const QString kSetup = QStringLiteral("Setup");
+const QString kDeviceSetup = QStringLiteral("Device setup");
+const QString kLptPort = QStringLiteral("LPT port");
+const QString kLpt3Address = QStringLiteral("LPT3 address");
+const QString kMeter = QStringLiteral("Capacitance meter");
+const QString kTimer = QStringLiteral("Timer");
+const QString kZeroKey[2] = {QStringLiteral("CMTR Zero 0"), QStringLiteral("CMTR Zero 1")};
+const QString kLsbKey[2] = {QStringLiteral("CMTR LSB 0"), QStringLiteral("CMTR LSB 1")};
+const QString kDacZero = QStringLiteral("DAC Zero");
+const QString kDacLsb = QStringLiteral("DAC LSB");
+
+const QString kOk = QStringLiteral("OK");
+const QString kNotReady = QStringLiteral("not ready");
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                  QWidget* buddy = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(place);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+// A label that shows a value: described, never named, so its text is read.
+QLabel* makeValueLabel(QWidget* parent, const char* name, const QString& text,
+                       const QString& description, QRect place) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAccessibleDescription(description);
+    l->setGeometry(place);
+    return l;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, const QStringList& items,
+                    const QString& readable, QRect place) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setAccessibleName(readable);
+    c->setAccessibleDescription(readable);
+    c->setGeometry(place);
+    return c;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable, QRect place) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(readable);
+    e->setGeometry(place);
+    return e;
+}
+
+} // namespace
+
+DeviceDialog::DeviceDialog(const QString& programDir, const ProfileDocument& ini, QWidget* parent)
+    : QDialog(parent), iniPath_(programDir + QStringLiteral("/morvane.ini")) {
+    setObjectName(QStringLiteral("Device"));
+    setWindowTitle(QStringLiteral("Measurement device test & calibration"));
+    buildControls();
+
+    // 1. The settings, in their order, without change events; then the port.
+    for (std::size_t r = 0; r < 2; ++r) {
+        driver_.CMTRZeroText[r] = ini.readString(kDeviceSetup, kZeroKey[r], QStringLiteral("0"));
+        driver_.CMTRLSBText[r] = ini.readString(kDeviceSetup, kLsbKey[r], QStringLiteral("1"));
+    }
+    driver_.DACZeroText = ini.readString(kDeviceSetup, kDacZero, QStringLiteral("0"));
+    driver_.DACLSBText = ini.readString(kDeviceSetup, kDacLsb, QStringLiteral("1"));
+    meterBox->setCurrentIndex(ini.readInteger(kDeviceSetup, kMeter, 0));
+    driver_.MeterModel = meterBox->currentIndex();
+    timerBox->setCurrentIndex(ini.readInteger(kDeviceSetup, kTimer, 0));
+    lpt3AddressEdit->setText(port_selection::storedLpt3Text(ini));
+    portBox->setCurrentIndex(port_selection::storedSelection(ini));
+    driver_.DataPort = port_selection::startupDataPort(portBox->currentIndex(),
+                                                       lpt3AddressEdit->text(), driver_.DataPort);
+    driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
+    lpt3AddressEdit->setVisible(portBox->currentIndex() == port_selection::kLpt3);
+
+    // 2.-6. Calibration texts of range 0 (the meter goes off), derived values,
+    // the first tab, the electrode limits.
+    applyChargingCurrent();
+    applyZeroText();
+    applyFactorText();
+    driver_.deriveDac();
+    pageTabs->setCurrentIndex(0);
+    showSelectedPage();
+    applyMeterModel();
+    showDriver();
+
+    connectEvents();
+}
+
+DeviceDialog::~DeviceDialog() {
+    ProfileDocument ini = ProfileDocument::load(iniPath_);
+    ini.writeInteger(kSetup, kLptPort, portBox->currentIndex());
+    ini.writeString(kSetup, kLpt3Address, lpt3AddressEdit->text());
+    if (ini.save(iniPath_))
+        return;
+    const QString message = QStringLiteral("Unable to write to ") + iniPath_;
+    if (context_.showError)
+        context_.showError(message);
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Morvane"), message);
+}
+
+void DeviceDialog::writeSettings(ProfileDocument& ini) const {
+    ini.writeInteger(kDeviceSetup, kMeter, meterBox->currentIndex());
+    ini.writeInteger(kDeviceSetup, kTimer, timerBox->currentIndex());
+    for (std::size_t r = 0; r < 2; ++r)
+        ini.writeString(kDeviceSetup, kZeroKey[r], driver_.CMTRZeroText[r]);
+    for (std::size_t r = 0; r < 2; ++r)
+        ini.writeString(kDeviceSetup, kLsbKey[r], driver_.CMTRLSBText[r]);
+    ini.writeString(kDeviceSetup, kDacZero, driver_.DACZeroText);
+    ini.writeString(kDeviceSetup, kDacLsb, driver_.DACLSBText);
+}
+
+void DeviceDialog::setContext(const DeviceContext& context) {
+    context_ = context;
+    driver_.setPortDriver(context.portDriver);
+    applyMeterModel();
+    switchElectrodes(); // unchecked: the meter is switched off
+    showDriver();
+}
+
+void DeviceDialog::detachPortDriver() {
+    liveTestTimer->stop();
+    context_.portDriver = nullptr;
+    driver_.setPortDriver(nullptr);
+}
+
+void DeviceDialog::buildControls() {
+    setFixedSize(420, 318);
+
+    driverLabel = makeValueLabel(this, "DriverLabel", QString(), QStringLiteral("Instruments"),
+                                 QRect(8, 6, 404, 24));
+    driverLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = driverLabel->font();
+    bold.setBold(true);
+    driverLabel->setFont(bold);
+
+    pageTabs = new QTabBar(this);
+    pageTabs->setObjectName(QStringLiteral("TabControl1"));
+    pageTabs->addTab(QStringLiteral("Device test"));
+    pageTabs->addTab(QStringLiteral("Capacitance"));
+    pageTabs->addTab(QStringLiteral("Potential"));
+    pageTabs->setGeometry(8, 34, 404, 26);
+
+    deviceTestPage = new QFrame(this);
+    deviceTestPage->setObjectName(QStringLiteral("Panel1"));
+    deviceTestPage->setFrameShape(QFrame::StyledPanel);
+    deviceTestPage->setGeometry(8, 60, 404, 176);
+    portBox = makeList(deviceTestPage, "ComboBox4",
+                       {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")},
+                       QStringLiteral("Communication port"), QRect(150, 8, 90, 24));
+    portLabel = makeLabel(deviceTestPage, "Label5", QStringLiteral("Communication port"),
+                          QRect(8, 12, 140, 16), portBox);
+    lpt3AddressEdit =
+        makeEdit(deviceTestPage, "Edit3", QStringLiteral("LPT3 address"), QRect(248, 8, 90, 24));
+    meterBox = makeList(
+        deviceTestPage, "ComboBox1",
+        {QStringLiteral("VX-610, BQ-375"), QStringLiteral("VX-420"), QStringLiteral("VX-530")},
+        QStringLiteral("Capacitance meter"), QRect(150, 40, 150, 24));
+    meterLabel = makeLabel(deviceTestPage, "Label15", QStringLiteral("Capacitance meter"),
+                           QRect(8, 44, 140, 16), meterBox);
+    meterStatusLabel = makeValueLabel(deviceTestPage, "Label16", QStringLiteral("testing"),
+                                      QStringLiteral("Meter status"), QRect(310, 44, 88, 16));
+    timerBox = makeList(deviceTestPage, "ComboBox2", {QStringLiteral("PQ-905")},
+                        QStringLiteral("Programmable timer"), QRect(150, 72, 150, 24));
+    timerLabel = makeLabel(deviceTestPage, "Label17", QStringLiteral("Programmable timer"),
+                           QRect(8, 76, 140, 16), timerBox);
+    timerStatusLabel = makeValueLabel(deviceTestPage, "Label18", QStringLiteral("testing"),
+                                      QStringLiteral("Timer status"), QRect(310, 76, 88, 16));
+    driverDetailLabel = makeValueLabel(deviceTestPage, "DriverDetail", QString(),
+                                       QStringLiteral("Port driver"), QRect(8, 104, 388, 66));
+    driverDetailLabel->setWordWrap(true);
+    driverDetailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    capacitancePage = new QFrame(this);
+    capacitancePage->setObjectName(QStringLiteral("Panel2"));
+    capacitancePage->setFrameShape(QFrame::StyledPanel);
+    capacitancePage->setGeometry(8, 60, 404, 176);
+    chargingCurrentBox =
+        makeList(capacitancePage, "ComboBox3",
+                 {QStringLiteral("I = 1uA (20 nF)"), QStringLiteral("I = 5uA (100nF)")},
+                 QStringLiteral("Charging current"), QRect(150, 8, 160, 24));
+    chargingCurrentLabel = makeLabel(capacitancePage, "Label1", QStringLiteral("Charging current"),
+                                     QRect(8, 12, 140, 16), chargingCurrentBox);
+    zeroEdit = makeEdit(capacitancePage, "Edit1", QStringLiteral("Zero"), QRect(150, 40, 100, 24));
+    zeroLabel = makeLabel(capacitancePage, "Label2", QStringLiteral("Zero (0 .. 100)"),
+                          QRect(8, 44, 140, 16), zeroEdit);
+    factorEdit =
+        makeEdit(capacitancePage, "Edit2", QStringLiteral("Factor"), QRect(150, 72, 100, 24));
+    factorLabel = makeLabel(capacitancePage, "Label3", QStringLiteral("Factor (0.5 .. 2.0)"),
+                            QRect(8, 76, 140, 16), factorEdit);
+    setZeroButton = new QPushButton(QStringLiteral("Set zero"), capacitancePage);
+    setZeroButton->setObjectName(QStringLiteral("Button2"));
+    setZeroButton->setAutoDefault(false);
+    setZeroButton->setGeometry(260, 40, 100, 26);
+    zeroMessageLabel = makeValueLabel(capacitancePage, "ZeroMessage", QString(),
+                                      QStringLiteral("Set zero"), QRect(260, 70, 140, 32));
+    zeroMessageLabel->setWordWrap(true);
+    capacitanceReading =
+        makeValueLabel(capacitancePage, "Panel3", QStringLiteral("Capacitance"),
+                       QStringLiteral("Capacitance reading"), QRect(8, 110, 388, 40));
+    capacitanceReading->setAlignment(Qt::AlignCenter);
+    capacitanceReading->setFrameShape(QFrame::Panel);
+    capacitanceReading->setFrameShadow(QFrame::Sunken);
+    capacitanceReading->setAutoFillBackground(true);
+    QPalette green = capacitanceReading->palette();
+    green.setColor(QPalette::Window, QColor(192, 220, 192));
+    capacitanceReading->setPalette(green);
+
+    electrodesBox = new QGroupBox(QStringLiteral(" Electrodes "), this);
+    electrodesBox->setObjectName(QStringLiteral("GroupBox1"));
+    electrodesBox->setGeometry(8, 244, 300, 64);
+    electrodesEdit = new SpinEdit(electrodesBox);
+    electrodesEdit->setObjectName(QStringLiteral("SpinEdit1"));
+    electrodesEdit->setAccessibleName(QStringLiteral("Electrodes"));
+    electrodesEdit->setRange(2, 4);
+    electrodesEdit->setValue(2);
+    electrodesEdit->setGeometry(8, 26, 50, 24);
+    electrodesLabel = makeLabel(electrodesBox, "Label4", QStringLiteral("Electrodes"),
+                                QRect(64, 30, 70, 16), electrodesEdit);
+    electrodesOnCheck = new QCheckBox(QStringLiteral("Electrodes On/Off"), electrodesBox);
+    electrodesOnCheck->setObjectName(QStringLiteral("CheckBox1"));
+    electrodesOnCheck->setGeometry(140, 28, 150, 20);
+
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
+    closeButton->setDefault(true);
+    closeButton->setGeometry(322, 268, 90, 28);
+
+    liveTestTimer = new QTimer(this);
+    liveTestTimer->setObjectName(QStringLiteral("Timer1"));
+    liveTestTimer->setInterval(500);
+}
+
+void DeviceDialog::connectEvents() {
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pageTabs, &QTabBar::currentChanged, this, [this] { showSelectedPage(); });
+    connect(meterBox, &QComboBox::currentIndexChanged, this, [this] { applyMeterModel(); });
+    connect(chargingCurrentBox, &QComboBox::currentIndexChanged, this,
+            [this] { applyChargingCurrent(); });
+    connect(portBox, &QComboBox::currentIndexChanged, this, [this] { applyPortSelection(); });
+    connect(lpt3AddressEdit, &QLineEdit::textChanged, this, [this] { applyPortSelection(); });
+    connect(zeroEdit, &QLineEdit::textChanged, this, [this] { applyZeroText(); });
+    connect(factorEdit, &QLineEdit::textChanged, this, [this] { applyFactorText(); });
+    connect(setZeroButton, &QPushButton::clicked, this, [this] { setZero(); });
+    connect(electrodesOnCheck, &QCheckBox::clicked, this, [this] { switchElectrodes(); });
+    connect(electrodesEdit, &SpinEdit::changed, this, [this] { switchElectrodes(); });
+    connect(liveTestTimer, &QTimer::timeout, this, [this] { refreshLiveTest(); });
+}
+
+void DeviceDialog::showDriver() {
+    IoPortDriver* d = context_.portDriver;
+    QPalette p = driverLabel->palette();
+    driverLabel->setAutoFillBackground(true);
+    if (!d) {
+        driverLabel->setText(QStringLiteral("No port driver"));
+        driverDetailLabel->setText(QString());
+        p.setColor(QPalette::Window, QColor(255, 200, 120));
+    } else {
+        driverLabel->setText(d->statusText());
+        QString detail = d->detailText();
+        if (!d->note().isEmpty())
+            detail += u' ' + d->note();
+        driverDetailLabel->setText(detail);
+        // Simulated data must never pass for a measurement: amber for the bench.
+        p.setColor(QPalette::Window,
+                   d->isSimulated() ? QColor(255, 200, 120) : QColor(192, 220, 192));
+    }
+    driverLabel->setPalette(p);
+}
+
+int DeviceDialog::selectedRange() const {
+    return chargingCurrentBox->currentIndex() == 1 ? 1 : 0;
+}
+
+bool DeviceDialog::checkInstruments() {
+    const bool m = driver_.CMTRTest();
+    meterStatusLabel->setText(m ? kOk : kNotReady);
+    const bool t = driver_.TimerTest();
+    timerStatusLabel->setText(t ? kOk : kNotReady);
+    return m && t;
+}
+
+bool DeviceDialog::event(QEvent* e) {
+    // The dialog is left when another window of this program becomes active.
+    // While the operator works in another program it stays this program's
+    // active window: the live test goes on and the electrodes stay as they are.
+    if (e->type() == QEvent::WindowActivate)
+        startLiveTest();
+    else if (e->type() == QEvent::WindowDeactivate && QApplication::activeWindow())
+        endLiveTest();
+    return QDialog::event(e);
+}
+
+void DeviceDialog::hideEvent(QHideEvent* e) {
+    // Closing the dialog always ends the live test, whether or not the
+    // platform reports the deactivation.
+    endLiveTest();
+    QDialog::hideEvent(e);
+}
+
+void DeviceDialog::startLiveTest() {
+    showDriver();
+    liveTestTimer->start();
+}
+
+void DeviceDialog::endLiveTest() {
+    liveTestTimer->stop();
+    electrodesOnCheck->setChecked(false);
+    switchElectrodes();
+}
+
+void DeviceDialog::showSelectedPage() {
+    const int tab = pageTabs->currentIndex();
+    deviceTestPage->setVisible(tab == 0);
+    capacitancePage->setVisible(tab == 1);
+}
+
+void DeviceDialog::switchOffBeforeRetargeting() {
+    // The electrodes must go off at the meter that has them on: once the
+    // model or the port has changed, the off command would reach another one.
+    if (!electrodesOnCheck->isChecked())
+        return;
+    driver_.CMTROff();
+    electrodesOnCheck->setChecked(false);
+}
+
+void DeviceDialog::applyMeterModel() {
+    if (meterBox->currentIndex() != driver_.MeterModel)
+        switchOffBeforeRetargeting();
+    driver_.MeterModel = meterBox->currentIndex();
+    // The factors carry the model's scale: derive them for the model chosen now,
+    // or the readings would keep the previous model's scale.
+    driver_.deriveFactors();
+    int most = 0;
+    if (driver_.MeterModel == 0)
+        most = 4;
+    else if (driver_.MeterModel == 1 || driver_.MeterModel == 2)
+        most = 3;
+    if (most == 0)
+        return;
+    electrodesEdit->setMaximum(most);
+    if (context_.electrodes)
+        context_.electrodes->setMaximum(most);
+}
+
+void DeviceDialog::applyChargingCurrent() {
+    const std::size_t r = static_cast<std::size_t>(selectedRange());
+    // The texts of the range go in without echoing back into the other range.
+    const QString zero = driver_.CMTRZeroText[r];
+    const QString lsb = driver_.CMTRLSBText[r];
+    zeroEdit->setText(zero);
+    factorEdit->setText(lsb);
+    switchElectrodes();
+}
+
+void DeviceDialog::applyPortSelection() {
+    const int selection = portBox->currentIndex();
+    const std::uint16_t port =
+        port_selection::typedDataPort(selection, lpt3AddressEdit->text(), driver_.DataPort);
+    if (port != driver_.DataPort)
+        switchOffBeforeRetargeting();
+    driver_.DataPort = port;
+    driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
+    if (selection >= 0)
+        lpt3AddressEdit->setVisible(selection == port_selection::kLpt3);
+}
+
+void DeviceDialog::applyZeroText() {
+    driver_.CMTRZeroText[static_cast<std::size_t>(selectedRange())] = zeroEdit->text();
+    driver_.deriveZeros();
+}
+
+void DeviceDialog::applyFactorText() {
+    driver_.CMTRLSBText[static_cast<std::size_t>(selectedRange())] = factorEdit->text();
+    driver_.deriveFactors();
+}
+
+void DeviceDialog::setZero() {
+    const InstrumentDriver::ZeroReading z = driver_.measureZero();
+    switch (z.outcome) {
+    case InstrumentDriver::ZeroOutcome::NotApplicable:
+        zeroMessageLabel->clear();
+        break;
+    case InstrumentDriver::ZeroOutcome::NoReading:
+        zeroMessageLabel->setText(QStringLiteral("The meter gave no reading: zero unchanged."));
+        break;
+    case InstrumentDriver::ZeroOutcome::Measured:
+        zeroMessageLabel->clear();
+        zeroEdit->setText(fixedText(z.ratio, 4));
+        break;
+    }
+}
+
+void DeviceDialog::switchElectrodes() {
+    if (electrodesOnCheck->isChecked())
+        driver_.CMTROn(static_cast<std::uint8_t>(std::clamp(electrodesEdit->value(), 0, 255)),
+                       static_cast<std::uint8_t>(selectedRange()), 0.0);
+    else
+        driver_.CMTROff();
+}
+
+void DeviceDialog::refreshLiveTest() {
+    checkInstruments();
+    showDriver();
+    if (!electrodesOnCheck->isChecked())
+        return;
+    const double c = driver_.CMTRGetCapacitance();
+    const GraphScale* s = context_.scale;
+    // Before the main window has computed its axes there is no unit factor: nF then.
+    const bool haveUnit = s && s->CapUnitFactor > 0 && context_.unitBox;
+    const double factor = haveUnit ? s->CapUnitFactor : 1e-9;
+    const int decimals = haveUnit ? s->CapDecimals + 1 : 3;
+    const QString unit = haveUnit ? context_.unitBox->currentText() : QStringLiteral("nF");
+    capacitanceReading->setText(fixedText(c / factor, decimals) + u' ' + unit);
+}

@@ -1,0 +1,380 @@
+#include "printing/print_setup_dialog.h"
+
+#include "core/color_value.h"
+#include "core/number_reader.h"
+#include "core/profile_file.h"
+#include "graph/color_sample.h"
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+
+#include "widgets/dialog_button.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace {
+
+const QString kSection = QStringLiteral("Page setup");
+
+const QColor kSilver(192, 192, 192);
+const QColor kGrey(128, 128, 128);
+constexpr int kDefaultCurveColor = 16711680; // blue
+
+QColor runColorDialog(const QColor& initial, QWidget* parent) {
+    const QColor picked = QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+    return picked.isValid() ? picked : initial;
+}
+
+// The font dialog with the font's colour beside it, as the report font has
+// both.
+bool runFontDialog(QFont& font, QColor& color, QWidget* parent) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setWindowFlags(Qt::Widget);
+    layout->addWidget(fonts);
+    QColor chosen = color;
+    auto* colorButton = new QPushButton(QStringLiteral("Co&lor..."), &dialog);
+    auto showColor = [colorButton](const QColor& c) {
+        colorButton->setStyleSheet(QStringLiteral("QPushButton { color: %1 }").arg(c.name()));
+    };
+    showColor(chosen);
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        chosen = runColorDialog(chosen, &dialog);
+        showColor(chosen);
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->addButton(colorButton, QDialogButtonBox::ActionRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = fonts->currentFont();
+    color = chosen;
+    return true;
+}
+
+bool runPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+PageMockupShape::PageMockupShape(const QColor& outline, Qt::PenStyle style, QWidget* parent)
+    : QWidget(parent), outline_(outline), style_(style) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PageMockupShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QPen pen(outline_);
+    pen.setStyle(style_);
+    p.setPen(pen);
+    if (height() <= 1 || width() <= 1)
+        p.drawLine(0, 0, width() - 1, height() - 1);
+    else
+        p.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
+    : QDialog(parent), pickColor(runColorDialog), pickFont(runFontDialog),
+      runPrinterSetup(runPrintDialog) {
+    setObjectName(QStringLiteral("Page"));
+    setWindowTitle(QStringLiteral("Print report"));
+    setFixedSize(443, 338);
+
+    auto label = [](const QString& text, QWidget* parent, QRect place, const char* name) {
+        auto* l = new QLabel(text, parent);
+        l->setObjectName(QLatin1String(name));
+        l->setGeometry(place);
+        return l;
+    };
+
+    // Printer and paper.
+    printerFrame = new QFrame(this);
+    printerFrame->setObjectName(QStringLiteral("Bevel1"));
+    printerFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    printerFrame->setGeometry(8, 8, 425, 49);
+    printerCaption = label(QStringLiteral("Printer:"), this, QRect(14, 16, 68, 16), "Label1");
+    printerNameLabel = label(QString(), this, QRect(86, 16, 339, 16), "Label2");
+    printerNameLabel->setAccessibleDescription(QStringLiteral("Printer"));
+    paperSizeCaption = label(QStringLiteral("Paper size:"), this, QRect(14, 36, 68, 16), "Label6");
+    paperSizeLabel = label(QString(), this, QRect(86, 36, 339, 16), "Label7");
+    paperSizeLabel->setAccessibleDescription(QStringLiteral("Paper size"));
+
+    auto button = [this](const char* name, const QString& text, QRect place) {
+        return makeDialogButton(this, name, text, place);
+    };
+    printButton = button("Button2", QStringLiteral("&Print"), QRect(352, 72, 81, 25));
+    printButton->setDefault(true);
+    cancelButton = button("Button3", QStringLiteral("&Cancel"), QRect(352, 104, 81, 25));
+    printerSetupButton =
+        button("Button4", QStringLiteral("Printer &setup"), QRect(352, 272, 81, 25));
+    fontButton = button("Button1", QStringLiteral("&Font"), QRect(352, 304, 81, 25));
+
+    // The page: mock-up, orientation, margins, graph.
+    pageBox = new QGroupBox(QStringLiteral(" Page "), this);
+    pageBox->setObjectName(QStringLiteral("GroupBox1"));
+    pageBox->setGeometry(8, 64, 337, 265);
+
+    pagePreview = new QFrame(pageBox);
+    pagePreview->setObjectName(QStringLiteral("Panel1"));
+    pagePreview->setGeometry(40, 24, 128, 180);
+    pagePreview->setAutoFillBackground(true);
+    QPalette white = pagePreview->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pagePreview->setPalette(white);
+    pagePreview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pagePreview->setAccessibleName(QStringLiteral("Page preview"));
+    pagePreview->installEventFilter(this);
+
+    printAreaShape = new PageMockupShape(kGrey, Qt::DotLine, pagePreview);
+    printAreaShape->setObjectName(QStringLiteral("Shape5"));
+    titleLabel = new QLabel(QStringLiteral("Morvane"), pagePreview);
+    titleLabel->setObjectName(QStringLiteral("Label8"));
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    titleRuleShape = new PageMockupShape(Qt::black, Qt::SolidLine, pagePreview);
+    titleRuleShape->setObjectName(QStringLiteral("Shape7"));
+    descriptionLabel = new QLabel(QStringLiteral("Description"), pagePreview);
+    descriptionLabel->setObjectName(QStringLiteral("Label5"));
+    descriptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    graphFrameShape = new PageMockupShape(Qt::black, Qt::SolidLine, pagePreview);
+    graphFrameShape->setObjectName(QStringLiteral("Shape6"));
+    gridRow1Shape = new PageMockupShape(kSilver, Qt::SolidLine, pagePreview);
+    gridRow1Shape->setObjectName(QStringLiteral("Shape1"));
+    gridRow2Shape = new PageMockupShape(kSilver, Qt::SolidLine, pagePreview);
+    gridRow2Shape->setObjectName(QStringLiteral("Shape2"));
+    gridColumn1Shape = new PageMockupShape(kSilver, Qt::SolidLine, pagePreview);
+    gridColumn1Shape->setObjectName(QStringLiteral("Shape3"));
+    gridColumn2Shape = new PageMockupShape(kSilver, Qt::SolidLine, pagePreview);
+    gridColumn2Shape->setObjectName(QStringLiteral("Shape4"));
+    curveSample = new ColorSample(pagePreview);
+    curveSample->setObjectName(QStringLiteral("CLine"));
+    curveSample->setCursor(Qt::PointingHandCursor);
+    curveSample->setToolTip(QStringLiteral("Color of capacitance line"));
+    curveSample->setAccessibleName(QStringLiteral("Color of capacitance line"));
+    curveSample->installEventFilter(this);
+    // The frame stays black where the grid bands meet it.
+    graphFrameShape->raise();
+    curveSample->raise();
+
+    orientationGroup =
+        new RadioGroup(QStringLiteral(" Orientation "),
+                       {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, pageBox);
+    orientationGroup->setObjectName(QStringLiteral("Orientation1"));
+    orientationGroup->setGeometry(8, 216, 193, 41);
+    if (auto* box = qobject_cast<QBoxLayout*>(orientationGroup->layout()))
+        box->setDirection(QBoxLayout::LeftToRight); // two columns
+
+    marginsBox = new QGroupBox(QStringLiteral(" Margins [cm] "), pageBox);
+    marginsBox->setObjectName(QStringLiteral("GroupBox2"));
+    marginsBox->setGeometry(216, 16, 113, 129);
+    auto margin = [&](const char* name, const QString& text, int y) {
+        auto* e = new QLineEdit(marginsBox);
+        e->setObjectName(QLatin1String(name));
+        e->setGeometry(56, y, 49, 21);
+        QLabel* l = label(text, marginsBox, QRect(8, y + 3, 44, 16), "");
+        l->setObjectName(QStringLiteral("Label") + QLatin1String(name));
+        l->setBuddy(e);
+        return e;
+    };
+    leftMarginEdit = margin("Left", QStringLiteral("Left"), 24);
+    rightMarginEdit = margin("Right", QStringLiteral("Right"), 48);
+    topMarginEdit = margin("Top", QStringLiteral("Top"), 72);
+    bottomMarginEdit = margin("Bottom", QStringLiteral("Bottom"), 96);
+
+    graphBox = new QGroupBox(QStringLiteral(" Graph "), pageBox);
+    graphBox->setObjectName(QStringLiteral("GroupBox3"));
+    graphBox->setGeometry(216, 176, 113, 81);
+    gridCheck = new QCheckBox(QStringLiteral("Visible grid"), graphBox);
+    gridCheck->setObjectName(QStringLiteral("Grid"));
+    gridCheck->setLayoutDirection(Qt::RightToLeft); // the text left of the box
+    gridCheck->setGeometry(8, 20, 97, 21);
+    QLabel* widthLabel =
+        label(QStringLiteral("Line width"), graphBox, QRect(6, 50, 64, 16), "LabelCWidth");
+    lineWidthEdit = new SpinEdit(graphBox);
+    lineWidthEdit->setObjectName(QStringLiteral("CWidth"));
+    lineWidthEdit->setGeometry(70, 46, 37, 22);
+    lineWidthEdit->setRange(1, 20);
+    widthLabel->setBuddy(lineWidthEdit);
+    lineWidthEdit->setAccessibleName(QStringLiteral("Line width"));
+
+    connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(fontButton, &QPushButton::clicked, this, &PrintSetupDialog::chooseFont);
+    connect(printerSetupButton, &QPushButton::clicked, this, &PrintSetupDialog::changePrinterSetup);
+    connect(orientationGroup, &RadioGroup::clicked, this, &PrintSetupDialog::refreshPreview);
+    connect(gridCheck, &QCheckBox::clicked, this, &PrintSetupDialog::refreshPreview);
+    for (QLineEdit* e : {topMarginEdit, bottomMarginEdit, leftMarginEdit, rightMarginEdit})
+        connect(e, &QLineEdit::textChanged, this, &PrintSetupDialog::refreshPreview);
+
+    readSettings(ini);
+}
+
+PrintSetupDialog::~PrintSetupDialog() = default;
+
+void PrintSetupDialog::readSettings(const ProfileDocument& ini) {
+    // Controls that change on the way refresh through their own events.
+    orientationGroup->setItemIndex(ini.readInteger(kSection, QStringLiteral("Orientation"), 0));
+    topMarginEdit->setText(
+        ini.readString(kSection, QStringLiteral("Margin top"), QStringLiteral("2.0")));
+    bottomMarginEdit->setText(
+        ini.readString(kSection, QStringLiteral("Margin bottom"), QStringLiteral("2.0")));
+    leftMarginEdit->setText(
+        ini.readString(kSection, QStringLiteral("Margin left"), QStringLiteral("2.0")));
+    rightMarginEdit->setText(
+        ini.readString(kSection, QStringLiteral("Margin right"), QStringLiteral("2.0")));
+    const QColor curve =
+        colorFromInt(ini.readInteger(kSection, QStringLiteral("C line color"), kDefaultCurveColor));
+    curveSample->setOutlineColor(curve);
+    curveSample->setFillColor(curve);
+    lineWidthEdit->setValue(ini.readInteger(kSection, QStringLiteral("C line width"), 2));
+    gridCheck->setChecked(ini.readBool(kSection, QStringLiteral("Visible grid"), true));
+    font_ = QFont(ini.readString(kSection, QStringLiteral("Font name"), QStringLiteral("Arial")));
+    font_.setPointSize(std::max(ini.readInteger(kSection, QStringLiteral("Font size"), 12), 1));
+    fontColor_ = colorFromInt(ini.readInteger(kSection, QStringLiteral("Font color"), 0));
+    applyFontStyleSetting(font_, ini.readString(kSection, QStringLiteral("Font style"), QString()));
+    refreshPreview();
+}
+
+void PrintSetupDialog::writeSettings(ProfileDocument& ini) const {
+    ini.writeInteger(kSection, QStringLiteral("Orientation"), orientationGroup->itemIndex());
+    ini.writeString(kSection, QStringLiteral("Margin top"), topMarginEdit->text());
+    ini.writeString(kSection, QStringLiteral("Margin bottom"), bottomMarginEdit->text());
+    ini.writeString(kSection, QStringLiteral("Margin left"), leftMarginEdit->text());
+    ini.writeString(kSection, QStringLiteral("Margin right"), rightMarginEdit->text());
+    ini.writeInteger(kSection, QStringLiteral("C line color"), colorToInt(curveColor()));
+    ini.writeInteger(kSection, QStringLiteral("C line width"), lineWidthEdit->value());
+    ini.writeBool(kSection, QStringLiteral("Visible grid"), gridCheck->isChecked());
+    ini.writeString(kSection, QStringLiteral("Font name"), font_.family());
+    ini.writeInteger(kSection, QStringLiteral("Font size"), font_.pointSize());
+    ini.writeInteger(kSection, QStringLiteral("Font color"), colorToInt(fontColor_));
+    if (const auto style = fontStyleSetting(font_))
+        ini.writeString(kSection, QStringLiteral("Font style"), *style);
+}
+
+QColor PrintSetupDialog::curveColor() const {
+    return curveSample->outlineColor();
+}
+
+ReportPageSettings PrintSetupDialog::pageSettings() const {
+    ReportPageSettings s;
+    s.margins = PageMargins{marginTop, marginBottom, marginLeft, marginRight};
+    s.curveColor = curveColor();
+    s.lineWidth = lineWidthEdit->value();
+    s.grid = gridCheck->isChecked();
+    s.fontPointSize = font_.pointSize();
+    s.fontColor = fontColor_;
+    return s;
+}
+
+void PrintSetupDialog::refreshPreview() {
+    const int orientation = orientationGroup->itemIndex();
+    if (orientation == 0 || orientation == 1)
+        printer_.setLandscape(orientation == 1);
+    printer_.ensureUsable();
+    printerNameLabel->setText(printer_.name());
+    const PaperSize paper = paperSizeCm(printer_.metrics());
+    paperWidth = paper.width;
+    paperHeight = paper.height;
+    paperSizeLabel->setText(paperSizeText(paper));
+    marginTop = readNumber(topMarginEdit->text());
+    marginBottom = readNumber(bottomMarginEdit->text());
+    marginLeft = readNumber(leftMarginEdit->text());
+    marginRight = readNumber(rightMarginEdit->text());
+
+    const MockupLayout l = mockupLayout(
+        orientation, pagePreview->geometry(), paper,
+        PageMargins{marginTop, marginBottom, marginLeft, marginRight}, font_.pointSize());
+    pagePreview->setGeometry(l.panel);
+    printAreaShape->setGeometry(l.printArea);
+    graphFrameShape->setGeometry(l.frame);
+    gridRow1Shape->setGeometry(l.gridRow1);
+    gridRow2Shape->setGeometry(l.gridRow2);
+    gridColumn1Shape->setGeometry(l.gridCol1);
+    gridColumn2Shape->setGeometry(l.gridCol2);
+    titleRuleShape->setGeometry(l.titleRule);
+    curveSample->setGeometry(l.curve);
+    const bool grid = gridCheck->isChecked();
+    for (PageMockupShape* s : {gridRow1Shape, gridRow2Shape, gridColumn1Shape, gridColumn2Shape})
+        s->setVisible(grid);
+
+    QFont title = font_;
+    title.setPointSize(std::max(l.titleFontSize, 1));
+    title.setBold(false);
+    title.setItalic(false);
+    title.setUnderline(false);
+    title.setStrikeOut(false);
+    titleLabel->setFont(title);
+    QPalette titlePalette = titleLabel->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::black);
+    titleLabel->setPalette(titlePalette);
+    titleLabel->setGeometry(l.title.x(), l.title.y(), std::max(l.textWidth, 0),
+                            titleLabel->sizeHint().height());
+
+    QFont text = font_;
+    text.setPointSize(std::max(l.textFontSize, 1));
+    descriptionLabel->setFont(text);
+    QPalette textPalette = descriptionLabel->palette();
+    textPalette.setColor(QPalette::WindowText, fontColor_);
+    descriptionLabel->setPalette(textPalette);
+    descriptionLabel->setGeometry(l.text.x(), l.text.y(), std::max(l.textWidth, 0),
+                                  descriptionLabel->sizeHint().height());
+}
+
+void PrintSetupDialog::chooseFont() {
+    QFont font = font_;
+    QColor color = fontColor_;
+    if (pickFont(font, color, this)) {
+        font_ = font;
+        if (font_.pointSize() < 1)
+            font_.setPointSize(std::max(qRound(font_.pointSizeF()), 1));
+        fontColor_ = color;
+    }
+    refreshPreview();
+}
+
+void PrintSetupDialog::pickCurveColor() {
+    const QColor c = pickColor(curveColor(), this);
+    curveSample->setOutlineColor(c);
+    curveSample->setFillColor(c);
+}
+
+bool PrintSetupDialog::printerSetup(QWidget* parent) {
+    return runPrinterSetup(printer_.printer(), parent);
+}
+
+void PrintSetupDialog::changePrinterSetup() {
+    printerSetup(this);
+    orientationGroup->setItemIndex(printer_.landscape() ? 1 : 0);
+    refreshPreview();
+}
+
+bool PrintSetupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == curveSample) {
+            pickCurveColor();
+            return true;
+        }
+        if (watched == pagePreview)
+            refreshPreview();
+    }
+    return QDialog::eventFilter(watched, event);
+}
