@@ -1,5 +1,10 @@
 # The two entry points for a fresh Debian machine: `make run` and `make test`.
 BUILD ?= build
+# Where `make install` puts the program; DESTDIR (empty) stages it elsewhere.
+PREFIX ?= /usr/local
+DESTDIR ?=
+# The Debian package is built for /usr in a folder of its own.
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Checked builds, each in a folder of its own (see README, "Development").
@@ -12,13 +17,14 @@ FUZZ_TARGETS = measurement_file settings_file number_reader text_decoding page_g
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps configure build run test bench clean fuzz-deps fuzz sanitize sanitize-thread
+.PHONY: deps configure build run test bench clean fuzz-deps fuzz sanitize sanitize-thread \
+	install package
 
 deps:
 	@sh tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +34,20 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual, desktop entry, icons, MIME type, metainfo and
+# manual page under $(DESTDIR)$(PREFIX). Only the program itself is built.
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target morvane
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# A Debian package (.deb) of the program for /usr, in $(PACKAGE_BUILD).
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target morvane
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

@@ -5,7 +5,8 @@
 # alone needs: `make run` and `make test` build with g++.
 set -e
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils"
+libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils \
+desktop-file-utils appstream shared-mime-info dpkg-dev file"
 FUZZ_PACKAGES="clang libclang-rt-dev"
 if [ "$1" = "fuzz" ]; then
     PACKAGES="$PACKAGES $FUZZ_PACKAGES"
