@@ -223,6 +223,49 @@ bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int poi
     return false;
 }
 
+namespace {
+
+// `value` rounded down to two significant figures, as text ("83", "8.3",
+// "0.83").
+QString twoFiguresDown(double value) {
+    int decimals = 0;
+    double scaled = value;
+    while (scaled < 10 && decimals < 6) {
+        scaled *= 10;
+        ++decimals;
+    }
+    while (scaled >= 100) {
+        scaled /= 10;
+        --decimals;
+    }
+    // A hair above the floor, so that 80 computed as 79.999... stays 80.
+    const double rounded = std::floor(scaled + 1e-9) * std::pow(10.0, -decimals);
+    return fixedText(rounded, std::max(decimals, 0));
+}
+
+} // namespace
+
+QString sweepTooFastText(double measuredSeconds, double plannedSeconds, double sweepSpeedMvPerS,
+                         double pointPeriodSeconds) {
+    QString text = QStringLiteral("Sweep speed too fast");
+    if (!(plannedSeconds > 0) || !(measuredSeconds > plannedSeconds))
+        return text + QStringLiteral("\n\nThe meter could not keep up with the schedule. Lower "
+                                     "the sweep speed or enlarge the potential step.");
+    text += QStringLiteral("\n\nThe cycle took %1 s on the instrument clock where %2 s were "
+                           "planned: the meter could not finish its readings within the %3 ms "
+                           "of each point, so the points averaged fewer readings than planned.")
+                .arg(fixedText(measuredSeconds, 1), fixedText(plannedSeconds, 1),
+                     fixedText(pointPeriodSeconds * 1000, 1));
+    const double keepsUp = sweepSpeedMvPerS * plannedSeconds / measuredSeconds;
+    if (sweepSpeedMvPerS > 0 && keepsUp > 0)
+        text += QStringLiteral("\n\nLower the sweep speed to at most about %1 mV/s, or enlarge "
+                               "the potential step.")
+                    .arg(twoFiguresDown(keepsUp));
+    else
+        text += QStringLiteral("\n\nLower the sweep speed or enlarge the potential step.");
+    return text;
+}
+
 std::optional<QString> runRefusal(const RunRequest& r) {
     if (r.cycleCount <= 0)
         return QStringLiteral("The number of cycles must be a whole number greater than 0.");

@@ -199,6 +199,14 @@ enum class RunStop {
 bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int pointIndex,
                    double pointPeriod);
 
+// What the operator is told when a run fell behind its schedule: the title
+// "Sweep speed too fast", then how long the cycle took on the instrument clock
+// (`measuredSeconds`) against the time planned for the points it finished
+// (`plannedSeconds`), and the remedy with the sweep speed (in mV/s, rounded
+// down to two figures) at which the meter keeps up with the present step.
+QString sweepTooFastText(double measuredSeconds, double plannedSeconds, double sweepSpeedMvPerS,
+                         double pointPeriodSeconds);
+
 // What a run start needs to know before anything starts.
 struct RunRequest {
     double potMin = 0; // V

@@ -338,3 +338,31 @@ TEST(RunControl, ReadingsPerPointCannotOverflow) {
     EXPECT_EQ(rec.points[0].readings, std::int64_t{1} << 31);
     EXPECT_NEAR(rec.points[0].capacitance, 1e-9, 1e-18);
 }
+
+TEST(SweepTooFastText, NamesBothCycleTimesAndASpeedThatKeepsUp) {
+    struct Case {
+        double measured, planned, speed, period;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {27.5,
+         22.0,
+         100,
+         0.010,
+         {"took 27.5 s", "where 22.0 s were planned", "10.0 ms", "at most about 80 mV/s"}},
+        {37.0, 10.0, 100, 0.001, {"37.0 s", "10.0 s", "1.0 ms", "at most about 27 mV/s"}},
+        {40.0, 10.0, 0.5, 2.0, {"2000.0 ms", "at most about 0.12 mV/s"}},
+        {2500.0, 1000.0, 1000, 0.001, {"at most about 400 mV/s"}},
+        // Nothing planned yet (stopped before the first point): no figures.
+        {0.4, 0.0, 100, 0.010, {"could not keep up", "Lower the sweep speed"}},
+    };
+    for (const Case& c : cases) {
+        const QString text = sweepTooFastText(c.measured, c.planned, c.speed, c.period);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Sweep speed too fast\n\n")))
+            << text.toStdString();
+        for (const char* part : c.shown)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << text.toStdString();
+    }
+    EXPECT_FALSE(sweepTooFastText(0.4, 0.0, 100, 0.01).contains(QStringLiteral(" s ")));
+}
