@@ -2,12 +2,20 @@
 
 #include "core/number_reader.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <climits>
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setText(QStringLiteral("0"));
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::changed);
+    // A screen reader hears the new value, as with Qt's own spin boxes.
+    connect(this, &SpinEdit::changed, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, value());
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 int SpinEdit::value() const {

@@ -8,8 +8,15 @@ class QLineEdit;
 // while typing; the value is the text read as a whole number, or the minimum
 // when the text is none. Limits apply only when minimum and maximum differ,
 // and then on setValue, on the arrows and when the edit loses the focus.
+//
+// Its value, minimum and maximum are properties, so that screen readers read
+// them through Qt's accessible spin box (which asks for exactly these names).
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue NOTIFY changed USER true)
+    Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
+    Q_PROPERTY(int stepSize READ stepSize CONSTANT)
 public:
     explicit SpinEdit(QWidget* parent = nullptr);
 
@@ -20,6 +27,7 @@ public:
     void setMinimum(int v);
     void setMaximum(int v);
     void setRange(int lo, int hi);
+    int stepSize() const { return 1; }
     QString text() const;
     void setText(const QString& text);
 
