@@ -59,7 +59,7 @@ void naiveRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
-        PainterCanvas canvas(p);
+        NaivePainterCanvas canvas(p);
         drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
@@ -80,7 +80,7 @@ void BM_PictureDifference_1M(benchmark::State& state) {
         GraphScale a = s.scale, b = s.scale;
         drawGraph(canvas, a, s.m, s.options, kWidth, kHeight);
         QPainter p(&image);
-        PainterCanvas painter(p);
+        NaivePainterCanvas painter(p);
         drawGraph(painter, b, s.m, s.options, kWidth, kHeight);
         p.end();
         differing = 0;

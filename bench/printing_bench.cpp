@@ -90,7 +90,7 @@ void naiveToPdf(benchmark::State& state, int cycles, int pointsPerCycle) {
     } fonts;
     for (auto _ : state) {
         QPainter p(&printer);
-        PainterCanvas canvas(p);
+        NaivePainterCanvas canvas(p);
         drawReport(canvas, fonts, rp.metrics(), s.page, s.source);
         p.end();
     }

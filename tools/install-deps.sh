@@ -4,7 +4,7 @@
 # compiler (clang and its sanitizer and libFuzzer runtimes), which `make fuzz`
 # alone needs: `make run` and `make test` build with g++.
 set -e
-PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev \
+PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils \
 desktop-file-utils appstream shared-mime-info dpkg-dev file"
 FUZZ_PACKAGES="clang libclang-rt-dev"

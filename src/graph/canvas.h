@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 enum class PenStyle { Solid, Dot };
@@ -23,4 +24,7 @@ public:
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
     // Text whose top-left corner is at (x, y).
     virtual void text(int x, int y, const QString& s) = 0;
+    // The box text() covers: the text's advance and the font's height, in
+    // pixels of the surface, so that texts can be placed without overlaps.
+    virtual QSize textSize(const QString& s) = 0;
 };

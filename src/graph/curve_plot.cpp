@@ -27,14 +27,14 @@ int nearestPixel(double v) {
 } // namespace
 
 void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitance,
-               const QColor& curve, int height) {
+               const QColor& curve, int height, int lineWidth) {
     const double x = clampPixel((potential - s.PotAxisMin) * s.PotScale);
     double v = capacitance;
     if (!s.PenUp)
         v = smoothStep(s.SmoothedValue, capacitance, s.DampingFactor, s.DampingComplement);
     s.SmoothedValue = v;
     const double y = clampPixel((v - s.CapAxisMin) * s.CapScale);
-    canvas.setPen(curve, 1, PenStyle::Solid);
+    canvas.setPen(curve, lineWidth, PenStyle::Solid);
     const int px = nearestPixel(x);
     const int py = height - nearestPixel(y);
     if (s.PenUp)
@@ -44,35 +44,46 @@ void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitan
     s.PenUp = false;
 }
 
-int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
-              int width, int height) {
+int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
+                       const PlotOptions& o, int width, int height) {
     s.DampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.PointPeriod);
     s.DampingComplement = 1 - s.DampingFactor;
 
-    canvas.setPen(Qt::black, 1, PenStyle::Solid);
+    const int w = o.lineWidth;
+    canvas.setPen(Qt::black, w, PenStyle::Solid);
     canvas.setBrush(o.background);
     canvas.rectangle(0, 0, width, height);
 
-    canvas.setPen(kGridColor, 1, PenStyle::Dot);
+    canvas.setPen(kGridColor, w, PenStyle::Dot);
     const int zeroRow = nearest(s.CapAxisMax * s.CapScale);
 
     for (const GridLine& line : gridLines(s.CapAxisMin, s.CapAxisMax, s.CapScale, height, false)) {
         const int y = height - line.offset;
-        canvas.setPen(kGridColor, 1, line.solid ? PenStyle::Solid : PenStyle::Dot);
+        canvas.setPen(kGridColor, w, line.solid ? PenStyle::Solid : PenStyle::Dot);
         canvas.moveTo(0, y);
         canvas.lineTo(width, y);
     }
     for (const GridLine& line : gridLines(s.PotAxisMin, s.PotAxisMax, s.PotScale, width, true)) {
         const int x = line.offset;
-        canvas.setPen(kGridColor, 1, line.solid ? PenStyle::Solid : PenStyle::Dot);
+        canvas.setPen(kGridColor, w, line.solid ? PenStyle::Solid : PenStyle::Dot);
         canvas.moveTo(x, 0);
         if (x > 0)
             canvas.lineTo(x, height);
     }
     s.PenUp = true;
+    return zeroRow;
+}
 
+void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
+                int height) {
     forEachCurvePoint(m, o.curves, [&](double potential, double value) {
-        drawPoint(canvas, s, potential, value, o.curve, height);
+        drawPoint(canvas, s, potential, value, o.curve, height, o.lineWidth);
     });
+}
+
+int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
+              int width, int height) {
+    const int zeroRow = drawPlotBackground(canvas, s, m, o, width, height);
+    drawCurves(canvas, s, m, o, height);
     return zeroRow;
 }

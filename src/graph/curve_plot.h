@@ -115,6 +115,7 @@ struct PlotOptions {
     CurveChoice curves;
     QColor background = Qt::white;
     QColor curve = Qt::blue;
+    int lineWidth = 1; // pixels; the screen draws with 1, larger pictures wider
 };
 
 inline const QColor kGridColor{128, 128, 128};
@@ -126,11 +127,19 @@ inline const QColor kGridColor{128, 128, 128};
 int drawGraph(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
               const PlotOptions& options, int width, int height);
 
+// The two halves of drawGraph. The first sets the smoothing factors and
+// draws background, frame and grid, and lifts the pen; the second draws the
+// chosen curves through drawPoint.
+int drawPlotBackground(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
+                       const PlotOptions& options, int width, int height);
+void drawCurves(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
+                const PlotOptions& options, int height);
+
 // Plots one point (V, F) on a plot area `height` pixels high: smooths the
 // value unless the pen is up, then moves the pen there (pen up) or draws a
 // line to it in the curve colour. Takes constant time.
 void drawPoint(Canvas& canvas, GraphScale& scale, double potential, double capacitance,
-               const QColor& curve, int height);
+               const QColor& curve, int height, int lineWidth = 1);
 
 // Pixel coordinates of the plot are kept within this bound before they are
 // made whole pixels.

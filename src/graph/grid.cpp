@@ -37,6 +37,19 @@ GridStep gridStep(double axisMin, double axisMax) {
     return g;
 }
 
+int stepDecimals(double step) {
+    step = std::fabs(step);
+    if (!(step > 0) || !std::isfinite(step))
+        return 0;
+    double scaled = step;
+    for (int d = 0; d < 15; ++d) {
+        if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-6 * scaled)
+            return d;
+        scaled *= 10;
+    }
+    return 15;
+}
+
 std::vector<GridLine> gridLines(double axisMin, double axisMax, double scale, int extent,
                                 bool includeLast) {
     std::vector<GridLine> lines;
@@ -53,7 +66,7 @@ std::vector<GridLine> gridLines(double axisMin, double axisMax, double scale, in
         const int offset = nearest((i * g.step - axisMin) * scale);
         if (offset < 0 || offset > extent)
             continue;
-        lines.push_back(GridLine{offset, i == 0});
+        lines.push_back(GridLine{offset, i == 0, i, g.step});
     }
     return lines;
 }

@@ -13,9 +13,15 @@ struct GridStep {
 };
 GridStep gridStep(double axisMin, double axisMax);
 
+// The decimals that write every multiple of `step` exactly (0 for 10, 1 for
+// 0.5, 2 for 0.05), at most 15.
+int stepDecimals(double step);
+
 struct GridLine {
-    int offset; // pixels from the axisMin edge: Nearest((i * step - axisMin) * scale)
-    bool solid; // the line of the value 0
+    int offset;   // pixels from the axisMin edge: Nearest((i * step - axisMin) * scale)
+    bool solid;   // the line of the value 0
+    double index; // i: the line lies at the value i * step
+    double step;
 };
 
 // The lines of the multiples first .. last (last only with `includeLast`)

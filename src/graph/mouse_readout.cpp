@@ -15,3 +15,21 @@ std::optional<QString> capacitanceReadout(const GraphScale& s, int height, int y
     const double c = (height - y) / s.CapScale + s.CapAxisMin;
     return fixedText(c / s.CapUnitFactor, s.CapDecimals) + QLatin1Char(' ') + unitName;
 }
+
+std::optional<QString> potentialReadout(const GraphScale& s, int x) {
+    if (s.PotScale == 0)
+        return std::nullopt;
+    const double p = x / s.PotScale + s.PotAxisMin;
+    return fixedText(p * 1000, s.PotDecimals) + QStringLiteral(" mV");
+}
+
+std::optional<QString> pointerReadout(const GraphScale& s, int height, int x, int y,
+                                      const QString& unitName, bool difference) {
+    const auto potential = potentialReadout(s, x);
+    const auto capacitance = capacitanceReadout(s, height, y, unitName);
+    if (!potential || !capacitance)
+        return std::nullopt;
+    return QStringLiteral("E = ") + *potential +
+           (difference ? QStringLiteral("   \u0394C = ") : QStringLiteral("   C = ")) +
+           *capacitance;
+}

@@ -1,22 +1,52 @@
 #include "graph/plot_widgets.h"
 
-#include "graph/painter_canvas.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 PlotFrame::PlotFrame(QWidget* parent) : QWidget(parent) {
     setObjectName("PaintBox1");
+    // Painting covers the whole widget from the image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlotFrame::setAxisDecoration(AxisDecoration decoration) {
+    decoration.surface = size();
+    canvas_.setFont(font());
+    texts_ = placeAxisTexts(canvas_, decoration);
+    stale_ = true;
+    update();
+}
+
+void PlotFrame::render() {
+    stale_ = false;
+    canvas_.resize(width(), height());
+    canvas_.setFont(font());
+    canvas_.setPen(Qt::black, 1, PenStyle::Solid);
+    canvas_.setBrush(palette().color(QPalette::Button));
+    canvas_.rectangle(0, 0, width(), height());
+    drawPlacedTexts(canvas_, texts_, palette().color(QPalette::WindowText));
 }
 
 void PlotFrame::paintEvent(QPaintEvent*) {
+    if (stale_ || canvas_.width() != width() || canvas_.height() != height())
+        render();
     QPainter p(this);
-    PainterCanvas canvas(p);
-    canvas.setPen(Qt::black, 1, PenStyle::Solid);
-    canvas.setBrush(palette().color(QPalette::Button));
-    canvas.rectangle(0, 0, width(), height());
+    p.drawImage(0, 0, canvas_.image());
     p.end();
     emit painted();
+}
+
+void PlotFrame::resizeEvent(QResizeEvent*) {
+    // The texts were placed for the old size.
+    texts_.clear();
+    stale_ = true;
+}
+
+void PlotFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        stale_ = true;
+    QWidget::changeEvent(event);
 }
 
 void PlotFrame::mouseReleaseEvent(QMouseEvent* event) {
@@ -32,6 +62,9 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent) {
     // needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Moves without a button pressed are reported too: they show the values
+    // under the pointer.
+    setMouseTracking(true);
 }
 
 RasterCanvas& PlotArea::beginDrawing() {
@@ -68,4 +101,17 @@ void PlotArea::mouseReleaseEvent(QMouseEvent* event) {
 
 void PlotArea::mouseDoubleClickEvent(QMouseEvent*) {
     emit doubleClicked();
+}
+
+void PlotArea::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(event->position().toPoint());
+}
+
+void PlotArea::leaveEvent(QEvent*) {
+    emit pointerLeft();
+}
+
+void PlotArea::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    emit wheelTurned(event->position().toPoint(), event->angleDelta(), event->modifiers());
 }

@@ -105,12 +105,14 @@ const QImage& RasterCanvas::image() {
     return image_;
 }
 
-void RasterCanvas::setPen(const QColor& color, int, PenStyle style) {
-    if (color == penColor_ && style == style_)
+void RasterCanvas::setPen(const QColor& color, int width, PenStyle style) {
+    width = std::max(width, 1);
+    if (color == penColor_ && style == style_ && width == penWidth_)
         return;
     flush();
     penColor_ = color;
     pen_ = pixelOf(color);
+    penWidth_ = width;
     style_ = style;
 }
 
@@ -147,6 +149,11 @@ void RasterCanvas::flush() {
     if (!pending_)
         return;
     pending_ = false;
+    if (penWidth_ > 1) {
+        const int a = (penWidth_ - 1) / 2;
+        fill(cx_ - a, spanLo_ - a, cx_ - a + penWidth_, spanHi_ - a + penWidth_, pen_);
+        return;
+    }
     if (cx_ < 0 || cx_ >= w_)
         return;
     const int lo = std::max(spanLo_, 0);
@@ -155,23 +162,25 @@ void RasterCanvas::flush() {
         row(y)[cx_] = pen_;
 }
 
-void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
-    if (w_ == 0 || h_ == 0)
-        return;
+// Walks the one-pixel line from (x0, y0) to (x1, y1), calling plot(x, y, t)
+// for step t of each pixel that lies within 0 .. width - 1 + pad and
+// 0 .. height - 1 + pad.
+template <class Plot> void RasterCanvas::walk(int x0, int y0, int x1, int y1, int pad, Plot plot) {
+    const long long xLimit = static_cast<long long>(w_) - 1 + pad;
+    const long long yLimit = static_cast<long long>(h_) - 1 + pad;
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
     const long long adx = std::llabs(dx);
     const long long ady = std::llabs(dy);
     if (adx == 0 && ady == 0) {
-        if (x0 >= 0 && x0 < w_ && y0 >= 0 && y0 < h_)
-            row(y0)[x0] = pen_;
+        if (x0 >= 0 && x0 <= xLimit && y0 >= 0 && y0 <= yLimit)
+            plot(x0, y0, 0);
         return;
     }
-    const quint32 color = pen_;
     if (adx >= ady) {
         const int sx = dx > 0 ? 1 : -1;
         long long lo = 0, hi = adx;
-        if (!clipMajor(x0, sx, w_ - 1, lo, hi) || !clipMinor(y0, dy, adx, h_ - 1, lo, hi))
+        if (!clipMajor(x0, sx, xLimit, lo, hi) || !clipMinor(y0, dy, adx, yLimit, lo, hi))
             return;
         const long long den = 2 * adx;
         const long long inc = 2 * dy;
@@ -180,8 +189,7 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
         long long r = num - floorDiv(num, den) * den; // 0 <= r < den
         int x = static_cast<int>(x0 + sx * lo);
         for (long long t = lo; t <= hi; ++t) {
-            if (!dotted || (t & 1) == 0)
-                row(static_cast<int>(y))[x] = color;
+            plot(x, static_cast<int>(y), t);
             x += sx;
             r += inc;
             if (r >= den) {
@@ -195,7 +203,7 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
     } else {
         const int sy = dy > 0 ? 1 : -1;
         long long lo = 0, hi = ady;
-        if (!clipMajor(y0, sy, h_ - 1, lo, hi) || !clipMinor(x0, dx, ady, w_ - 1, lo, hi))
+        if (!clipMajor(y0, sy, yLimit, lo, hi) || !clipMinor(x0, dx, ady, xLimit, lo, hi))
             return;
         const long long den = 2 * ady;
         const long long inc = 2 * dx;
@@ -204,8 +212,7 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
         long long r = num - floorDiv(num, den) * den;
         int y = static_cast<int>(y0 + sy * lo);
         for (long long t = lo; t <= hi; ++t) {
-            if (!dotted || (t & 1) == 0)
-                row(y)[x] = color;
+            plot(static_cast<int>(x), y, t);
             y += sy;
             r += inc;
             if (r >= den) {
@@ -217,6 +224,27 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
             }
         }
     }
+}
+
+void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
+    if (w_ == 0 || h_ == 0)
+        return;
+    const quint32 color = pen_;
+    if (penWidth_ == 1) {
+        walk(x0, y0, x1, y1, 0, [&](int x, int y, long long t) {
+            if (!dotted || (t & 1) == 0)
+                row(y)[x] = color;
+        });
+        return;
+    }
+    // The line is walked shifted by the pixels a block reaches right and
+    // down, so that blocks of pixels just outside the image still count.
+    const int w = penWidth_;
+    const int b = w / 2;
+    walk(x0 + b, y0 + b, x1 + b, y1 + b, w - 1, [&](int x, int y, long long t) {
+        if (!dotted || ((t / w) & 1) == 0)
+            block(x - b, y - b);
+    });
 }
 
 void RasterCanvas::fill(int x1, int y1, int x2, int y2, quint32 color) {
@@ -237,10 +265,12 @@ void RasterCanvas::rectangle(int x1, int y1, int x2, int y2) {
     if (x2 - x1 < 1 || y2 - y1 < 1)
         return;
     fill(x1, y1, x2, y2, brush_);
-    fill(x1, y1, x2, y1 + 1, pen_);
-    fill(x1, y2 - 1, x2, y2, pen_);
-    fill(x1, y1, x1 + 1, y2, pen_);
-    fill(x2 - 1, y1, x2, y2, pen_);
+    // The outline lies inside the rectangle, as wide as the pen.
+    const int w = std::min({penWidth_, x2 - x1, y2 - y1});
+    fill(x1, y1, x2, y1 + w, pen_);
+    fill(x1, y2 - w, x2, y2, pen_);
+    fill(x1, y1, x1 + w, y2, pen_);
+    fill(x2 - w, y1, x2, y2, pen_);
 }
 
 void RasterCanvas::text(int x, int y, const QString& s) {
@@ -248,8 +278,35 @@ void RasterCanvas::text(int x, int y, const QString& s) {
     if (image_.isNull())
         return;
     QPainter p(&image_);
+    p.setFont(font_);
     p.setPen(penColor_);
     p.drawText(QPoint(x, y + p.fontMetrics().ascent()), s);
     p.end();
     bits_ = image_.bits(); // the painter may not move the data, but be sure
+}
+
+QSize RasterCanvas::textSize(const QString& s) {
+    const QFontMetrics fm = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
+    return QSize(fm.horizontalAdvance(s), fm.height());
+}
+
+void RasterCanvas::setFont(const QFont& font) {
+    font_ = font;
+}
+
+void RasterCanvas::copyImage(int x, int y, const QImage& source) {
+    flush();
+    const QImage from = source.format() == QImage::Format_RGB32
+                            ? source
+                            : source.convertToFormat(QImage::Format_RGB32);
+    const int left = std::max(x, 0);
+    const int right = std::min(x + from.width(), w_);
+    const int top = std::max(y, 0);
+    const int bottom = std::min(y + from.height(), h_);
+    if (left >= right)
+        return;
+    for (int line = top; line < bottom; ++line) {
+        const auto* in = reinterpret_cast<const quint32*>(from.constScanLine(line - y));
+        std::copy(in + (left - x), in + (right - x), row(line) + left);
+    }
 }

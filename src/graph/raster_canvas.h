@@ -2,15 +2,18 @@
 
 #include "graph/canvas.h"
 
+#include <QFont>
 #include <QImage>
 
 // A canvas over an image of its own, drawn without antialiasing by a small
-// rasterizer: every pen is one pixel wide, a line covers both its end pixels
-// and carries nothing over to the next line, so a polyline gives the same
-// pixels however its points are batched. Consecutive solid lines that stay
-// in one pixel column are collected into one vertical span and drawn when
-// the column is left, which is what makes curves of many points per column
-// cheap without changing a single pixel.
+// rasterizer: a line covers both its end pixels and carries nothing over to
+// the next line, so a polyline gives the same pixels however its points are
+// batched. Consecutive solid lines that stay in one pixel column are
+// collected into one vertical span and drawn when the column is left, which
+// is what makes curves of many points per column cheap without changing a
+// single pixel. A pen w pixels wide sets a w x w block for every pixel of
+// the one-pixel line (the block's top-left (w - 1) / 2 pixels above and left
+// of it); the screen draws with one-pixel pens, larger pictures with wider.
 class RasterCanvas : public Canvas {
 public:
     RasterCanvas();
@@ -29,13 +32,27 @@ public:
     void lineTo(int x, int y) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void text(int x, int y, const QString& s) override;
+    QSize textSize(const QString& s) override;
+
+    // The font of text(); the application's font until set.
+    void setFont(const QFont& font);
+
+    // Copies `image` with its top-left corner at (x, y), clipped to this
+    // canvas.
+    void copyImage(int x, int y, const QImage& image);
 
     // Draws the collected vertical span, if any.
     void flush();
 
 private:
+    template <class Plot> void walk(int x0, int y0, int x1, int y1, int pad, Plot plot);
     void segment(int x0, int y0, int x1, int y1, bool dotted);
     void fill(int x1, int y1, int x2, int y2, quint32 color);
+    // The pen's block for the pixel (x, y).
+    void block(int x, int y) {
+        const int a = (penWidth_ - 1) / 2;
+        fill(x - a, y - a, x - a + penWidth_, y - a + penWidth_, pen_);
+    }
     quint32* row(int y) { return reinterpret_cast<quint32*>(bits_ + y * stride_); }
 
     QImage image_;
@@ -46,7 +63,9 @@ private:
 
     QColor penColor_ = Qt::black;
     quint32 pen_ = 0xff000000;
+    int penWidth_ = 1;
     PenStyle style_ = PenStyle::Solid;
+    QFont font_;
     quint32 brush_ = 0xffffffff;
 
     int cx_ = 0; // current position

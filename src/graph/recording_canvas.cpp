@@ -51,6 +51,25 @@ void RecordingCanvas::text(int x, int y, const QString& s) {
     calls_.push_back(c);
 }
 
+QSize RecordingCanvas::textSize(const QString& s) {
+    return QSize(charWidth_ * static_cast<int>(s.size()), lineHeight_);
+}
+
+std::vector<RecordingCanvas::Text> RecordingCanvas::texts() const {
+    std::vector<Text> out;
+    QColor color;
+    for (const Call& c : calls_) {
+        if (c.op == Op::Pen)
+            color = c.color;
+        else if (c.op == Op::Text)
+            out.push_back(
+                Text{QRect(QPoint(c.x1, c.y1),
+                           QSize(charWidth_ * static_cast<int>(c.text.size()), lineHeight_)),
+                     c.text, color});
+    }
+    return out;
+}
+
 std::vector<RecordingCanvas::Line> RecordingCanvas::lines() const {
     std::vector<Line> out;
     int x = 0, y = 0;

@@ -2,12 +2,17 @@
 
 #include "graph/canvas.h"
 
+#include <QRect>
 #include <vector>
 
 // A canvas that keeps every call, for tests that check what was drawn
-// without reading pixels.
+// without reading pixels. Texts measure `charWidth` pixels a character and
+// `lineHeight` pixels high, so that their places can be stated exactly.
 class RecordingCanvas : public Canvas {
 public:
+    explicit RecordingCanvas(int charWidth = 6, int lineHeight = 12)
+        : charWidth_(charWidth), lineHeight_(lineHeight) {}
+
     enum class Op { Pen, Brush, MoveTo, LineTo, Rectangle, Text };
     struct Call {
         Op op = Op::Pen;
@@ -24,6 +29,7 @@ public:
     void lineTo(int x, int y) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void text(int x, int y, const QString& s) override;
+    QSize textSize(const QString& s) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
@@ -36,6 +42,16 @@ public:
     };
     std::vector<Line> lines() const;
 
+    // A text written, with the box it covers.
+    struct Text {
+        QRect box;
+        QString text;
+        QColor color;
+    };
+    std::vector<Text> texts() const;
+
 private:
     std::vector<Call> calls_;
+    int charWidth_;
+    int lineHeight_;
 };

@@ -140,6 +140,13 @@ int fontPixelHeight(int points, int dpi) {
     return nearest(static_cast<double>(points) * dpi / 72);
 }
 
+int printerPixels(int screenPixels, int dpi) {
+    constexpr int kScreenDpi = 96;
+    if (dpi <= 0)
+        return std::max(screenPixels, 1);
+    return std::max(nearest(static_cast<double>(screenPixels) * dpi / kScreenDpi), 1);
+}
+
 void applyFontStyleSetting(QFont& font, const QString& setting) {
     if (setting == QLatin1String("Bold")) {
         font.setBold(true);

@@ -82,6 +82,10 @@ PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, d
 // Character height in device pixels of a font of `points` at `dpi`.
 int fontPixelHeight(int points, int dpi);
 
+// Device pixels at `dpi` of a line `screenPixels` wide on the screen (96 per
+// inch): a width of 1 is about 0.26 mm on any printer. At least 1.
+int printerPixels(int screenPixels, int dpi);
+
 // The "Font style" setting. Reading: "Bold", "Italic" and "Bold, Italic"
 // set that style; any other text leaves the font as it is.
 void applyFontStyleSetting(QFont& font, const QString& setting);

@@ -1,6 +1,8 @@
 #include "printing/report.h"
 
 #include "core/nearest.h"
+#include "graph/axis_numbers.h"
+#include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "graph/grid.h"
 #include "graph/smoothing.h"
@@ -69,8 +71,9 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     const int right = W - g.rightMargin;
     const int bottom = H - g.bottomMargin;
 
-    // Frame.
-    const int thinWidth = std::max(page.lineWidth / 2, 1);
+    // Frame. Widths are screen pixels, made printer pixels of the same size.
+    const int thinWidth = printerPixels(std::max(page.lineWidth / 2, 1), metrics.dpiY);
+    const int curveWidth = printerPixels(page.lineWidth, metrics.dpiY);
     int penWidth = thinWidth;
     canvas.setPen(kFrameColor, thinWidth, PenStyle::Solid);
     canvas.setBrush(Qt::white);
@@ -100,8 +103,8 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     // Curve: every recorded point as measured, smoothed on across cycle
     // ends, as one polyline.
     if (hasRecordedPoints(m)) {
-        penWidth = page.lineWidth;
-        canvas.setPen(page.curveColor, page.lineWidth, PenStyle::Solid);
+        penWidth = curveWidth;
+        canvas.setPen(page.curveColor, curveWidth, PenStyle::Solid);
         auto px = [&](double potential) {
             return L + pagePixel((potential - scale.PotAxisMin) * g.potScale);
         };
@@ -165,4 +168,16 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
 
     // The right margin: trims the grid and any line too long for the page.
     whiteBand(canvas, right, 0, W, H);
+
+    // The axes' numbers and titles in the body font, in the margins beside
+    // and below the frame, where nothing trims them. The curve is always the
+    // measured capacitance, whatever the screen shows.
+    const QString unit =
+        source.capUnit.isEmpty() ? capUnitName(scale.CapUnitFactor) : source.capUnit;
+    AxisDecoration axes =
+        graphAxisDecoration(scale, QRect(QPoint(L, g.frameTop), QPoint(right - 1, bottom - 1)),
+                            g.potScale, g.capScale, capacitanceAxisTitle(false, unit));
+    axes.surface = QSize(W, H);
+    axes.gapX = axes.gapY = printerPixels(3, metrics.dpiY);
+    drawPlacedTexts(canvas, placeAxisTexts(canvas, axes), page.fontColor);
 }

@@ -103,12 +103,23 @@ struct Report : ::testing::Test {
                 out.push_back(c);
         return out;
     }
+    // The report's own text lines, written before the right margin's band;
+    // the axes' numbers and titles come after it.
     std::vector<RecordingCanvas::Call> texts() const {
         std::vector<RecordingCanvas::Call> out;
-        for (const auto& c : canvas.calls())
+        for (const auto& c : canvas.calls()) {
             if (c.op == Op::Text)
                 out.push_back(c);
+            if (c.op == Op::Rectangle && c.x1 == Right && c.y1 == 0)
+                break;
+        }
         return out;
+    }
+    std::vector<RecordingCanvas::Text> axisTexts() const {
+        const auto all = canvas.texts();
+        const size_t lines = texts().size();
+        return std::vector<RecordingCanvas::Text>(all.begin() + static_cast<long>(lines),
+                                                  all.end());
     }
 };
 
@@ -133,12 +144,12 @@ TEST_F(Report, DrawsInOrderFrameGridCurveBandsTitleRuleText) {
         else if (c.op == Op::LineTo && pen == Qt::black)
             phase = "rule";
         else if (c.op == Op::Text)
-            phase = c.text == kReportTitle ? "title" : "text";
+            phase = c.text == kReportTitle ? "title" : rectangleCount == 5 ? "axes" : "text";
         if (!phase.empty() && (phases.empty() || phases.back() != phase))
             phases.push_back(phase);
     }
     EXPECT_EQ(phases, (std::vector<std::string>{"frame", "grid", "curve", "band", "title", "rule",
-                                                "text", "band"}));
+                                                "text", "band", "axes"}));
 
     const auto rects = rectangles();
     ASSERT_EQ(rects.size(), 5u);
@@ -240,14 +251,23 @@ TEST_F(Report, TextLinesWithLabelsAndSpacing) {
     EXPECT_EQ(rule[0].y1, T + 117 + 5);
 }
 
-TEST_F(Report, PenWidthsFollowTheLineWidth) {
+TEST_F(Report, PenWidthsAreScreenPixelsScaledToThePrinter) {
+    // Widths in screen pixels (96 per inch): frame and grid half the line
+    // width (at least 1), the curve the line width, the rule the last of
+    // them; each the nearest whole printer pixel, a half to the even one.
     struct Case {
-        int lineWidth, thin;
+        int dpi, lineWidth, thin, curve;
         bool data;
-        int rule;
     };
-    for (const Case c : {Case{1, 1, true, 1}, Case{5, 2, true, 5}, Case{5, 2, false, 2}}) {
+    const Case cases[] = {
+        {96, 1, 1, 1, true},     {96, 5, 2, 5, true},     {96, 5, 2, 5, false},
+        {300, 1, 3, 3, true},    {300, 5, 6, 16, true},   {600, 1, 6, 6, true},
+        {600, 5, 12, 31, true},  {600, 5, 12, 31, false}, {1200, 1, 12, 12, true},
+        {1200, 5, 25, 62, true},
+    };
+    for (const Case& c : cases) {
         canvas.clear();
+        metrics.dpiX = metrics.dpiY = c.dpi;
         page.lineWidth = c.lineWidth;
         m.CycleIndex = c.data ? 2 : 0;
         draw();
@@ -263,13 +283,51 @@ TEST_F(Report, PenWidthsFollowTheLineWidth) {
             else if (call.color == QColor(Qt::black))
                 widths[blackPens++ == 0 ? "frame" : "rule"].insert(call.width);
         }
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, width " << c.lineWidth);
         EXPECT_EQ(widths["frame"], std::set<int>{c.thin});
         EXPECT_EQ(widths["grid"], std::set<int>{c.thin});
-        EXPECT_EQ(widths["rule"], std::set<int>{c.rule});
-        if (c.data) {
-            EXPECT_EQ(widths["curve"], std::set<int>{c.lineWidth});
-        }
+        EXPECT_EQ(widths["rule"], std::set<int>{c.data ? c.curve : c.thin});
+        EXPECT_EQ(widths["curve"], c.data ? std::set<int>{c.curve} : std::set<int>{});
     }
+}
+
+TEST_F(Report, AxisNumbersBesideAndBelowTheFrame) {
+    scale.CapUnitFactor = 1e-9;
+    scale.CapDecimals = 2;
+    scale.PotDecimals = 1;
+    draw();
+    // Numbers at every grid line, both ends included, 19 pixels (3 screen
+    // pixels at 600 dpi) off the frame; text boxes 6 pixels a character
+    // and 12 high.
+    const int gap = 19;
+    std::map<QString, QRect> at;
+    for (const auto& t : axisTexts())
+        at[t.text] = t.box;
+    for (int i = 0; i <= 10; ++i) {
+        const QString text = QString::number(i * 10) + ".00";
+        ASSERT_TRUE(at.count(text)) << text.toStdString();
+        const QRect box = at[text];
+        EXPECT_EQ(box.right() + 1, L - gap) << text.toStdString();
+        EXPECT_EQ(box.y(), Bottom - nearest(i * 1e-8 * kCapScale) - 6) << text.toStdString();
+    }
+    for (int j = -1; j <= 10; ++j) {
+        const QString text = j == 0 ? QString("0.0") : QString::number(j * 100) + ".0";
+        ASSERT_TRUE(at.count(text)) << text.toStdString();
+        const QRect box = at[text];
+        EXPECT_EQ(box.x() + box.width() / 2, x(j * 0.1)) << text.toStdString(); // centred
+        EXPECT_EQ(box.y(), Bottom + gap) << text.toStdString();
+    }
+    // Titles: the capacitance above the frame's left end, the potential
+    // centred below the numbers; always "C", the report's curve being the
+    // measured capacitance.
+    ASSERT_TRUE(at.count("C / nF"));
+    EXPECT_EQ(at["C / nF"].topLeft(), QPoint(L, G - gap - 12));
+    ASSERT_TRUE(at.count("E / mV"));
+    EXPECT_EQ(at["E / mV"].y(), Bottom + gap + 12);
+    EXPECT_EQ(at["E / mV"].x(), L + (Right - L - 36) / 2);
+    EXPECT_EQ(axisTexts().size(), 11u + 12u + 2u);
+    for (const auto& t : axisTexts())
+        EXPECT_EQ(t.color, kFontColor);
 }
 
 TEST_F(Report, GridLinesOfBothAxes) {

@@ -1,0 +1,105 @@
+#include "graph/axis_fit.h"
+
+#include "core/fixed_notation.h"
+#include "graph/grid.h"
+#include "graph/smoothing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLargestLimit = 1e15;
+
+// Fixed notation without the trailing zeros of the fraction: "12.50" -> "12.5".
+QString limitText(double value, int decimals) {
+    QString text = fixedText(value, decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+// The limits as they will read back from their texts, written with enough
+// decimals to place them within a ten-thousandth of their span.
+std::optional<AxisLimits> exactLimits(double lower, double upper) {
+    const double span = std::fabs(upper - lower);
+    const double size = std::max(std::fabs(lower), std::fabs(upper));
+    if (!std::isfinite(lower) || !std::isfinite(upper) || !(span > 0) || size > kLargestLimit ||
+        span < size * 1e-6)
+        return std::nullopt;
+    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(span / 1e4))), 0, 15);
+    AxisLimits l;
+    l.lowerText = limitText(lower, decimals);
+    l.upperText = limitText(upper, decimals);
+    l.lower = lower;
+    l.upper = upper;
+    return l;
+}
+
+} // namespace
+
+std::optional<AxisLimits> fitLimits(const MeasurementState& m, const CurveChoice& curves,
+                                    double dampingFactor, double unitFactor) {
+    if (!(unitFactor > 0))
+        return std::nullopt;
+    const double complement = 1 - dampingFactor;
+    bool first = true;
+    double smoothed = 0;
+    double lowest = 0;
+    double highest = 0;
+    bool any = false;
+    forEachCurvePoint(m, curves, [&](double, double value) {
+        smoothed = first ? value : smoothStep(smoothed, value, dampingFactor, complement);
+        first = false;
+        const double shown = smoothed / unitFactor;
+        if (!std::isfinite(shown))
+            return;
+        lowest = any ? std::min(lowest, shown) : shown;
+        highest = any ? std::max(highest, shown) : shown;
+        any = true;
+    });
+    if (!any)
+        return std::nullopt;
+    if (highest == lowest) {
+        const double pad = lowest == 0 ? 1 : std::fabs(lowest) * 0.1;
+        lowest -= pad;
+        highest += pad;
+    }
+    const GridStep g = gridStep(lowest, highest);
+    if (!g.valid)
+        return std::nullopt;
+    const double step = g.step;
+    const double lower = std::floor(lowest / step) * step;
+    const double upper = std::ceil(highest / step) * step;
+    if (!std::isfinite(lower) || !std::isfinite(upper) ||
+        std::max(std::fabs(lower), std::fabs(upper)) > kLargestLimit)
+        return std::nullopt;
+    const int decimals = stepDecimals(step);
+    AxisLimits l;
+    l.lowerText = limitText(lower, decimals);
+    l.upperText = limitText(upper, decimals);
+    l.lower = lower;
+    l.upper = upper;
+    return l;
+}
+
+double wheelZoomFactor(double notches) {
+    return std::pow(0.8, notches);
+}
+
+std::optional<AxisLimits> zoomLimits(double lower, double upper, double value, double factor) {
+    if (!(factor > 0) || !std::isfinite(factor))
+        return std::nullopt;
+    return exactLimits(value - (value - lower) * factor, value + (upper - value) * factor);
+}
+
+std::optional<AxisLimits> panLimits(double lower, double upper, double fraction) {
+    const double shift = (upper - lower) * fraction;
+    return exactLimits(lower + shift, upper + shift);
+}
