@@ -14,7 +14,7 @@
 //   handling, when the run has stopped, the clock is halted and the meter is
 //   off (goal: under 50 ms); with the acquisition on its own thread also the
 //   time stop() takes from the request to the worker's end.
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "bench_support.h"
 #include "instrument/clock.h"
@@ -160,7 +160,7 @@ struct Program {
         QKeyEvent first(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
         windows = std::make_unique<AppWindows>(dir.path(), clock);
         w().setPrompts(std::make_unique<SilentPrompts>());
-        InstrumentDriver& driver = windows->Device->driver();
+        InstrumentDriver& driver = windows->deviceDialog->driver();
         counting = std::make_unique<CountingPort>(*w().PortDriver, driver.DataPort);
         driver.setPortDriver(counting.get());
         qApp->installEventFilter(&filter);
@@ -168,9 +168,9 @@ struct Program {
     ~Program() {
         qApp->removeEventFilter(&filter);
         w().BitBtnStopClick();
-        windows->Device->driver().setPortDriver(w().PortDriver.get());
+        windows->deviceDialog->driver().setPortDriver(w().PortDriver.get());
     }
-    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    MainWindow& w() { return *windows->mainWindow; }
     bool running() { return w().BitBtnStop->isEnabled(); }
     // Runs the window's event loop for `ms` of real time.
     static void spin(int ms) {
@@ -213,7 +213,7 @@ void BM_ReadingsPerPointUncounted(benchmark::State& state) {
     double readings = 0;
     for (auto _ : state) {
         Program p(steadyInstrumentClock());
-        p.windows->Device->driver().setPortDriver(p.w().PortDriver.get());
+        p.windows->deviceDialog->driver().setPortDriver(p.w().PortDriver.get());
         std::vector<std::int64_t> perPoint;
         QObject::connect(&p.w().acquisition(), &Acquisition::pointFinished,
                          [&](const StoredPoint& point) { perPoint.push_back(point.readings); });

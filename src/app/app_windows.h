@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class TSDIAppForm;
+class MainWindow;
 class AboutBox;
 class PrintSetupDialog;
 class PrintProgressBox;
@@ -28,13 +28,13 @@ public:
     QString programDir() const { return programDir_; }
     QString iniPath() const;
 
-    TSDIAppForm* SDIAppForm = nullptr;
-    ::AboutBox* AboutBox = nullptr;
-    PrintSetupDialog* Page = nullptr;
-    PrintProgressBox* PrintBox1 = nullptr;
-    DataViewDialog* Viewdata = nullptr;
-    GraphColorsDialog* GColors = nullptr;
-    DeviceDialog* Device = nullptr;
+    MainWindow* mainWindow = nullptr;
+    AboutBox* aboutBox = nullptr;
+    PrintSetupDialog* printSetupDialog = nullptr;
+    PrintProgressBox* printProgressBox = nullptr;
+    DataViewDialog* dataViewDialog = nullptr;
+    GraphColorsDialog* graphColorsDialog = nullptr;
+    DeviceDialog* deviceDialog = nullptr;
 
 private:
     QString programDir_;

@@ -1,6 +1,6 @@
 #include "app/document_binding.h"
 
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
@@ -17,7 +17,7 @@ namespace {
 
 class MainDocumentWindow final : public DocumentWindow {
 public:
-    explicit MainDocumentWindow(TSDIAppForm& w) : w_(w) {}
+    explicit MainDocumentWindow(MainWindow& w) : w_(w) {}
 
     MeasurementState& measurement() override { return w_.Measurement; }
     QString documentFileName() const override { return w_.DocumentFileName; }
@@ -191,11 +191,11 @@ private:
         w_.BitBtnRun->setStatusTip(hint);
     }
 
-    TSDIAppForm& w_;
+    MainWindow& w_;
 };
 
 } // namespace
 
-std::unique_ptr<DocumentWindow> makeDocumentWindow(TSDIAppForm& window) {
+std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window) {
     return std::make_unique<MainDocumentWindow>(window);
 }

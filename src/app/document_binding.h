@@ -3,9 +3,9 @@
 #include <memory>
 
 class DocumentWindow;
-class TSDIAppForm;
+class MainWindow;
 
 // The main window as the document commands see it: its measurement, file
 // name, caption and status panel, its controls as the measurement file and
 // the text export write them, and the way a loaded file goes back into them.
-std::unique_ptr<DocumentWindow> makeDocumentWindow(TSDIAppForm& window);
+std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window);

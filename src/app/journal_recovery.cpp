@@ -1,6 +1,6 @@
 #include "app/journal_recovery.h"
 
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "files/document_commands.h"
 #include "widgets/prompts.h"
 
@@ -27,7 +27,7 @@ QString startTimeOf(const MeasurementFileContents& contents, const HeldJournal& 
 
 } // namespace
 
-WindowCrashProtection::WindowCrashProtection(TSDIAppForm& window, QString folder)
+WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
     : window_(window), folder_(folder), protection_(std::move(folder)) {
     label_ = new QLabel(window.statusBar());
     label_->setObjectName(QStringLiteral("CrashProtectionLabel"));
@@ -43,7 +43,7 @@ WindowCrashProtection::~WindowCrashProtection() {
 }
 
 void WindowCrashProtection::runStarted() {
-    const TSDIAppForm& w = window_;
+    const MainWindow& w = window_;
     // The data lines are written as Save writes them: in the unit of the
     // capacitance list, with the decimals of the display scale.
     protection_.runStarted(w.documents().measurementFileBytes(), w.Measurement,

@@ -5,7 +5,7 @@
 #include <QString>
 
 class QLabel;
-class TSDIAppForm;
+class MainWindow;
 
 // The main window's crash protection: a journal for each run, kept in step
 // with the points the window stores; "No crash protection: <reason>" in the
@@ -13,7 +13,7 @@ class TSDIAppForm;
 // the journals of earlier programs that ended unexpectedly offered back.
 class WindowCrashProtection {
 public:
-    explicit WindowCrashProtection(TSDIAppForm& window, QString folder = journalFolder());
+    explicit WindowCrashProtection(MainWindow& window, QString folder = journalFolder());
     ~WindowCrashProtection();
 
     WindowCrashProtection(const WindowCrashProtection&) = delete;
@@ -39,7 +39,7 @@ public:
 private:
     void showStatus();
 
-    TSDIAppForm& window_;
+    MainWindow& window_;
     QString folder_;
     CrashProtection protection_;
     QLabel* label_;

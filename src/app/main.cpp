@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "app/journal_recovery.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     {
         // The settings file lives beside the executable, whatever the current directory.
         AppWindows windows(QCoreApplication::applicationDirPath());
-        TSDIAppForm* main = windows.SDIAppForm;
+        MainWindow* main = windows.mainWindow;
         if (main->startMaximized())
             main->showMaximized();
         else

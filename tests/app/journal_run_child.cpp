@@ -2,7 +2,7 @@
 // bench with a virtual clock, started from the program folder given as its
 // argument, starts a run at once and measures until it is killed. Its
 // journal goes to the state folder of its environment (XDG_STATE_HOME).
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "instrument/clock.h"
 #include "support/recording_prompts.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     VirtualClock clock;
     AppWindows windows(QString::fromLocal8Bit(argv[1]), clock);
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.setPrompts(std::make_unique<RecordingPrompts>());
     w.BitBtnRunClick();
     if (!w.runInProgress()) {

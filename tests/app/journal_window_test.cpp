@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "app/journal_recovery.h"
 #include "files/document_commands.h"
@@ -59,7 +59,7 @@ struct Program {
         prompts = p.get();
         w().setPrompts(std::move(p));
     }
-    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    MainWindow& w() { return *windows->mainWindow; }
     void runToEnd() {
         ASSERT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
     }
@@ -157,7 +157,7 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     again.w().crashProtection().offerRecovery();
     const QString start = startTimeIn(left);
     EXPECT_EQ(again.prompts->asked, QStringList{recoveryQuestion(start)});
-    TSDIAppForm& w = again.w();
+    MainWindow& w = again.w();
     EXPECT_EQ(recorded(w.Measurement), n);
     EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
     EXPECT_EQ(w.PotMaxEdit->text(), "1000");
@@ -234,7 +234,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
 TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     StateFolder state;
     Program program(benchIni(kShortRun));
-    TSDIAppForm& w = program.w();
+    MainWindow& w = program.w();
     w.BitBtnRunClick();
     const QString journal = w.crashProtection().protection().journalPath();
     ASSERT_TRUE(QFile::exists(journal));
@@ -266,7 +266,7 @@ TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
     ASSERT_TRUE(QDir().mkpath(folder));
     StateFolder state(folder);
     Program program(benchIni(kShortRun));
-    TSDIAppForm& w = program.w();
+    MainWindow& w = program.w();
     {
         FolderWithoutWriteRight readOnly(folder);
         w.BitBtnRunClick();

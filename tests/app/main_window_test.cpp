@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "support/temp_program_dir.h"
 #include "widgets/spin_edit.h"
@@ -18,14 +18,14 @@
 TEST(MainWindow, WindowsAreCreatedInOrderWithTheirCaptions) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    EXPECT_EQ(windows.SDIAppForm->windowTitle(), "Morvane");
+    EXPECT_EQ(windows.mainWindow->windowTitle(), "Morvane");
     const QStringList names = {"AboutBox", "Page", "PrintBox1", "Viewdata", "GColors", "Device"};
     const QStringList captions = {"About",        "Print report",
                                   "Printing",     "View data text",
                                   "Graph colors", "Measurement device test & calibration"};
     QStringList gotNames, gotCaptions;
     // Children of the main window appear in creation order.
-    for (QObject* child : windows.SDIAppForm->children())
+    for (QObject* child : windows.mainWindow->children())
         if (auto* w = qobject_cast<QDialog*>(child); w && names.contains(w->objectName())) {
             gotNames << w->objectName();
             gotCaptions << w->windowTitle();
@@ -37,7 +37,7 @@ TEST(MainWindow, WindowsAreCreatedInOrderWithTheirCaptions) {
 TEST(MainWindow, ControlsCarryTheirNamesHintsAndShortcuts) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     for (const char* name : {"PotMinEdit", "CurrUnitBox", "GraphSelection", "SelectedCycle",
                              "Panel5", "Panel4", "PaintBox2", "Memo1", "BitBtnRun", "ToolButton9",
                              "Label3", "Label10", "StatusBar", "ToolBar1"})
@@ -61,7 +61,7 @@ TEST(MainWindow, ControlsCarryTheirNamesHintsAndShortcuts) {
 TEST(MainWindow, AnchorsFollowTheWindowSize) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.show();
     const QSize plot = w.PaintBox2->size();
     const int panelWidth = w.Panel1->width();
@@ -76,7 +76,7 @@ TEST(MainWindow, AnchorsFollowTheWindowSize) {
 TEST(MainWindow, CutCopyAndPasteFollowTheSelectionOfTheFocusedField) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.show();
     QApplication::setActiveWindow(&w);
     // A spin edit holds the focus for its own text field.

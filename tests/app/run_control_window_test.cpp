@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "instrument/clock.h"
 #include "instrument/simulated_bench.h"
@@ -43,7 +43,7 @@ struct Bench {
         prompts = p.get();
         w().setPrompts(std::move(p));
     }
-    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    MainWindow& w() { return *windows->mainWindow; }
     // The acquisition measures on its own thread: the window stores what it
     // finished until the run has ended.
     void runToEnd() {
@@ -80,7 +80,7 @@ rlim_t addressSpaceBytes() {
     return 0;
 }
 
-bool idle(TSDIAppForm& w) {
+bool idle(MainWindow& w) {
     return !w.runInProgress() && w.BitBtnRun->isEnabled() && w.Run1->isEnabled() &&
            !w.BitBtnStop->isEnabled() && !w.Stop1->isEnabled() && w.Measurement.Measuring == 0;
 }
@@ -113,7 +113,7 @@ void expectRunInvariants(Bench& b) {
 
 TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     w.BitBtnRunClick();
     EXPECT_TRUE(w.runInProgress());
     EXPECT_FALSE(w.BitBtnRun->isEnabled());
@@ -154,7 +154,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         Bench b(benchIni({}, "Cycles=100\r\n"));
-        TSDIAppForm& w = b.w();
+        MainWindow& w = b.w();
         w.BitBtnRunClick();
         b.runUntilRecorded(60); // into cycle 2
         const MeasurementState& m = w.Measurement;
@@ -196,7 +196,7 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     Bench b(benchIni("VX-420 measuring time [ms]=25\r\n"
                      "[Device setup]\r\nCapacitance meter=1\r\n",
                      "P max=5\r\nCycles=1\r\n"));
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     // What the panel shows each time the window has taken over points.
     QStringList readings;
     QObject::connect(&w.acquisition(), &Acquisition::readingCount,
@@ -213,7 +213,7 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
 
 TEST(RunWindow, EscDoesNothingWhenIdle) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     w.FormKeyDown(&esc);
     EXPECT_FALSE(esc.isAccepted());
@@ -223,7 +223,7 @@ TEST(RunWindow, EscDoesNothingWhenIdle) {
 
 TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     w.BitBtnRunClick();
     b.runToEnd();
     ASSERT_FALSE(w.Measurement.DataSaved);
@@ -241,7 +241,7 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
 
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     w.PotMaxEdit->setText("-50");
     w.BitBtnRunClick();
     EXPECT_TRUE(idle(w));
@@ -261,7 +261,7 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.potMin) + ".." + c.potMax);
         Bench b;
-        TSDIAppForm& w = b.w();
+        MainWindow& w = b.w();
         w.PotMinEdit->setText(c.potMin);
         w.PotMaxEdit->setText(c.potMax);
         w.CyclesEdit->setText(c.cycles);
@@ -282,24 +282,24 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
 // fields is marked, naming the field and its text.
 TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     struct Case {
-        QLineEdit* TSDIAppForm::*edit;
+        QLineEdit* MainWindow::*edit;
         const char* text;
         const char* hint;    // empty: in force
         const char* refusal; // empty: Run is not refused for it
     };
     const Case cases[] = {
-        {&TSDIAppForm::SweepEdit, "0,5", "The program uses 100 mV/s.", "Sweep speed: \"0,5\""},
-        {&TSDIAppForm::SweepEdit, "0", "\"0\" is not greater than 0", "Sweep speed"},
-        {&TSDIAppForm::SweepEdit, "200", "", ""},
-        {&TSDIAppForm::PotStepEdit, "-1", "The program uses 1 mV.", "Potential step: \"-1\""},
-        {&TSDIAppForm::CyclesEdit, "3.7", "The program uses 3.", "Number of cycles: \"3.7\""},
-        {&TSDIAppForm::CyclesEdit, "", "holds no number", "Number of cycles"},
-        {&TSDIAppForm::PotMinEdit, "0,5", "The program uses 0 mV.", "Potential min: \"0,5\""},
-        {&TSDIAppForm::PotMaxEdit, "1e", "The program uses 1 mV.", "Potential max: \"1e\""},
-        {&TSDIAppForm::CurrMaxEdit, "5,5", "The program uses 5 nF.", ""},
-        {&TSDIAppForm::DampingEdit, "150", "more than 100 %", ""},
+        {&MainWindow::SweepEdit, "0,5", "The program uses 100 mV/s.", "Sweep speed: \"0,5\""},
+        {&MainWindow::SweepEdit, "0", "\"0\" is not greater than 0", "Sweep speed"},
+        {&MainWindow::SweepEdit, "200", "", ""},
+        {&MainWindow::PotStepEdit, "-1", "The program uses 1 mV.", "Potential step: \"-1\""},
+        {&MainWindow::CyclesEdit, "3.7", "The program uses 3.", "Number of cycles: \"3.7\""},
+        {&MainWindow::CyclesEdit, "", "holds no number", "Number of cycles"},
+        {&MainWindow::PotMinEdit, "0,5", "The program uses 0 mV.", "Potential min: \"0,5\""},
+        {&MainWindow::PotMaxEdit, "1e", "The program uses 1 mV.", "Potential max: \"1e\""},
+        {&MainWindow::CurrMaxEdit, "5,5", "The program uses 5 nF.", ""},
+        {&MainWindow::DampingEdit, "150", "more than 100 %", ""},
     };
     for (const Case& c : cases) {
         QLineEdit* edit = w.*c.edit;
@@ -333,7 +333,7 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
 
 TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     const QList<QLineEdit*> fields = {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit,
                                       w.CyclesEdit};
     w.BitBtnRunClick();
@@ -353,7 +353,7 @@ TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
 // indices, sweep program and table stay as the last run left them.
 TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     Bench b;
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     w.BitBtnRunClick();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
@@ -451,7 +451,7 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
         ASSERT_EQ(runs.count(c.name), 1u);
         const RecordedRun& before = runs.at(c.name);
         Bench b(benchIni(c.instruments, c.setup));
-        TSDIAppForm& w = b.w();
+        MainWindow& w = b.w();
         w.BitBtnRunClick();
         b.runToEnd();
         const MeasurementState& m = w.Measurement;
@@ -493,7 +493,7 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         Bench b(benchIni(c.instruments, "Cycles=100\r\n"));
-        TSDIAppForm& w = b.w();
+        MainWindow& w = b.w();
         w.BitBtnRunClick();
         ASSERT_TRUE(w.runInProgress());
         b.runToEnd();

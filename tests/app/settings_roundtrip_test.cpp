@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "files/file_test_support.h"
 #include "support/recording_prompts.h"
@@ -32,14 +32,14 @@ QByteArray sectionText(const QByteArray& file, const QByteArray& name) {
 
 // Starts the program in `dir`, lets `touch` act on the main window, closes it
 // and destroys the windows, as a normal end does.
-void runProgram(const TempProgramDir& dir, const std::function<void(TSDIAppForm&)>& touch = {}) {
+void runProgram(const TempProgramDir& dir, const std::function<void(MainWindow&)>& touch = {}) {
     AppWindows windows(dir.path());
     auto prompts = std::make_unique<RecordingPrompts>();
     const RecordingPrompts* seen = prompts.get();
-    windows.SDIAppForm->setPrompts(std::move(prompts));
+    windows.mainWindow->setPrompts(std::move(prompts));
     if (touch)
-        touch(*windows.SDIAppForm);
-    windows.SDIAppForm->close();
+        touch(*windows.mainWindow);
+    windows.mainWindow->close();
     EXPECT_TRUE(seen->errors.isEmpty());
 }
 
@@ -47,7 +47,7 @@ void runProgram(const TempProgramDir& dir, const std::function<void(TSDIAppForm&
 
 TEST(Settings, FirstStartWritesEveryDefault) {
     TempProgramDir dir;
-    runProgram(dir, [](TSDIAppForm& w) {
+    runProgram(dir, [](MainWindow& w) {
         EXPECT_EQ(w.PotMinEdit->text(), "-100");
         EXPECT_EQ(w.CurrUnitBox->currentText(), "nF");
         EXPECT_EQ(w.DampingBox->currentText(), "%");
@@ -72,7 +72,7 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
                  "Damping units=sec\r\nSelected cycle=12\r\nLPT3 address=$1EC00\r\n"
                  "Initial directory=/data/old runs\r\n"
                  "[Info]\r\nElectrolyte KCl=\r\nWorking electrode Au=\r\nRun 3=\r\n");
-    runProgram(dir, [](TSDIAppForm& w) {
+    runProgram(dir, [](MainWindow& w) {
         EXPECT_EQ(w.Electrodes->value(), 4);
         EXPECT_EQ(w.CurrUnitBox->currentText(), "pF");
         EXPECT_FALSE(w.startMaximized());
@@ -114,10 +114,10 @@ TEST(Settings, TheDescriptionSurvivesARestartWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempProgramDir dir;
-        runProgram(dir, [&](TSDIAppForm& w) { w.Memo1->setPlainText(c.text); });
+        runProgram(dir, [&](MainWindow& w) { w.Memo1->setPlainText(c.text); });
         // Two restarts: the second shows that the first close wrote it back whole.
         for (int start = 0; start < 2; ++start)
-            runProgram(dir, [&](TSDIAppForm& w) {
+            runProgram(dir, [&](MainWindow& w) {
                 const QString got = w.Memo1->toPlainText();
                 EXPECT_TRUE(got == c.text) << "start " << start << ": " << got.size() << " of "
                                            << c.text.size() << " characters back";
@@ -128,7 +128,7 @@ TEST(Settings, TheDescriptionSurvivesARestartWhole) {
 TEST(Settings, AByteOrderMarkHidesNoSection) {
     TempProgramDir dir;
     dir.writeIni("\xEF\xBB\xBF[Setup]\r\nP min=-50\r\n[Info]\r\nCell 4=\r\n");
-    runProgram(dir, [](TSDIAppForm& w) {
+    runProgram(dir, [](MainWindow& w) {
         EXPECT_EQ(w.PotMinEdit->text(), "-50");
         EXPECT_EQ(w.Memo1->toPlainText(), "Cell 4");
     });
@@ -140,15 +140,15 @@ TEST(Settings, AByteOrderMarkHidesNoSection) {
 TEST(Settings, ASecondInfoSectionBringsNoStaleLinesBack) {
     TempProgramDir dir;
     dir.writeIni("[Info]\r\nfresh=\r\n\r\n[Setup]\r\nP min=-50\r\n\r\n[Info]\r\nstale=\r\n");
-    runProgram(dir, [](TSDIAppForm& w) {
+    runProgram(dir, [](MainWindow& w) {
         EXPECT_EQ(w.Memo1->toPlainText(), "fresh");
         w.Memo1->clear();
     });
-    runProgram(dir, [](TSDIAppForm& w) {
+    runProgram(dir, [](MainWindow& w) {
         EXPECT_EQ(w.Memo1->toPlainText(), "");
         w.Memo1->setPlainText("new");
     });
-    runProgram(dir, [](TSDIAppForm& w) { EXPECT_EQ(w.Memo1->toPlainText(), "new"); });
+    runProgram(dir, [](MainWindow& w) { EXPECT_EQ(w.Memo1->toPlainText(), "new"); });
     EXPECT_EQ(dir.readIni().count("[Info]"), 1);
 }
 
@@ -161,7 +161,7 @@ TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
                                              QFile::WriteGroup);
     {
         FolderWithoutWriteRight readOnly(dir.path());
-        runProgram(dir, [](TSDIAppForm& w) {
+        runProgram(dir, [](MainWindow& w) {
             EXPECT_EQ(w.PotMinEdit->text(), "-50");
             w.PotMinEdit->setText("-60");
             w.Memo1->setPlainText("kept");
@@ -180,11 +180,11 @@ TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSo) {
     AppWindows windows(dir.path());
     auto prompts = std::make_unique<RecordingPrompts>();
     RecordingPrompts* seen = prompts.get();
-    windows.SDIAppForm->setPrompts(std::move(prompts));
+    windows.mainWindow->setPrompts(std::move(prompts));
     // A folder where the new file would go makes the replacement fail.
     QFile::remove(dir.iniPath());
     QDir().mkpath(dir.iniPath() + "/blocker");
-    windows.SDIAppForm->close();
+    windows.mainWindow->close();
     ASSERT_EQ(seen->errors.size(), 1);
     EXPECT_EQ(seen->errors.front(), "Unable to write to " + dir.iniPath());
 }

@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "files/document_commands.h"
 #include "files/data_view_dialog.h"
@@ -36,7 +36,7 @@ struct Program {
         prompts = p.get();
         w().setPrompts(std::move(p));
     }
-    TSDIAppForm& w() { return *windows->SDIAppForm; }
+    MainWindow& w() { return *windows->mainWindow; }
     void run() {
         w().BitBtnRunClick();
         EXPECT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
@@ -54,7 +54,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     {
         Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                               "Cycles=2\r\nC units=pF\r\nC min=0\r\nC max=50000\r\n");
-        TSDIAppForm& w = a.w();
+        MainWindow& w = a.w();
         w.Memo1->setPlainText("Gold\nKCl 0.1 M");
         a.run();
         ASSERT_FALSE(w.runInProgress());
@@ -79,7 +79,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=5\r\nCycles=1\r\n"
                           "C units=nF\r\nInitial directory=" +
                               dir.path().toUtf8() + "\r\n");
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
     w.FileOpen1->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
@@ -105,7 +105,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     });
 
     // The data view lists the same points.
-    DataViewDialog& view = *b.windows->Viewdata;
+    DataViewDialog& view = *b.windows->dataViewDialog;
     view.refresh();
     EXPECT_EQ(view.dataView->toPlainText().count(u'\n') + 1, 41 + 40);
 }
@@ -113,7 +113,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
 TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     TempProgramDir dir;
     Program a(dir.path(), "P min=0\r\nP max=5\r\nPotential step=1\r\nCycles=1\r\n");
-    TSDIAppForm& w = a.w();
+    MainWindow& w = a.w();
     a.run();
     a.prompts->answers = {QMessageBox::Yes};
     a.prompts->saveChoices = {FileChoice{dir.filePath("first.cyc"), 0}};
@@ -164,7 +164,7 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     // Long enough to go on on its own thread while the test acts.
     Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                           "Cycles=1000\r\n");
-    TSDIAppForm& w = a.w();
+    MainWindow& w = a.w();
     const QString file = dir.filePath("live.cyc");
     w.BitBtnRunClick();
     ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.Measurement) > 0; }));
@@ -199,7 +199,7 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
 TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
     TempProgramDir dir;
     Program a(dir.path(), kShortRun);
-    TSDIAppForm& w = a.w();
+    MainWindow& w = a.w();
     a.run();
     ASSERT_FALSE(w.Measurement.DataSaved);
     {
@@ -263,7 +263,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     {
         Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                               "Cycles=3\r\n");
-        TSDIAppForm& w = a.w();
+        MainWindow& w = a.w();
         w.BitBtnRunClick();
         for (QLineEdit* e :
              {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit, w.CyclesEdit}) {
@@ -297,7 +297,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
         EXPECT_TRUE(bytes.contains(line)) << line;
 
     Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=2\r\nCycles=7\r\n");
-    TSDIAppForm& w = b.w();
+    MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
     w.FileOpen1->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();

@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/plot_widgets.h"
@@ -25,7 +25,7 @@ void waitMs(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-const QImage& plotImage(TSDIAppForm& w) {
+const QImage& plotImage(MainWindow& w) {
     return w.PaintBox2->canvas().image();
 }
 
@@ -34,7 +34,7 @@ const QImage& plotImage(TSDIAppForm& w) {
 TEST(MainWindowGraph, DefaultsShowFramedPlotGridZeroMarkAndPeriod) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     EXPECT_EQ(w.Label3->text(), "Measurement period: 10.0 ms");
     EXPECT_EQ(w.SweepEdit->toolTip(), "Measurement period: 10.0 ms");
     EXPECT_EQ(w.PotStepEdit->toolTip(), "Measurement period: 10.0 ms");
@@ -62,7 +62,7 @@ TEST(MainWindowGraph, DefaultsShowFramedPlotGridZeroMarkAndPeriod) {
 TEST(MainWindowGraph, AxisChangesRedrawOnce100msAfterTheFirst) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.Timer2Timer();
     EXPECT_FALSE(w.Timer2->isActive());
     w.PotMaxEdit->setText("50");
@@ -89,8 +89,8 @@ TEST(MainWindowGraph, AxisChangesRedrawOnce100msAfterTheFirst) {
 TEST(MainWindowGraph, ColoursDialogChangesBackgroundAndCurve) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
-    GraphColorsDialog& colors = *windows.GColors;
+    MainWindow& w = *windows.mainWindow;
+    GraphColorsDialog& colors = *windows.graphColorsDialog;
     colors.pickColor = [](const QColor&, QWidget*) { return QColor(200, 220, 240); };
     QTimer::singleShot(0, &colors, [&] {
         colors.backgroundColorButton->click();
@@ -112,7 +112,7 @@ TEST(MainWindowGraph, ColoursDialogChangesBackgroundAndCurve) {
 TEST(MainWindowGraph, ShiftReleaseReadoutAndDoubleClickReset) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.XYFactors();
     w.PaintBox2MouseUp(w.PaintBox2, Qt::RightButton, Qt::ShiftModifier, Qt::NoButton,
                        QPoint(7, 220));
@@ -140,7 +140,7 @@ TEST(MainWindowGraph, ShiftReleaseReadoutAndDoubleClickReset) {
 TEST(MainWindowGraph, SweepEditsFollowTheRules) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     w.SweepEdit->setText("50");
     w.PotStepEdit->setText("2");
     EXPECT_EQ(w.Label3->text(), "Measurement period: 40.0 ms");
@@ -159,7 +159,7 @@ TEST(MainWindowGraph, SweepEditsFollowTheRules) {
 TEST(MainWindowGraph, FirstPaintDrawsOnceThenTheProgramIdles) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    TSDIAppForm& w = *windows.SDIAppForm;
+    MainWindow& w = *windows.mainWindow;
     int redraws = 0;
     QObject::connect(w.Timer2, &QTimer::timeout, [&] { ++redraws; });
     w.show();

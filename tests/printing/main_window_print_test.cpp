@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "graph/graph_colors_dialog.h"
 #include "printing/print_progress_box.h"
@@ -33,8 +33,8 @@ QString run(const QString& program, const QStringList& args) {
 struct Program {
     TempProgramDir dir;
     AppWindows windows{dir.path()};
-    TSDIAppForm& main = *windows.SDIAppForm;
-    PrintSetupDialog& page = *windows.Page;
+    MainWindow& main = *windows.mainWindow;
+    PrintSetupDialog& page = *windows.printSetupDialog;
     RecordingPrompts* prompts = nullptr;
     QStringList asked;
 
@@ -68,7 +68,7 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     p.main.ToolButton8->click();
     EXPECT_EQ(p.asked.size(), 1);
     EXPECT_TRUE(p.prompts->errors.isEmpty());
-    EXPECT_FALSE(p.windows.PrintBox1->isVisible());
+    EXPECT_FALSE(p.windows.printProgressBox->isVisible());
 
     const QString pdf = p.dir.filePath("report.pdf");
     QString title;
@@ -95,8 +95,8 @@ TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
     TempProgramDir dir;
     {
         AppWindows windows(dir.path());
-        windows.SDIAppForm->setPrompts(std::make_unique<RecordingPrompts>());
-        PrintSetupDialog& page = *windows.Page;
+        windows.mainWindow->setPrompts(std::make_unique<RecordingPrompts>());
+        PrintSetupDialog& page = *windows.printSetupDialog;
         page.orientationGroup->button(1)->click();
         page.leftMarginEdit->setText("1.5");
         page.lineWidthEdit->setValue(4);
@@ -110,10 +110,10 @@ TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
             return true;
         };
         page.fontButton->click();
-        windows.SDIAppForm->close();
+        windows.mainWindow->close();
     }
     AppWindows windows(dir.path());
-    PrintSetupDialog& page = *windows.Page;
+    PrintSetupDialog& page = *windows.printSetupDialog;
     EXPECT_EQ(page.orientationGroup->itemIndex(), 1);
     EXPECT_EQ(page.leftMarginEdit->text(), "1.5");
     EXPECT_EQ(page.lineWidthEdit->value(), 4);

@@ -1,4 +1,4 @@
-#include "app/Sdimain.h"
+#include "app/main_window.h"
 
 #include "app/about_box.h"
 #include "app/app_windows.h"
@@ -11,11 +11,11 @@
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "core/profile_file.h"
-#include "files/document_commands.h"
 #include "files/data_view_dialog.h"
+#include "files/document_commands.h"
 #include "graph/axis_scale.h"
-#include "graph/graph_colors_dialog.h"
 #include "graph/curve_plot.h"
+#include "graph/graph_colors_dialog.h"
 #include "graph/mouse_readout.h"
 #include "graph/plot_widgets.h"
 #include "instrument/clock.h"
@@ -115,7 +115,7 @@ bool isTextControl(QWidget* w) {
 
 } // namespace
 
-TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWidget* parent)
+MainWindow::MainWindow(const QString& programDir, InstrumentClock& clock, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir), prompts_(std::make_unique<DialogPrompts>(this)),
       clock_(&clock) {
     setObjectName(QStringLiteral("SDIAppForm"));
@@ -160,20 +160,20 @@ TSDIAppForm::TSDIAppForm(const QString& programDir, InstrumentClock& clock, QWid
     FormCreate();
 }
 
-TSDIAppForm::~TSDIAppForm() {
+MainWindow::~MainWindow() {
     // The worker must be done with the port driver before it goes.
     stopRunBeforeShutdown();
 }
 
-QString TSDIAppForm::iniPath() const {
+QString MainWindow::iniPath() const {
     return programDir_ + QStringLiteral("/morvane.ini");
 }
 
-void TSDIAppForm::setPrompts(std::unique_ptr<UserPrompts> prompts) {
+void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
     prompts_ = std::move(prompts);
 }
 
-void TSDIAppForm::createActions() {
+void MainWindow::createActions() {
     auto make = [this](const char* name, const QString& caption, const QString& hint,
                        QKeySequence key = {}) {
         auto* a = new QAction(caption, this);
@@ -228,7 +228,7 @@ void TSDIAppForm::createActions() {
     HelpAbout1->setIcon(appIcon());
 }
 
-void TSDIAppForm::createMenus() {
+void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     auto menu = [bar](const char* name, const QString& title, const QString& hint) {
@@ -274,7 +274,7 @@ void TSDIAppForm::createMenus() {
     item(help, HelpAbout1, "HelpAboutItem");
 }
 
-void TSDIAppForm::createToolBar(QWidget* client) {
+void MainWindow::createToolBar(QWidget* client) {
     ToolBar1 = new QToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -334,7 +334,7 @@ void TSDIAppForm::createToolBar(QWidget* client) {
     BitBtnStop->setEnabled(false);
 }
 
-void TSDIAppForm::createParameterPanel(QWidget* client) {
+void MainWindow::createParameterPanel(QWidget* client) {
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -459,7 +459,7 @@ void TSDIAppForm::createParameterPanel(QWidget* client) {
     Label10->setAccessibleDescription(QStringLiteral("Run time"));
 }
 
-void TSDIAppForm::createGraphPanel(QWidget* client) {
+void MainWindow::createGraphPanel(QWidget* client) {
     Panel2 = new QFrame(client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -522,57 +522,57 @@ void TSDIAppForm::createGraphPanel(QWidget* client) {
     inner->place(Memo1, QRect(8, 526, 570, 57), Anchors::Left | Anchors::Right | Anchors::Bottom);
 }
 
-void TSDIAppForm::connectEvents() {
-    connect(HelpAbout1, &QAction::triggered, this, &TSDIAppForm::HelpAbout1Execute);
-    connect(Graphsetup1, &QAction::triggered, this, &TSDIAppForm::Graphsetup1Click);
-    connect(Printersetup1, &QAction::triggered, this, &TSDIAppForm::Printersetup1Click);
-    connect(Print1, &QAction::triggered, this, &TSDIAppForm::Print1Click);
-    connect(ToolButton8, &QToolButton::clicked, this, &TSDIAppForm::Print1Click);
-    connect(Viewdatatext1, &QAction::triggered, this, &TSDIAppForm::Viewdatatext1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TSDIAppForm::Viewdatatext1Click);
-    connect(Devicesetup1, &QAction::triggered, this, &TSDIAppForm::Devicesetup1Click);
-    connect(Helpindex1, &QAction::triggered, this, &TSDIAppForm::Helpindex1Click);
-    connect(FileNew1, &QAction::triggered, this, &TSDIAppForm::FileNew1Execute);
-    connect(FileOpen1, &QAction::triggered, this, &TSDIAppForm::FileOpen1Execute);
-    connect(FileSave1, &QAction::triggered, this, &TSDIAppForm::FileSaveAs1Execute);
-    connect(FileSaveAs1, &QAction::triggered, this, &TSDIAppForm::FileSaveAsItemClick);
-    connect(FileExit1, &QAction::triggered, this, &TSDIAppForm::FileExit1Execute);
-    connect(BitBtnRun, &QToolButton::clicked, this, &TSDIAppForm::BitBtnRunClick);
-    connect(Run1, &QAction::triggered, this, &TSDIAppForm::Run1Click);
-    connect(BitBtnStop, &QToolButton::clicked, this, &TSDIAppForm::BitBtnStopClick);
-    connect(Stop1, &QAction::triggered, this, &TSDIAppForm::Stop1Click);
-    connect(acquisition_, &Acquisition::pointFinished, this, &TSDIAppForm::storeRunPoint);
-    connect(acquisition_, &Acquisition::readingCount, this, &TSDIAppForm::showRunProgress);
-    connect(acquisition_, &Acquisition::runEnded, this, &TSDIAppForm::finishRun);
+void MainWindow::connectEvents() {
+    connect(HelpAbout1, &QAction::triggered, this, &MainWindow::HelpAbout1Execute);
+    connect(Graphsetup1, &QAction::triggered, this, &MainWindow::Graphsetup1Click);
+    connect(Printersetup1, &QAction::triggered, this, &MainWindow::Printersetup1Click);
+    connect(Print1, &QAction::triggered, this, &MainWindow::Print1Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &MainWindow::Print1Click);
+    connect(Viewdatatext1, &QAction::triggered, this, &MainWindow::Viewdatatext1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &MainWindow::Viewdatatext1Click);
+    connect(Devicesetup1, &QAction::triggered, this, &MainWindow::Devicesetup1Click);
+    connect(Helpindex1, &QAction::triggered, this, &MainWindow::Helpindex1Click);
+    connect(FileNew1, &QAction::triggered, this, &MainWindow::FileNew1Execute);
+    connect(FileOpen1, &QAction::triggered, this, &MainWindow::FileOpen1Execute);
+    connect(FileSave1, &QAction::triggered, this, &MainWindow::FileSaveAs1Execute);
+    connect(FileSaveAs1, &QAction::triggered, this, &MainWindow::FileSaveAsItemClick);
+    connect(FileExit1, &QAction::triggered, this, &MainWindow::FileExit1Execute);
+    connect(BitBtnRun, &QToolButton::clicked, this, &MainWindow::BitBtnRunClick);
+    connect(Run1, &QAction::triggered, this, &MainWindow::Run1Click);
+    connect(BitBtnStop, &QToolButton::clicked, this, &MainWindow::BitBtnStopClick);
+    connect(Stop1, &QAction::triggered, this, &MainWindow::Stop1Click);
+    connect(acquisition_, &Acquisition::pointFinished, this, &MainWindow::storeRunPoint);
+    connect(acquisition_, &Acquisition::readingCount, this, &MainWindow::showRunProgress);
+    connect(acquisition_, &Acquisition::runEnded, this, &MainWindow::finishRun);
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
     for (QLineEdit* e :
          {PotMinEdit, PotMaxEdit, CurrMinEdit, CurrMaxEdit, DampingEdit, DiffMinEdit, DiffMaxEdit})
-        connect(e, &QLineEdit::textChanged, this, &TSDIAppForm::Redraw);
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::Redraw);
     for (QComboBox* b : {CurrUnitBox, DampingBox})
-        connect(b, &QComboBox::currentIndexChanged, this, &TSDIAppForm::Redraw);
+        connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::Redraw);
     for (SpinEdit* e : {SelectedCycle, ReferenceCycle})
-        connect(e, &SpinEdit::changed, this, &TSDIAppForm::Redraw);
+        connect(e, &SpinEdit::changed, this, &MainWindow::Redraw);
     for (RadioGroup* g : {GraphSelection, GraphType})
-        connect(g, &RadioGroup::clicked, this, &TSDIAppForm::Redraw);
-    connect(SweepEdit, &QLineEdit::textChanged, this, &TSDIAppForm::SweepEditChange);
-    connect(PotStepEdit, &QLineEdit::textChanged, this, &TSDIAppForm::PotStepEditChange);
-    connect(CyclesEdit, &QLineEdit::textChanged, this, &TSDIAppForm::CyclesEditChange);
-    connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
+        connect(g, &RadioGroup::clicked, this, &MainWindow::Redraw);
+    connect(SweepEdit, &QLineEdit::textChanged, this, &MainWindow::SweepEditChange);
+    connect(PotStepEdit, &QLineEdit::textChanged, this, &MainWindow::PotStepEditChange);
+    connect(CyclesEdit, &QLineEdit::textChanged, this, &MainWindow::CyclesEditChange);
+    connect(Timer2, &QTimer::timeout, this, &MainWindow::Timer2Timer);
     // After the handlers above have taken what they take, the fields show
     // whether their texts are in force.
     for (QLineEdit* e : {CurrMinEdit, CurrMaxEdit, DiffMinEdit, DiffMaxEdit, DampingEdit,
                          PotMinEdit, PotMaxEdit, SweepEdit, PotStepEdit, CyclesEdit})
-        connect(e, &QLineEdit::textChanged, this, &TSDIAppForm::refreshFieldMarks);
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::refreshFieldMarks);
     for (QComboBox* b : {CurrUnitBox, DampingBox})
-        connect(b, &QComboBox::currentIndexChanged, this, &TSDIAppForm::refreshFieldMarks);
+        connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::refreshFieldMarks);
 #if QT_CONFIG(sessionmanager)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TSDIAppForm::commitSessionData);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitSessionData);
 #endif
-    connect(PaintBox1, &PlotFrame::painted, this, &TSDIAppForm::PaintBox1Paint);
-    connect(PaintBox2, &PlotArea::resized, this, &TSDIAppForm::Redraw);
-    connect(PaintBox2, &PlotArea::doubleClicked, this, &TSDIAppForm::PaintBox2DblClick);
+    connect(PaintBox1, &PlotFrame::painted, this, &MainWindow::PaintBox1Paint);
+    connect(PaintBox2, &PlotArea::resized, this, &MainWindow::Redraw);
+    connect(PaintBox2, &PlotArea::doubleClicked, this, &MainWindow::PaintBox2DblClick);
     connect(PaintBox2, &PlotArea::mouseReleased, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, Qt::MouseButtons h, QPoint p) {
                 PaintBox2MouseUp(PaintBox2, b, m, h, p);
@@ -610,15 +610,15 @@ void TSDIAppForm::connectEvents() {
         if (auto* m = qobject_cast<QPlainTextEdit*>(old))
             disconnect(m, &QPlainTextEdit::copyAvailable, this, nullptr);
         if (auto* e = editedLineEdit(now))
-            connect(e, &QLineEdit::selectionChanged, this, &TSDIAppForm::updateEditActions);
+            connect(e, &QLineEdit::selectionChanged, this, &MainWindow::updateEditActions);
         if (auto* m = qobject_cast<QPlainTextEdit*>(now))
-            connect(m, &QPlainTextEdit::copyAvailable, this, &TSDIAppForm::updateEditActions);
+            connect(m, &QPlainTextEdit::copyAvailable, this, &MainWindow::updateEditActions);
         updateEditActions();
     });
     updateEditActions();
 }
 
-void TSDIAppForm::updateEditActions() {
+void MainWindow::updateEditActions() {
     QWidget* w = QApplication::focusWidget();
     bool selection = false;
     bool editable = false;
@@ -634,7 +634,7 @@ void TSDIAppForm::updateEditActions() {
     EditPaste1->setEnabled(isTextControl(w) && editable);
 }
 
-void TSDIAppForm::FormCreate() {
+void MainWindow::FormCreate() {
     CurrUnitBox->setCurrentIndex(0);
     const ProfileDocument ini = ProfileDocument::load(iniPath());
     readSetupSettings(ini);
@@ -661,7 +661,7 @@ void TSDIAppForm::FormCreate() {
             : QString());
 }
 
-void TSDIAppForm::readSetupSettings(const ProfileDocument& ini) {
+void MainWindow::readSetupSettings(const ProfileDocument& ini) {
     using namespace SetupKeys;
     auto text = [&](const QString& key, const char* def) {
         return ini.readString(kSection, key, QString::fromLatin1(def));
@@ -699,7 +699,7 @@ void TSDIAppForm::readSetupSettings(const ProfileDocument& ini) {
     selectIndex(RangeBox, ini.readInteger(kSection, kRange, 0));
 }
 
-void TSDIAppForm::writeSetupSettings(ProfileDocument& ini) const {
+void MainWindow::writeSetupSettings(ProfileDocument& ini) const {
     using namespace SetupKeys;
     ini.writeString(kSection, kCMin, CurrMinEdit->text());
     ini.writeString(kSection, kCMax, CurrMaxEdit->text());
@@ -723,7 +723,7 @@ void TSDIAppForm::writeSetupSettings(ProfileDocument& ini) const {
     ini.writeInteger(kSection, kRange, RangeBox->currentIndex());
 }
 
-void TSDIAppForm::FormClose() {
+void MainWindow::FormClose() {
     if (closed_)
         return;
     closed_ = true;
@@ -731,24 +731,24 @@ void TSDIAppForm::FormClose() {
     // the new one, never a half-written mix.
     ProfileDocument ini = ProfileDocument::load(iniPath());
     writeSetupSettings(ini);
-    if (Windows) {
-        Windows->GColors->writeSettings(ini);
-        Windows->Page->writeSettings(ini);
-        Windows->Device->writeSettings(ini);
+    if (windows) {
+        windows->graphColorsDialog->writeSettings(ini);
+        windows->printSetupDialog->writeSettings(ini);
+        windows->deviceDialog->writeSettings(ini);
     }
     const QString description = Memo1->toPlainText();
     writeDescription(ini, description.isEmpty() ? QStringList() : description.split(u'\n'));
     if (!ini.save(iniPath()))
         prompts_->showError(windowTitle(), QStringLiteral("Unable to write to ") + iniPath());
 
-    if (Windows && Windows->Device)
-        Windows->Device->detachPortDriver();
+    if (windows && windows->deviceDialog)
+        windows->deviceDialog->detachPortDriver();
     if (PortDriver)
         PortDriver->close();
     PortDriver.reset();
 }
 
-void TSDIAppForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, unsaved data are asked about first;
     // Cancel, or a save that failed, keeps the program as it was.
     if (!closed_ && !documents_->confirmClose()) {
@@ -762,7 +762,7 @@ void TSDIAppForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TSDIAppForm::commitSessionData(QSessionManager& manager) {
+void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
     // Without leave to ask, nothing can be asked: the close that may follow asks.
     if (closed_ || Measurement.DataSaved || !manager.allowsInteraction())
@@ -776,13 +776,13 @@ void TSDIAppForm::commitSessionData(QSessionManager& manager) {
 #endif
 }
 
-void TSDIAppForm::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     FormKeyDown(event);
     if (!event->isAccepted())
         QMainWindow::keyPressEvent(event);
 }
 
-void TSDIAppForm::FormKeyDown(QKeyEvent* event) {
+void MainWindow::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && BitBtnStop->isEnabled()) {
         BitBtnStopClick();
         event->accept();
@@ -827,7 +827,7 @@ const QString kDeviceSetupBusyHint =
 
 } // namespace
 
-void TSDIAppForm::setRunning(bool running) {
+void MainWindow::setRunning(bool running) {
     BitBtnRun->setEnabled(!running);
     Run1->setEnabled(!running);
     BitBtnStop->setEnabled(running);
@@ -838,7 +838,7 @@ void TSDIAppForm::setRunning(bool running) {
     refreshFieldMarks();
 }
 
-std::optional<QString> TSDIAppForm::runStartRefusal() const {
+std::optional<QString> MainWindow::runStartRefusal() const {
     if (auto refusal = sweepFieldRefusal(sweepFieldTexts(), Measurement))
         return refusal;
     RunRequest request;
@@ -851,14 +851,14 @@ std::optional<QString> TSDIAppForm::runStartRefusal() const {
     return runRefusal(request);
 }
 
-void TSDIAppForm::BitBtnRunClick() {
-    if (runInProgress() || !Windows)
+void MainWindow::BitBtnRunClick() {
+    if (runInProgress() || !windows)
         return;
     if (const auto refusal = runStartRefusal()) {
         prompts_->showError(windowTitle(), *refusal);
         return;
     }
-    DeviceDialog& device = *Windows->Device;
+    DeviceDialog& device = *windows->deviceDialog;
     if (!device.checkInstruments() && device.exec() != QDialog::Accepted)
         return;
     // Yes saves; a save that failed keeps the data and ends the command.
@@ -888,7 +888,7 @@ void TSDIAppForm::BitBtnRunClick() {
     startAcquisition();
 }
 
-void TSDIAppForm::beginRun(RunLayout&& layout) {
+void MainWindow::beginRun(RunLayout&& layout) {
     MeasurementState& m = Measurement;
     setWindowTitle(QStringLiteral("Morvane"));
     m.StartTimeText = startTimeText();
@@ -909,7 +909,7 @@ void TSDIAppForm::beginRun(RunLayout&& layout) {
     PaintBox2DblClick(); // clears the read-outs, shows "Measuring", redraws
 }
 
-void TSDIAppForm::startAcquisition() {
+void MainWindow::startAcquisition() {
     const MeasurementState& m = Measurement;
     AcquisitionSetup setup;
     setup.pointPeriod = m.PointPeriod;
@@ -922,13 +922,13 @@ void TSDIAppForm::startAcquisition() {
     setup.electrodes = std::clamp(Electrodes->value(), Electrodes->minimum(),
                                   std::max(Electrodes->minimum(), Electrodes->maximum()));
     setup.range = RangeBox->currentIndex();
-    runInstruments_ = std::make_unique<DeviceInstruments>(Windows->Device->driver());
+    runInstruments_ = std::make_unique<DeviceInstruments>(windows->deviceDialog->driver());
     stopAs_ = RunStop::ByOperator;
     lastPoint_ = {};
     acquisition_->start(setup, *runInstruments_);
 }
 
-void TSDIAppForm::storeRunPoint(const StoredPoint& p) {
+void MainWindow::storeRunPoint(const StoredPoint& p) {
     storeFinishedPoint(Measurement, p);
     crashProtection_->pointsStored();
     DrawPoint(p.potential, p.capacitance);
@@ -937,7 +937,7 @@ void TSDIAppForm::storeRunPoint(const StoredPoint& p) {
     lastPoint_ = p;
 }
 
-void TSDIAppForm::showRunProgress(qint64 readings) {
+void MainWindow::showRunProgress(qint64 readings) {
     const StoredPoint& p = lastPoint_;
     const GraphScale& s = Scale;
     Panel7->setText(fixedText(p.potential * 1000, s.PotDecimals) + QStringLiteral(" mV"));
@@ -950,15 +950,15 @@ void TSDIAppForm::showRunProgress(qint64 readings) {
     Panel6->setText(QString::number(p.cycle));
 }
 
-void TSDIAppForm::BitBtnStopClick() {
+void MainWindow::BitBtnStopClick() {
     stopRun(RunStop::ByOperator);
 }
 
-void TSDIAppForm::stopRunBeforeShutdown() {
+void MainWindow::stopRunBeforeShutdown() {
     stopRun(RunStop::Closing);
 }
 
-void TSDIAppForm::stopRun(RunStop how) {
+void MainWindow::stopRun(RunStop how) {
     if (!runInProgress())
         return;
     stopAs_ = how;
@@ -967,7 +967,7 @@ void TSDIAppForm::stopRun(RunStop how) {
     acquisition_->stop();
 }
 
-void TSDIAppForm::finishRun(const RunEnd& end) {
+void MainWindow::finishRun(const RunEnd& end) {
     Measurement.Measuring = 0;
     crashProtection_->runStopped();
     setRunning(false);
@@ -988,26 +988,26 @@ void TSDIAppForm::finishRun(const RunEnd& end) {
                                   QStringLiteral("Sweep speed too fast"));
 }
 
-void TSDIAppForm::HelpAbout1Execute() {
-    if (Windows)
-        Windows->AboutBox->exec();
+void MainWindow::HelpAbout1Execute() {
+    if (windows)
+        windows->aboutBox->exec();
 }
 
-void TSDIAppForm::Graphsetup1Click() {
-    if (Windows)
-        Windows->GColors->exec();
+void MainWindow::Graphsetup1Click() {
+    if (windows)
+        windows->graphColorsDialog->exec();
     Redraw();
 }
 
-void TSDIAppForm::Printersetup1Click() {
+void MainWindow::Printersetup1Click() {
     // The report's printer; the print setup dialog shows a change at its
     // next refresh.
-    if (Windows)
-        Windows->Page->printerSetup(this);
+    if (windows)
+        windows->printSetupDialog->printerSetup(this);
 }
 
-void TSDIAppForm::Print1Click() {
-    if (!Windows || Windows->Page->exec() != QDialog::Accepted)
+void MainWindow::Print1Click() {
+    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
         return;
     const QString description = Memo1->toPlainText();
     ReportSource source;
@@ -1028,44 +1028,44 @@ void TSDIAppForm::Print1Click() {
     source.capMax = CurrMaxEdit->text();
     source.capUnit = CurrUnitBox->currentText();
     printReportCommand(
-        *Windows->Page, *Windows->PrintBox1, source,
+        *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(windowTitle(), text); }, this);
 }
 
-void TSDIAppForm::Viewdatatext1Click() {
-    if (Windows)
-        Windows->Viewdata->exec();
+void MainWindow::Viewdatatext1Click() {
+    if (windows)
+        windows->dataViewDialog->exec();
 }
 
-void TSDIAppForm::Devicesetup1Click() {
+void MainWindow::Devicesetup1Click() {
     // The device test would reach the port the run's worker is using.
-    if (Windows && !runInProgress())
-        Windows->Device->exec();
+    if (windows && !runInProgress())
+        windows->deviceDialog->exec();
 }
 
-void TSDIAppForm::Helpindex1Click() {
+void MainWindow::Helpindex1Click() {
     showHelp(this, programDir_);
 }
 
 // ---- Document commands ----
 
-void TSDIAppForm::FileNew1Execute() {
+void MainWindow::FileNew1Execute() {
     documents_->newDocument();
 }
 
-void TSDIAppForm::FileOpen1Execute() {
+void MainWindow::FileOpen1Execute() {
     documents_->open();
 }
 
-void TSDIAppForm::FileSaveAs1Execute() {
+void MainWindow::FileSaveAs1Execute() {
     documents_->save();
 }
 
-void TSDIAppForm::FileSaveAsItemClick() {
+void MainWindow::FileSaveAsItemClick() {
     documents_->saveAs();
 }
 
-void TSDIAppForm::FileExit1Execute() {
+void MainWindow::FileExit1Execute() {
     documents_->exit();
 }
 
@@ -1082,7 +1082,7 @@ void setCaption(QLabel* label, const QString& text) {
 
 } // namespace
 
-void TSDIAppForm::XYFactors() {
+void MainWindow::XYFactors() {
     AxisControls c;
     c.potMin = PotMinEdit->text();
     c.potMax = PotMaxEdit->text();
@@ -1103,29 +1103,29 @@ void TSDIAppForm::XYFactors() {
         setCaption(Label6, *labels.capMin);
 }
 
-void TSDIAppForm::Redraw() {
+void MainWindow::Redraw() {
     Scale.PenUp = false;
     // A burst of changes gives one redraw, 100 ms after the first.
     if (!Timer2->isActive())
         Timer2->start();
 }
 
-void TSDIAppForm::Timer2Timer() {
+void MainWindow::Timer2Timer() {
     Scale.PenUp = false;
     Timer2->stop();
     DrawGraph();
 }
 
-void TSDIAppForm::DrawGraph() {
+void MainWindow::DrawGraph() {
     XYFactors();
     PlotOptions o;
     o.dampingText = DampingEdit->text();
     o.dampingUnit = DampingBox->currentIndex();
     o.curves = CurveChoice{GraphSelection->itemIndex(), SelectedCycle->value(),
                            GraphType->itemIndex(), ReferenceCycle->value()};
-    if (Windows && Windows->GColors) {
-        o.background = Windows->GColors->backgroundColor();
-        o.curve = Windows->GColors->curveColor();
+    if (windows && windows->graphColorsDialog) {
+        o.background = windows->graphColorsDialog->backgroundColor();
+        o.curve = windows->graphColorsDialog->curveColor();
     }
     RasterCanvas& canvas = PaintBox2->beginDrawing();
     const int zeroRow = drawGraph(canvas, Scale, Measurement, o, canvas.width(), canvas.height());
@@ -1138,23 +1138,24 @@ void TSDIAppForm::DrawGraph() {
     PaintBox2->showDrawing();
 }
 
-void TSDIAppForm::DrawPoint(double potential, double capacitance) {
-    const QColor curve =
-        Windows && Windows->GColors ? Windows->GColors->curveColor() : QColor(Qt::blue);
+void MainWindow::DrawPoint(double potential, double capacitance) {
+    const QColor curve = windows && windows->graphColorsDialog
+                             ? windows->graphColorsDialog->curveColor()
+                             : QColor(Qt::blue);
     RasterCanvas& canvas = PaintBox2->canvas();
     drawPoint(canvas, Scale, potential, capacitance, curve, canvas.height());
     PaintBox2->showDrawing();
 }
 
-void TSDIAppForm::PaintBox1Paint() {
+void MainWindow::PaintBox1Paint() {
     // The plot keeps its picture in its own image: only a plot never drawn,
     // or resized since, needs the redraw.
     if (PaintBox2->needsRedraw())
         Redraw();
 }
 
-void TSDIAppForm::PaintBox2MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers shift,
-                                   Qt::MouseButtons held, QPoint pos) {
+void MainWindow::PaintBox2MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers shift,
+                                  Qt::MouseButtons held, QPoint pos) {
     if (!isShiftOnlyRelease(shift, held))
         return;
     const QString unit = CurrUnitBox->currentIndex() >= 0 ? CurrUnitBox->currentText()
@@ -1164,7 +1165,7 @@ void TSDIAppForm::PaintBox2MouseUp(QWidget*, Qt::MouseButton, Qt::KeyboardModifi
     Redraw();
 }
 
-void TSDIAppForm::PaintBox2DblClick() {
+void MainWindow::PaintBox2DblClick() {
     Panel4->clear();
     Panel5->clear();
     if (Measurement.Measuring == 1)
@@ -1177,21 +1178,21 @@ void TSDIAppForm::PaintBox2DblClick() {
 
 // ---- Sweep values ----
 
-void TSDIAppForm::SweepEditChange() {
+void MainWindow::SweepEditChange() {
     if (applySweepSpeedText(Measurement, SweepEdit->text()))
         UpdatePointPeriod();
 }
 
-void TSDIAppForm::PotStepEditChange() {
+void MainWindow::PotStepEditChange() {
     if (applyPotentialStepText(Measurement, PotStepEdit->text()))
         UpdatePointPeriod();
 }
 
-void TSDIAppForm::CyclesEditChange() {
+void MainWindow::CyclesEditChange() {
     applyCycleCountText(Measurement, CyclesEdit->text());
 }
 
-void TSDIAppForm::UpdatePointPeriod() {
+void MainWindow::UpdatePointPeriod() {
     if (!updatePointPeriod(Measurement))
         return;
     const QString text = pointPeriodText(Measurement.PointPeriod);
@@ -1225,16 +1226,16 @@ bool definesRun(NumericField field) {
 
 } // namespace
 
-SweepFieldTexts TSDIAppForm::sweepFieldTexts() const {
+SweepFieldTexts MainWindow::sweepFieldTexts() const {
     return {PotMinEdit->text(), PotMaxEdit->text(), SweepEdit->text(), PotStepEdit->text(),
             CyclesEdit->text()};
 }
 
-SweepFieldTexts TSDIAppForm::measurementSweepTexts() const {
+SweepFieldTexts MainWindow::measurementSweepTexts() const {
     return MeasuredWith ? *MeasuredWith : sweepFieldTexts();
 }
 
-void TSDIAppForm::refreshFieldMarks() {
+void MainWindow::refreshFieldMarks() {
     const std::pair<QLineEdit*, NumericField> fields[] = {
         {CurrMinEdit, NumericField::CapMin},        {CurrMaxEdit, NumericField::CapMax},
         {DiffMinEdit, NumericField::DiffMin},       {DiffMaxEdit, NumericField::DiffMax},
@@ -1270,6 +1271,6 @@ void TSDIAppForm::refreshFieldMarks() {
     }
 }
 
-SweepProgramResult TSDIAppForm::BuildSweepProgram() {
+SweepProgramResult MainWindow::BuildSweepProgram() {
     return buildSweepProgram(Measurement, Scale.PotMin, Scale.PotMax);
 }

@@ -40,14 +40,13 @@ class WindowCrashProtection;
 // The main window: parameter panel, graph with its status panels and the
 // description memo, menus, tool bar and status bar. It owns the measurement,
 // the display scale and the document's file name.
-class TSDIAppForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `clock` is the instrument clock of the port driver (tests pass a virtual one).
-    explicit TSDIAppForm(const QString& programDir,
-                         InstrumentClock& clock = steadyInstrumentClock(),
-                         QWidget* parent = nullptr);
-    ~TSDIAppForm() override;
+    explicit MainWindow(const QString& programDir, InstrumentClock& clock = steadyInstrumentClock(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QString programDir() const { return programDir_; }
     QString iniPath() const;
@@ -136,7 +135,7 @@ public:
     bool startMaximized() const { return startMaximized_; }
 
     // The other windows, set once all seven exist.
-    AppWindows* Windows = nullptr;
+    AppWindows* windows = nullptr;
 
     MeasurementState Measurement;
     GraphScale Scale;
