@@ -74,9 +74,12 @@ std::optional<AxisLimits> fitLimits(const MeasurementState& m, const CurveChoice
     const GridStep g = gridStep(lowest, highest);
     if (!g.valid)
         return std::nullopt;
+    // A value a rounding error off a line counts as on it, not a step
+    // further.
     const double step = g.step;
-    const double lower = std::floor(lowest / step) * step;
-    const double upper = std::ceil(highest / step) * step;
+    constexpr double kOnTheLine = 1e-9;
+    const double lower = std::floor(lowest / step + kOnTheLine) * step;
+    const double upper = std::ceil(highest / step - kOnTheLine) * step;
     if (!std::isfinite(lower) || !std::isfinite(upper) ||
         std::max(std::fabs(lower), std::fabs(upper)) > kLargestLimit)
         return std::nullopt;

@@ -119,8 +119,10 @@ PictureLayout layoutPicture(const GraphPicture& p, const QSize& size) {
     measure.setFont(l.font);
     const int pad = scaled(6);
     const int gapX = scaled(2);
-    const int gapY = scaled(3);
     const int line = measure.textSize(QStringLiteral("0")).height();
+    // The row of potentials lies below the half of the lowest capacitance
+    // that reaches under the plot, so that the two meet in the corner.
+    const int gapY = std::max(scaled(3), line / 2 + scaled(1));
 
     // The numbers' texts do not depend on the plot's size: measure them
     // first to leave room for them.
@@ -196,9 +198,9 @@ ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, co
         return r;
     }
     QImageWriter writer(&file, "png");
-    // The fastest compression: a graph is mostly flat colour, which even
-    // that packs well.
-    writer.setCompression(1);
+    // A light compression: a graph is mostly flat colour, which that packs
+    // well, in a good deal less time than the default.
+    writer.setQuality(80);
     if (!writer.write(image)) {
         r.ok = false;
         r.error = unableToWrite(path, writer.errorString());
@@ -215,8 +217,8 @@ ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, co
 namespace {
 
 // The pixel runs of the curve in each column of `mask` (black on white),
-// as vertical lines through the pixel centres of a plot drawn half a pixel
-// off the grid: a flat-capped line one pixel wide covers exactly its run.
+// as rectangles of whole pixels: filled, they cover exactly the pixels of
+// the runs.
 QPainterPath pixelRuns(const QImage& mask) {
     QPainterPath path;
     const int w = mask.width();
@@ -229,8 +231,7 @@ QPainterPath pixelRuns(const QImage& mask) {
             if (set && start < 0) {
                 start = y;
             } else if (!set && start >= 0) {
-                path.moveTo(x, start - 0.5);
-                path.lineTo(x, y - 0.5);
+                path.addRect(QRect(x, start, 1, y - start));
                 start = -1;
             }
         }
@@ -309,10 +310,8 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
             PlotOptions black = o;
             black.curve = Qt::black;
             drawCurves(mask, s, m, black, h);
-            QPen pen(o.curve);
-            pen.setWidth(1);
-            pen.setCapStyle(Qt::FlatCap);
-            painter.strokePath(pixelRuns(mask.image()), pen);
+            painter.translate(-0.5, -0.5); // whole pixels again
+            painter.fillPath(pixelRuns(mask.image()), o.curve);
         }
         painter.restore();
 

@@ -178,6 +178,9 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         graphAxisDecoration(scale, QRect(QPoint(L, g.frameTop), QPoint(right - 1, bottom - 1)),
                             g.potScale, g.capScale, capacitanceAxisTitle(false, unit));
     axes.surface = QSize(W, H);
-    axes.gapX = axes.gapY = printerPixels(3, metrics.dpiY);
+    // The row of potentials clears the lower half of the lowest capacitance.
+    axes.gapX = printerPixels(3, metrics.dpiY);
+    axes.gapY = std::max(axes.gapX, canvas.textSize(QStringLiteral("0")).height() / 2 +
+                                        printerPixels(1, metrics.dpiY));
     drawPlacedTexts(canvas, placeAxisTexts(canvas, axes), page.fontColor);
 }

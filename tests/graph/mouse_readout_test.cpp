@@ -41,3 +41,36 @@ TEST(MouseReadout, OnlyShiftAlone) {
         EXPECT_EQ(isShiftOnlyRelease(c.mods, c.held), c.readout)
             << c.mods.toInt() << " " << c.held.toInt();
 }
+
+TEST(MouseReadout, PointerShowsPotentialAndLevelWithTheirDecimals) {
+    AxisControls c;
+    c.potMin = "-100";
+    c.potMax = "1000";
+    c.currMin = "0";
+    c.currMax = "100";
+    c.unitIndex = 1;
+    c.width = 502;
+    c.height = 441;
+    GraphScale s;
+    scaleAxes(c, s);
+    struct Case {
+        int x, y;
+        bool difference;
+        const char* text;
+    } cases[] = {
+        {0, 0, false, "E = -100.0 mV   C = 100.00 nF"},
+        {502, 441, false, "E = 1000.0 mV   C = 0.00 nF"},
+        {251, 220, false, "E = 450.0 mV   C = 50.11 nF"},
+        {46, 220, true, "E = 0.8 mV   \u0394C = 50.11 nF"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(pointerReadout(s, 441, k.x, k.y, "nF", k.difference), QString::fromUtf8(k.text))
+            << k.x << "," << k.y;
+    // Not before both axes were scaled.
+    GraphScale potentialOnly = s;
+    potentialOnly.CapScale = 0;
+    EXPECT_FALSE(pointerReadout(potentialOnly, 441, 10, 10, "nF", false).has_value());
+    GraphScale capacitanceOnly = s;
+    capacitanceOnly.PotScale = 0;
+    EXPECT_FALSE(pointerReadout(capacitanceOnly, 441, 10, 10, "nF", false).has_value());
+}
