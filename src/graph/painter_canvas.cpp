@@ -192,8 +192,13 @@ void PainterCanvas::send(const QPolygon& line) {
             finishRun();
             continue;
         }
-        const QPointF from = t0 > 0 ? a + (b - a) * t0 : a;
-        const QPointF to = t1 < 1 ? a + (b - a) * t1 : b;
+        // On the clip's edge exactly, whatever the rounding of t.
+        auto inside = [&](QPointF p) {
+            return QPointF(std::clamp(p.x(), clip.left(), clip.right()),
+                           std::clamp(p.y(), clip.top(), clip.bottom()));
+        };
+        const QPointF from = t0 > 0 ? inside(a + (b - a) * t0) : a;
+        const QPointF to = t1 < 1 ? inside(a + (b - a) * t1) : b;
         if (run.isEmpty() || run.last() != from) {
             finishRun();
             run.append(from);

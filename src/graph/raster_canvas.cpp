@@ -242,7 +242,8 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
     const int w = penWidth_;
     const int b = w / 2;
     walk(x0 + b, y0 + b, x1 + b, y1 + b, w - 1, [&](int x, int y, long long t) {
-        if (!dotted || ((t / w) & 1) == 0)
+        // Dots as long as the pen is wide, and gaps as long.
+        if (!dotted || t % (2 * w) == 0)
             block(x - b, y - b);
     });
 }

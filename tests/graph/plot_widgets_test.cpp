@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +94,66 @@ TEST(PlotWidgets, ReleasesReportModifiersAndHeldButtons) {
                         Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     QApplication::sendEvent(p.frame, &onFrame);
     EXPECT_EQ(frameAt, QPoint(3, 470));
+}
+
+TEST(PlotWidgets, FrameShowsTheAxisTextsUntilItsSizeChanges) {
+    Panel p;
+    AxisDecoration d;
+    d.plot = QRect(48, 14, 502, 441);
+    d.potentialTitle = "E / mV";
+    d.capacitanceTitle = "C / nF";
+    d.potentialTicks = {AxisTick{46, 0, "0.0"}, AxisTick{251, 5, "500.0"}};
+    d.capacitanceTicks = {AxisTick{220, 5, "50.00"}};
+    d.keepClear = {QRect(2, 448, 44, 14)};
+    p.frame->setAxisDecoration(d);
+    Panel::settle();
+    std::vector<QString> texts;
+    for (const PlacedText& t : p.frame->axisTexts())
+        texts.push_back(t.text);
+    // "500.0" gives way to the title centred in its row.
+    EXPECT_EQ(texts, (std::vector<QString>{"C / nF", "E / mV", "0.0", "50.00"}));
+    // Each is painted where it was placed, in the window's text colour.
+    const QImage shown = p.frame->grab().toImage();
+    const QRgb ink = p.frame->palette().color(QPalette::WindowText).rgb();
+    for (const PlacedText& t : p.frame->axisTexts()) {
+        int inked = 0;
+        for (int y = t.box.top(); y <= t.box.bottom(); ++y)
+            for (int x = t.box.left(); x <= t.box.right(); ++x)
+                inked += shown.pixel(x, y) == ink;
+        EXPECT_GT(inked, 0) << t.text.toStdString();
+    }
+    p.frame->resize(400, 300);
+    Panel::settle();
+    EXPECT_TRUE(p.frame->axisTexts().empty());
+}
+
+TEST(PlotWidgets, PointerMovesLeavingAndTheWheelAreReported) {
+    Panel p;
+    std::vector<QPoint> moves;
+    int left = 0;
+    QPoint wheelAt, delta;
+    Qt::KeyboardModifiers wheelMods;
+    QObject::connect(p.area, &PlotArea::pointerMoved, [&](QPoint pos) { moves.push_back(pos); });
+    QObject::connect(p.area, &PlotArea::pointerLeft, [&] { ++left; });
+    QObject::connect(p.area, &PlotArea::wheelTurned,
+                     [&](QPoint pos, QPoint angle, Qt::KeyboardModifiers m) {
+                         wheelAt = pos;
+                         delta = angle;
+                         wheelMods = m;
+                     });
+    EXPECT_TRUE(p.area->hasMouseTracking()); // moves without a button count
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 40), QPointF(30, 40), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(p.area, &move);
+    EXPECT_EQ(moves, (std::vector<QPoint>{QPoint(30, 40)}));
+    QWheelEvent wheel(QPointF(12, 220), QPointF(12, 220), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(p.area, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(wheelAt, QPoint(12, 220));
+    EXPECT_EQ(delta, QPoint(0, 240));
+    EXPECT_EQ(wheelMods, Qt::ControlModifier);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(p.area, &leave);
+    EXPECT_EQ(left, 1);
 }

@@ -185,3 +185,79 @@ TEST(RasterCanvas, LiveCurveEqualsFullRedraw) {
     });
     EXPECT_EQ(live.image(), full.image());
 }
+
+TEST(RasterCanvas, WidePensSetABlockForEveryPixelOfTheLine) {
+    // The one-pixel line's pixels, each grown to a w x w block whose
+    // top-left corner lies (w - 1) / 2 above and left of it; blocks of
+    // pixels outside the image still reach into it.
+    for (const int w : {2, 3}) {
+        const auto points = noisyPolyline(400, 5);
+        RasterCanvas c;
+        c.resize(50, 40);
+        clearCanvas(c);
+        c.setPen(Qt::black, w, PenStyle::Solid);
+        c.moveTo(points[0].x(), points[0].y());
+        for (size_t i = 1; i < points.size(); ++i)
+            c.lineTo(points[i].x(), points[i].y());
+        // The thin line on a larger image, so that pixels just outside count.
+        QImage thin = blank(60, 50);
+        for (size_t i = 1; i < points.size(); ++i)
+            referenceLine(thin, points[i - 1].x() + 5, points[i - 1].y() + 5, points[i].x() + 5,
+                          points[i].y() + 5, kBlack);
+        QImage reference = blank(50, 40);
+        const int a = (w - 1) / 2;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (thin.pixel(x, y) == kBlack)
+                    for (int by = 0; by < w; ++by)
+                        for (int bx = 0; bx < w; ++bx) {
+                            const int px = x - 5 - a + bx, py = y - 5 - a + by;
+                            if (px >= 0 && py >= 0 && px < 50 && py < 40)
+                                reference.setPixel(px, py, kBlack);
+                        }
+        EXPECT_EQ(c.image(), reference) << "width " << w;
+    }
+
+    // Dots as long as the pen is wide; outlines as wide as the pen, inside.
+    RasterCanvas c;
+    c.resize(12, 8);
+    clearCanvas(c);
+    c.setPen(Qt::black, 2, PenStyle::Dot);
+    c.moveTo(0, 1);
+    c.lineTo(11, 1);
+    QString seen;
+    for (int x = 0; x < 12; ++x)
+        seen += c.image().pixel(x, 2) == kBlack ? '#' : '.';
+    EXPECT_EQ(seen, "##..##..##..");
+    c.setPen(Qt::black, 2, PenStyle::Solid);
+    c.setBrush(Qt::red);
+    c.rectangle(0, 0, 12, 8);
+    EXPECT_EQ(c.image().pixel(1, 1), kBlack);
+    EXPECT_EQ(c.image().pixel(10, 6), kBlack);
+    EXPECT_EQ(c.image().pixel(2, 2), qRgb(255, 0, 0));
+}
+
+TEST(RasterCanvas, CopiesImagesClippedAndMeasuresItsFont) {
+    RasterCanvas c;
+    c.resize(10, 10);
+    clearCanvas(c);
+    QImage red(6, 6, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    c.copyImage(7, -2, red);
+    EXPECT_EQ(c.image().pixel(7, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(c.image().pixel(9, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(c.image().pixel(9, 4), kWhite);
+    EXPECT_EQ(c.image().pixel(6, 0), kWhite);
+
+    QFont font;
+    font.setPixelSize(10);
+    c.setFont(font);
+    const QSize small = c.textSize("123");
+    font.setPixelSize(20);
+    c.setFont(font);
+    const QSize large = c.textSize("123");
+    EXPECT_GT(small.width(), 0);
+    EXPECT_GT(large.width(), small.width());
+    EXPECT_GT(large.height(), small.height());
+    EXPECT_GT(c.textSize("12345").width(), large.width());
+}
