@@ -1,15 +1,18 @@
 #include "widgets/anchors.h"
 
+#include "widgets/design_scale.h"
+
 #include <QEvent>
 #include <QWidget>
 
 Anchors::Anchors(QWidget* parent, QSize designSize)
-    : QObject(parent), parent_(parent), design_(designSize) {
+    : QObject(parent), parent_(parent), design_(scaledDesign(designSize)) {
     parent->installEventFilter(this);
 }
 
 void Anchors::place(QWidget* child, QRect designRect, int edges) {
-    entries_.push_back({child, designRect, edges});
+    child->setProperty(kDesignScaledProperty, true);
+    entries_.push_back({child, scaledDesign(designRect), edges});
     apply(entries_.back());
 }
 

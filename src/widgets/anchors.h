@@ -9,6 +9,8 @@ class QWidget;
 
 // Keeps children at their design places when their parent is resized: an
 // edge that is anchored keeps its distance to the same edge of the parent.
+// Design places and the design size are on the design grid and grow with the
+// desktop's font (design_scale.h).
 class Anchors : public QObject {
     Q_OBJECT
 public:

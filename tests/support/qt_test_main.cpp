@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     // the user's.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    // The windows keep the design grid, whose pixel rules the tests check;
+    // tests of the layout at other fonts lift this for themselves.
+    qputenv("MORVANE_DESIGN_SCALE", "1");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
