@@ -155,6 +155,8 @@ QString clippedText(const QWidget* w) {
 
 QStringList clippedControls(QWidget* window) {
     QStringList faults;
+    // Drawn once first: a status text that does not fit sets its tool tip then.
+    window->grab();
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* w : children) {
         if (!isControl(w) || !w->isVisibleTo(window) || isPartOfAnotherControl(w, window))
