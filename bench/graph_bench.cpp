@@ -1,13 +1,19 @@
-// Full redraws of the main graph into a 502 x 441 plot area, and one live
-// point. "Naive" draws the same graph through a QPainter, one line per point,
-// which is what a straight port of the drawing code does.
+// Full redraws of the main graph into a 502 x 441 plot area, with and
+// without the axis numbers around it, one live point, and the graph written
+// as PNG and SVG pictures. "Naive" draws the same graph through a QPainter,
+// one line per point, which is what a straight port of the drawing code
+// does.
+#include "graph/axis_numbers.h"
 #include "graph/curve_plot.h"
+#include "graph/graph_export.h"
 #include "graph/painter_canvas.h"
 #include "graph/raster_canvas.h"
 #include "measurement/sweep_program.h"
 
 #include "bench_support.h"
+#include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -54,6 +60,64 @@ void fullRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
     state.counters["points"] = static_cast<double>(pointCount(s));
 }
 
+// The redraw as the screen makes it: the plot area, then the frame around it
+// with the axes' numbers and titles placed and drawn in its font.
+void fullRedrawWithAxisNumbers(benchmark::State& state, int cycles, int pointsPerCycle) {
+    Scene s = makeScene(cycles, pointsPerCycle);
+    s.scale.CapUnitFactor = 1e-9;
+    s.scale.CapDecimals = 2;
+    s.scale.PotDecimals = 1;
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    RasterCanvas frame;
+    frame.resize(569, 479);
+    const QRect plot(48, 14, kWidth, kHeight);
+    size_t texts = 0;
+    for (auto _ : state) {
+        drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+        AxisDecoration d = graphAxisDecoration(s.scale, plot, s.scale.PotScale, s.scale.CapScale,
+                                               capacitanceAxisTitle(false, "nF"));
+        d.surface = QSize(569, 479);
+        const auto placed = placeAxisTexts(frame, d);
+        frame.setPen(Qt::black, 1, PenStyle::Solid);
+        frame.setBrush(QColor(239, 239, 239));
+        frame.rectangle(0, 0, 569, 479);
+        drawPlacedTexts(frame, placed, Qt::black);
+        benchmark::DoNotOptimize(frame.image().constBits());
+        texts = placed.size();
+    }
+    state.counters["points"] = static_cast<double>(pointCount(s));
+    state.counters["axis_texts"] = static_cast<double>(texts);
+}
+
+// The graph written as a picture of twice the screen's frame (1138 x 958).
+void exportPicture(benchmark::State& state, bool svg) {
+    Scene s = makeScene(100, 10000);
+    GraphPicture picture;
+    picture.measurement = &s.m;
+    picture.scale = s.scale;
+    picture.scale.CapUnitFactor = 1e-9;
+    picture.scale.CapDecimals = 2;
+    picture.scale.PotDecimals = 1;
+    picture.options = s.options;
+    picture.unitName = "nF";
+    picture.caption = "Gold electrode in 0.1 M KCl";
+    picture.font = QApplication::font();
+    picture.screenSize = QSize(569, 479);
+    const QSize size = defaultPictureSize(picture.screenSize);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(svg ? "graph.svg" : "graph.png");
+    for (auto _ : state) {
+        const ExportResult r =
+            svg ? exportGraphSvg(file, picture, size) : exportGraphPng(file, picture, size);
+        if (!r.ok)
+            state.SkipWithError("export failed");
+    }
+    state.counters["points"] = static_cast<double>(pointCount(s));
+    state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
+}
+
 void naiveRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
     Scene s = makeScene(cycles, pointsPerCycle);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -98,6 +162,15 @@ void BM_DrawGraph_220k(benchmark::State& state) {
 void BM_DrawGraph_1M(benchmark::State& state) {
     fullRedraw(state, 100, 10000);
 }
+void BM_DrawGraphWithAxisNumbers_1M(benchmark::State& state) {
+    fullRedrawWithAxisNumbers(state, 100, 10000);
+}
+void BM_ExportPng_1M(benchmark::State& state) {
+    exportPicture(state, false);
+}
+void BM_ExportSvg_1M(benchmark::State& state) {
+    exportPicture(state, true);
+}
 void BM_NaivePainter_220k(benchmark::State& state) {
     naiveRedraw(state, 100, 2200);
 }
@@ -124,6 +197,9 @@ void BM_DrawPoint_Live(benchmark::State& state) {
 
 BENCHMARK(BM_DrawGraph_220k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGraphWithAxisNumbers_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPng_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSvg_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePainter_220k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePainter_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPoint_Live);

@@ -59,6 +59,7 @@ AxisDecoration graphAxisDecoration(const GraphScale& scale, const QRect& plot, d
 struct PlacedText {
     QRect box; // what the text covers; it is written at the box's top-left
     QString text;
+    bool operator==(const PlacedText&) const = default;
 };
 
 // Where the titles and numbers go, measured by `canvas`. The titles come

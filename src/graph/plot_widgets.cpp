@@ -13,14 +13,19 @@ PlotFrame::PlotFrame(QWidget* parent) : QWidget(parent) {
 void PlotFrame::setAxisDecoration(AxisDecoration decoration) {
     decoration.surface = size();
     canvas_.setFont(font());
-    texts_ = placeAxisTexts(canvas_, decoration);
+    std::vector<PlacedText> texts = placeAxisTexts(canvas_, decoration);
+    // Most redraws leave the axes as they were: nothing to paint then.
+    if (texts == texts_)
+        return;
+    texts_ = std::move(texts);
     stale_ = true;
     update();
 }
 
 void PlotFrame::render() {
     stale_ = false;
-    canvas_.resize(width(), height());
+    if (canvas_.width() != width() || canvas_.height() != height())
+        canvas_.resize(width(), height());
     canvas_.setFont(font());
     canvas_.setPen(Qt::black, 1, PenStyle::Solid);
     canvas_.setBrush(palette().color(QPalette::Button));

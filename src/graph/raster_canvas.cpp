@@ -92,6 +92,8 @@ RasterCanvas::RasterCanvas() {
 }
 
 void RasterCanvas::resize(int width, int height) {
+    endText();
+    metrics_.reset();
     pending_ = false;
     image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     w_ = image_.width();
@@ -145,7 +147,17 @@ void RasterCanvas::lineTo(int x, int y) {
     cy_ = y;
 }
 
+void RasterCanvas::endText() {
+    if (!textPainter_)
+        return;
+    textPainter_->end();
+    textPainter_.reset();
+    bits_ = image_.bits(); // the painter may not move the data, but be sure
+}
+
 void RasterCanvas::flush() {
+    if (textPainter_)
+        endText();
     if (!pending_)
         return;
     pending_ = false;
@@ -275,24 +287,29 @@ void RasterCanvas::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void RasterCanvas::text(int x, int y, const QString& s) {
-    flush();
-    if (image_.isNull())
-        return;
-    QPainter p(&image_);
-    p.setFont(font_);
-    p.setPen(penColor_);
-    p.drawText(QPoint(x, y + p.fontMetrics().ascent()), s);
-    p.end();
-    bits_ = image_.bits(); // the painter may not move the data, but be sure
+    if (!textPainter_) {
+        flush();
+        if (image_.isNull())
+            return;
+        textPainter_ = std::make_unique<QPainter>(&image_);
+        textPainter_->setFont(font_);
+        textPainter_->setPen(penColor_);
+    }
+    textPainter_->drawText(QPoint(x, y + textPainter_->fontMetrics().ascent()), s);
 }
 
 QSize RasterCanvas::textSize(const QString& s) {
-    const QFontMetrics fm = image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_);
-    return QSize(fm.horizontalAdvance(s), fm.height());
+    if (!metrics_)
+        metrics_.emplace(image_.isNull() ? QFontMetrics(font_) : QFontMetrics(font_, &image_));
+    return QSize(metrics_->horizontalAdvance(s), metrics_->height());
 }
 
 void RasterCanvas::setFont(const QFont& font) {
+    if (font == font_)
+        return;
+    endText();
     font_ = font;
+    metrics_.reset();
 }
 
 void RasterCanvas::copyImage(int x, int y, const QImage& source) {

@@ -3,7 +3,11 @@
 #include "graph/canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <memory>
+#include <optional>
 
 // A canvas over an image of its own, drawn without antialiasing by a small
 // rasterizer: a line covers both its end pixels and carries nothing over to
@@ -41,10 +45,11 @@ public:
     // canvas.
     void copyImage(int x, int y, const QImage& image);
 
-    // Draws the collected vertical span, if any.
+    // Draws the collected vertical span, if any, and ends a run of texts.
     void flush();
 
 private:
+    void endText();
     template <class Plot> void walk(int x0, int y0, int x1, int y1, int pad, Plot plot);
     void segment(int x0, int y0, int x1, int y1, bool dotted);
     void fill(int x1, int y1, int x2, int y2, quint32 color);
@@ -66,6 +71,10 @@ private:
     int penWidth_ = 1;
     PenStyle style_ = PenStyle::Solid;
     QFont font_;
+    std::optional<QFontMetrics> metrics_; // of font_ on the image, once asked for
+    // Consecutive texts share one painter: opening one costs more than a
+    // short text.
+    std::unique_ptr<QPainter> textPainter_;
     quint32 brush_ = 0xffffffff;
 
     int cx_ = 0; // current position

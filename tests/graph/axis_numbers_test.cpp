@@ -203,26 +203,35 @@ TEST(AxisNumbers, NoOverlapsAndEvenThinningForATableOfAxes) {
                 EXPECT_FALSE(placed[i].box.intersects(placed[j].box))
                     << placed[i].text.toStdString() << " / " << placed[j].text.toStdString();
         }
-        // The numbers shown lie on every k-th grid line of one k.
+        // Without labels or titles in the way, the numbers shown lie on every
+        // k-th grid line counted from 0, k one of 1, 2, 5, 10..., with none
+        // of those left out between the first and the last.
+        RecordingCanvas canvas;
+        AxisDecoration bare = graphAxisDecoration(s, plot, s.PotScale, s.CapScale, QString());
+        bare.potentialTitle.clear();
+        bare.surface = frame;
+        const auto numbers = placeAxisTexts(canvas, bare);
         for (const bool potential : {true, false}) {
-            const auto ticks = potential ? axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale,
-                                                     c.width, 1e-3, s.PotDecimals)
-                                         : axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale,
-                                                     c.height, s.CapUnitFactor, s.CapDecimals);
+            const auto& ticks = potential ? bare.potentialTicks : bare.capacitanceTicks;
             std::vector<double> shown;
             for (const AxisTick& t : ticks)
-                for (const PlacedText& p : placed)
+                for (const PlacedText& p : numbers)
                     if (p.text == t.text &&
                         (potential ? p.box.y() > plot.bottom() : p.box.right() < plot.left()))
                         shown.push_back(t.index);
-            bool even = false;
-            for (double k : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
-                even = even || std::all_of(shown.begin(), shown.end(),
-                                           [&](double i) { return std::fmod(i, k) == 0; });
-            }
-            EXPECT_TRUE(even);
-            if (c.width >= 200 && c.height >= 100)
+            if (c.width >= 200 && c.height >= 100) {
                 EXPECT_GE(shown.size(), 2u) << (potential ? "potential" : "capacitance");
+            }
+            if (shown.size() < 2)
+                continue;
+            const double k = std::fabs(shown[1] - shown[0]);
+            EXPECT_TRUE((std::set<double>{1, 2, 5, 10, 20, 50, 100}.count(k))) << k;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_EQ(std::fmod(shown[i], k), 0) << shown[i] << " not on every " << k;
+                if (i > 0) {
+                    EXPECT_EQ(std::fabs(shown[i] - shown[i - 1]), k);
+                }
+            }
         }
     }
 }
