@@ -14,12 +14,14 @@
 //   handling, when the run has stopped, the clock is halted and the meter is
 //   off (goal: under 50 ms); with the acquisition on its own thread also the
 //   time stop() takes from the request to the worker's end.
-#include "app/main_window.h"
 #include "app/app_windows.h"
+#include "app/main_window.h"
+#include "app/main_window_actions.h"
 #include "bench_support.h"
 #include "instrument/clock.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
+#include "measurement/acquisition.h"
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
@@ -161,17 +163,17 @@ struct Program {
         windows = std::make_unique<AppWindows>(dir.path(), clock);
         w().setPrompts(std::make_unique<SilentPrompts>());
         InstrumentDriver& driver = windows->deviceDialog->driver();
-        counting = std::make_unique<CountingPort>(*w().PortDriver, driver.DataPort);
+        counting = std::make_unique<CountingPort>(*w().portDriver, driver.DataPort);
         driver.setPortDriver(counting.get());
         qApp->installEventFilter(&filter);
     }
     ~Program() {
         qApp->removeEventFilter(&filter);
-        w().BitBtnStopClick();
-        windows->deviceDialog->driver().setPortDriver(w().PortDriver.get());
+        w().stopRun();
+        windows->deviceDialog->driver().setPortDriver(w().portDriver.get());
     }
     MainWindow& w() { return *windows->mainWindow; }
-    bool running() { return w().BitBtnStop->isEnabled(); }
+    bool running() { return w().windowActions->stopButton->isEnabled(); }
     // Runs the window's event loop for `ms` of real time.
     static void spin(int ms) {
         QEventLoop loop;
@@ -199,7 +201,7 @@ struct Program {
 double theoreticalReadingsPerPoint() {
     VirtualClock clock;
     Program p(clock);
-    p.w().BitBtnRunClick();
+    p.w().startRun();
     // A virtual run of 0.4 s of instrument time, however long it takes.
     for (int i = 0; i < 2000 && p.running() && p.counting->readingsPerPoint().size() < 42; ++i)
         Program::spin(1);
@@ -213,13 +215,13 @@ void BM_ReadingsPerPointUncounted(benchmark::State& state) {
     double readings = 0;
     for (auto _ : state) {
         Program p(steadyInstrumentClock());
-        p.windows->deviceDialog->driver().setPortDriver(p.w().PortDriver.get());
+        p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver.get());
         std::vector<std::int64_t> perPoint;
         QObject::connect(&p.w().acquisition(), &Acquisition::pointFinished,
                          [&](const StoredPoint& point) { perPoint.push_back(point.readings); });
-        p.w().BitBtnRunClick();
+        p.w().startRun();
         Program::spin(static_cast<int>(state.range(0)) * 1000);
-        p.w().BitBtnStopClick();
+        p.w().stopRun();
         if (perPoint.size() > 2)
             readings = static_cast<double>(
                            std::accumulate(perPoint.begin() + 1, perPoint.end(), std::int64_t{0})) /
@@ -239,7 +241,7 @@ void BM_RunInRealTime(benchmark::State& state) {
     for (auto _ : state) {
         Program p(steadyInstrumentClock());
         p.w().show();
-        p.w().BitBtnRunClick();
+        p.w().startRun();
         std::atomic<bool> posting{true};
         std::thread poster([&] {
             std::mt19937 rng(7);
@@ -275,7 +277,7 @@ void BM_StopLatency(benchmark::State& state) {
     Program p(steadyInstrumentClock());
     p.w().show();
     for (auto _ : state) {
-        p.w().BitBtnRunClick();
+        p.w().startRun();
         // The Esc comes while the window goes about its run, as a key press does.
         p.filter.stopDone = {};
         SteadyClock::time_point posted{};
@@ -293,7 +295,7 @@ void BM_StopLatency(benchmark::State& state) {
             stops.push_back(msSince(posted, p.filter.stopDone));
 #ifdef MORVANE_ACQUISITION_THREAD
         // The worker alone: from the request to its end, meter off.
-        p.w().BitBtnRunClick();
+        p.w().startRun();
         Program::spin(wait(rng));
         const auto asked = SteadyClock::now();
         p.w().acquisition().stop();

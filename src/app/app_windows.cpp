@@ -2,10 +2,12 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/parameter_panel.h"
 #include "core/profile_file.h"
 #include "files/data_view_dialog.h"
 #include "graph/graph_colors_dialog.h"
 #include "instrument/device_dialog.h"
+#include "instrument/port_driver.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
 #include "widgets/prompts.h"
@@ -21,10 +23,11 @@ AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
     graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(iniPath()), mainWindow);
     deviceDialog = new DeviceDialog(programDir, ProfileDocument::load(iniPath()), mainWindow);
     MainWindow* main = mainWindow;
+    QComboBox* unitBox = main->parameterPanel->capacitanceUnitBox;
     deviceDialog->setContext(
-        {main->PortDriver.get(), main->Electrodes, &main->Scale, main->CurrUnitBox,
+        {main->portDriver.get(), main->parameterPanel->electrodeSystemEdit, &main->scale, unitBox,
          [main](const QString& text) { main->prompts().showError(main->windowTitle(), text); }});
-    dataViewDialog->setSource(&main->Measurement, &main->Scale, main->CurrUnitBox);
+    dataViewDialog->setSource(&main->measurement, &main->scale, unitBox);
     mainWindow->windows = this;
 }
 

@@ -1,17 +1,18 @@
 #include "app/document_binding.h"
 
+#include "app/graph_panel.h"
 #include "app/main_window.h"
+#include "app/main_window_actions.h"
+#include "app/parameter_panel.h"
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
+#include "widgets/list_selection.h"
 #include "widgets/spin_edit.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -19,57 +20,57 @@ class MainDocumentWindow final : public DocumentWindow {
 public:
     explicit MainDocumentWindow(MainWindow& w) : w_(w) {}
 
-    MeasurementState& measurement() override { return w_.Measurement; }
-    QString documentFileName() const override { return w_.DocumentFileName; }
-    void setDocumentFileName(const QString& path) override { w_.DocumentFileName = path; }
+    MeasurementState& measurement() override { return w_.measurement; }
+    QString documentFileName() const override { return w_.documentFileName; }
+    void setDocumentFileName(const QString& path) override { w_.documentFileName = path; }
     void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
-    QString statusText() const override { return w_.Panel5->text(); }
-    void setStatusText(const QString& text) override { w_.Panel5->setText(text); }
-    QString initialDirectory() const override { return w_.InitialDirectory; }
+    QString statusText() const override { return w_.graphPanel->statusPanel->text(); }
+    void setStatusText(const QString& text) override { w_.graphPanel->statusPanel->setText(text); }
+    QString initialDirectory() const override { return w_.initialDirectory; }
     void setInitialDirectory(const QString& folder) override {
-        w_.InitialDirectory = folder;
-        w_.LastFileFolder = folder;
+        w_.initialDirectory = folder;
+        w_.lastFileFolder = folder;
     }
 
     bool runInProgress() const override { return w_.runInProgress(); }
-    void stopRun() override { w_.BitBtnStopClick(); }
+    void stopRun() override { w_.stopRun(); }
 
     QByteArray measurementFileBytes() const override {
-        return ::measurementFileBytes(setupTexts(), description(), w_.Measurement, unitFactor(),
-                                      w_.Scale.CapDecimals);
+        return ::measurementFileBytes(setupTexts(), description(), w_.measurement, unitFactor(),
+                                      w_.scale.CapDecimals);
     }
     QByteArray textExportBytes() const override {
-        return ::textExportBytes(setupTexts(), description(), w_.Measurement, unitFactor(),
-                                 w_.Scale.CapDecimals);
+        return ::textExportBytes(setupTexts(), description(), w_.measurement, unitFactor(),
+                                 w_.scale.CapDecimals);
     }
     // The controls are read here, on the window's thread; the measurement
     // when the work runs.
     std::function<QByteArray()> measurementFileWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.Measurement,
-                factor = unitFactor(), decimals = int(w_.Scale.CapDecimals)] {
+        return [setup = setupTexts(), description = description(), &m = w_.measurement,
+                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> textExportWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.Measurement,
-                factor = unitFactor(), decimals = int(w_.Scale.CapDecimals)] {
+        return [setup = setupTexts(), description = description(), &m = w_.measurement,
+                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
     }
 
     LoadBase loadBase() const override {
         LoadBase b;
-        b.sweepText = w_.SweepEdit->text();
-        b.stepText = w_.PotStepEdit->text();
-        b.cyclesText = w_.CyclesEdit->text();
-        b.potMinText = w_.PotMinEdit->text();
-        b.potMaxText = w_.PotMaxEdit->text();
-        b.unitIndex = w_.CurrUnitBox->currentIndex();
-        b.scaleUnitFactor = w_.Scale.CapUnitFactor;
-        b.SweepSpeed = w_.Measurement.SweepSpeed;
-        b.PotentialStep = w_.Measurement.PotentialStep;
-        b.PointPeriod = w_.Measurement.PointPeriod;
-        b.CycleCount = w_.Measurement.CycleCount;
+        b.sweepText = panel().sweepSpeedEdit->text();
+        b.stepText = panel().potentialStepEdit->text();
+        b.cyclesText = panel().cyclesEdit->text();
+        b.potMinText = panel().potMinEdit->text();
+        b.potMaxText = panel().potMaxEdit->text();
+        b.unitIndex = panel().capacitanceUnitBox->currentIndex();
+        b.scaleUnitFactor = w_.scale.CapUnitFactor;
+        b.SweepSpeed = w_.measurement.SweepSpeed;
+        b.PotentialStep = w_.measurement.PotentialStep;
+        b.PointPeriod = w_.measurement.PointPeriod;
+        b.CycleCount = w_.measurement.CycleCount;
         return b;
     }
 
@@ -81,14 +82,14 @@ public:
             if (QLineEdit* edit = editFor(key))
                 edit->setText(value);
             else if (key == SetupKey::CUnits)
-                selectText(w_.CurrUnitBox, value);
+                selectItemWithText(panel().capacitanceUnitBox, value);
             else if (key == SetupKey::DampingUnits)
-                selectText(w_.DampingBox, value);
+                selectItemWithText(panel().dampingUnitBox, value);
         }
-        w_.XYFactors();
-        w_.Memo1->setPlainText(contents.description.join(u'\n'));
+        w_.scaleAxes();
+        w_.graphPanel->showDescription(contents.description);
 
-        MeasurementState& m = w_.Measurement;
+        MeasurementState& m = w_.measurement;
         MeasurementState& l = loaded.state;
         m.SweepSpeed = l.SweepSpeed;
         m.PotentialStep = l.PotentialStep;
@@ -102,26 +103,26 @@ public:
         if (loaded.startTime)
             m.StartTimeText = *loaded.startTime;
 
-        w_.SelectedCycle->setMaximum(m.CycleIndex);
-        w_.SelectedCycle->setValue(m.CycleIndex);
-        w_.ReferenceCycle->setMaximum(m.CycleIndex);
+        panel().selectedCycle->setMaximum(m.CycleIndex);
+        panel().selectedCycle->setValue(m.CycleIndex);
+        panel().referenceCycle->setMaximum(m.CycleIndex);
         // The fields now hold the texts the data were laid out with.
-        w_.MeasuredWith = w_.sweepFieldTexts();
+        w_.measuredWith = w_.sweepFieldTexts();
         w_.refreshFieldMarks();
     }
 
     void measurementCleared() override {
-        w_.MeasuredWith.reset();
-        w_.Label10->setText(QStringLiteral("Run time:"));
-        w_.DrawGraph();
+        w_.measuredWith.reset();
+        panel().runTimeLabel->setText(QStringLiteral("Run time:"));
+        w_.drawGraph();
         setRunHint(QStringLiteral("Start of measurement"));
     }
 
     void measurementLoaded() override {
-        const QString& start = w_.Measurement.StartTimeText;
+        const QString& start = w_.measurement.StartTimeText;
         setRunHint(QStringLiteral("Start of measurement: ") + start);
-        w_.Label10->setText(QStringLiteral("Run time: ") + start);
-        w_.Redraw();
+        panel().runTimeLabel->setText(QStringLiteral("Run time: ") + start);
+        w_.redrawGraph();
     }
 
     void closeWindow() override { w_.close(); }
@@ -129,9 +130,9 @@ public:
 private:
     SetupTexts setupTexts() const {
         SetupTexts t;
-        t[SetupKey::DateTime] = w_.Measurement.StartTimeText;
-        t[SetupKey::CUnits] = w_.CurrUnitBox->currentText();
-        t[SetupKey::DampingUnits] = w_.DampingBox->currentText();
+        t[SetupKey::DateTime] = w_.measurement.StartTimeText;
+        t[SetupKey::CUnits] = panel().capacitanceUnitBox->currentText();
+        t[SetupKey::DampingUnits] = panel().dampingUnitBox->currentText();
         for (int k = 0; k < kSetupKeyCount; ++k)
             if (QLineEdit* edit = editFor(static_cast<SetupKey>(k)))
                 t.values[static_cast<size_t>(k)] = edit->text();
@@ -149,47 +150,33 @@ private:
     QLineEdit* editFor(SetupKey key) const {
         switch (key) {
         case SetupKey::CMin:
-            return w_.CurrMinEdit;
+            return panel().capMinEdit;
         case SetupKey::CMax:
-            return w_.CurrMaxEdit;
+            return panel().capMaxEdit;
         case SetupKey::Damping:
-            return w_.DampingEdit;
+            return panel().dampingEdit;
         case SetupKey::PMin:
-            return w_.PotMinEdit;
+            return panel().potMinEdit;
         case SetupKey::PMax:
-            return w_.PotMaxEdit;
+            return panel().potMaxEdit;
         case SetupKey::SweepSpeed:
-            return w_.SweepEdit;
+            return panel().sweepSpeedEdit;
         case SetupKey::PotentialStep:
-            return w_.PotStepEdit;
+            return panel().potentialStepEdit;
         case SetupKey::Cycles:
-            return w_.CyclesEdit;
+            return panel().cyclesEdit;
         default:
             return nullptr;
         }
     }
 
-    QStringList description() const {
-        const QString text = w_.Memo1->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
+    QStringList description() const { return w_.graphPanel->description(); }
 
-    double unitFactor() const {
-        return displayUnitFactor(w_.CurrUnitBox->currentIndex(), w_.Scale.CapUnitFactor);
-    }
+    double unitFactor() const { return w_.shownUnitFactor(); }
 
-    // A drop-down list takes the item whose text equals the value exactly;
-    // with none, the selection stays.
-    static void selectText(QComboBox* box, const QString& value) {
-        const int i = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i >= 0)
-            box->setCurrentIndex(i);
-    }
+    void setRunHint(const QString& hint) { w_.windowActions->setRunButtonHint(hint); }
 
-    void setRunHint(const QString& hint) {
-        w_.BitBtnRun->setToolTip(hint);
-        w_.BitBtnRun->setStatusTip(hint);
-    }
+    ParameterPanel& panel() const { return *w_.parameterPanel; }
 
     MainWindow& w_;
 };

@@ -4,7 +4,6 @@
 #include "files/document_commands.h"
 #include "widgets/prompts.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
@@ -46,19 +45,18 @@ void WindowCrashProtection::runStarted() {
     const MainWindow& w = window_;
     // The data lines are written as Save writes them: in the unit of the
     // capacitance list, with the decimals of the display scale.
-    protection_.runStarted(w.documents().measurementFileBytes(), w.Measurement,
-                           displayUnitFactor(w.CurrUnitBox->currentIndex(), w.Scale.CapUnitFactor),
-                           w.Scale.CapDecimals);
+    protection_.runStarted(w.documents().measurementFileBytes(), w.measurement, w.shownUnitFactor(),
+                           w.scale.CapDecimals);
     showStatus();
 }
 
 void WindowCrashProtection::pointsStored() {
-    protection_.pointsStored(window_.Measurement);
+    protection_.pointsStored(window_.measurement);
     showStatus();
 }
 
 void WindowCrashProtection::runStopped() {
-    protection_.runStopped(window_.Measurement.DataSaved);
+    protection_.runStopped(window_.measurement.DataSaved);
     showStatus();
 }
 

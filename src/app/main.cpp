@@ -1,6 +1,6 @@
-#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "app/journal_recovery.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QFont>

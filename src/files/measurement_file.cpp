@@ -140,6 +140,10 @@ double displayUnitFactor(int unitIndex, double scaleUnitFactor) {
     return scaleUnitFactor > 0 ? scaleUnitFactor : CapUnitFactors[0];
 }
 
+QString displayUnitName(int unitIndex, double scaleUnitFactor) {
+    return capUnitName(displayUnitFactor(unitIndex, scaleUnitFactor));
+}
+
 int fileDataDecimals(double unitFactor, int capDecimals) {
     return fileCapacitanceDecimals(unitFactor, capDecimals + 2);
 }

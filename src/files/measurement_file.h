@@ -44,6 +44,8 @@ struct SetupTexts {
 // always agree; with no item selected, the display scale's factor (pF
 // before the scale was ever set).
 double displayUnitFactor(int unitIndex, double scaleUnitFactor);
+// The name of that unit ("nF"), by the same rule.
+QString displayUnitName(int unitIndex, double scaleUnitFactor);
 
 // How many decimals a file gives a capacitance written in the unit of
 // `unitFactor` (farads per unit): `shownDecimals`, the number the display

@@ -2,8 +2,8 @@
 // bench with a virtual clock, started from the program folder given as its
 // argument, starts a run at once and measures until it is killed. Its
 // journal goes to the state folder of its environment (XDG_STATE_HOME).
-#include "app/main_window.h"
 #include "app/app_windows.h"
+#include "app/main_window.h"
 #include "instrument/clock.h"
 #include "support/recording_prompts.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     AppWindows windows(QString::fromLocal8Bit(argv[1]), clock);
     MainWindow& w = *windows.mainWindow;
     w.setPrompts(std::make_unique<RecordingPrompts>());
-    w.BitBtnRunClick();
+    w.startRun();
     if (!w.runInProgress()) {
         std::fprintf(stderr, "the run did not start\n");
         return 1;

@@ -1,6 +1,7 @@
-#include "app/main_window.h"
 #include "app/app_windows.h"
 #include "app/journal_recovery.h"
+#include "app/main_window.h"
+#include "app/parameter_panel.h"
 #include "files/document_commands.h"
 #include "files/file_test_support.h"
 #include "files/run_journal.h"
@@ -144,10 +145,10 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     {
         StateFolder elsewhere;
         Program reference(benchIni(kLongRun));
-        reference.w().BitBtnRunClick();
+        reference.w().startRun();
         ASSERT_TRUE(
-            processEventsUntil([&] { return recorded(reference.w().Measurement) >= n; }, 120000));
-        reference.w().BitBtnStopClick();
+            processEventsUntil([&] { return recorded(reference.w().measurement) >= n; }, 120000));
+        reference.w().stopRun();
         EXPECT_EQ(lines, dataLines(reference.w().documents().measurementFileBytes()).mid(0, n));
     }
 
@@ -158,14 +159,14 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     const QString start = startTimeIn(left);
     EXPECT_EQ(again.prompts->asked, QStringList{recoveryQuestion(start)});
     MainWindow& w = again.w();
-    EXPECT_EQ(recorded(w.Measurement), n);
+    EXPECT_EQ(recorded(w.measurement), n);
     EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
-    EXPECT_EQ(w.PotMaxEdit->text(), "1000");
-    EXPECT_FALSE(w.Measurement.DataSaved);
-    EXPECT_TRUE(w.Measurement.NewData);
-    EXPECT_TRUE(w.DocumentFileName.isEmpty());
+    EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "1000");
+    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_TRUE(w.measurement.NewData);
+    EXPECT_TRUE(w.documentFileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), "Morvane");
-    EXPECT_EQ(w.Label10->text(), "Run time: " + start);
+    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + start);
 
     // The recovered measurement keeps its journal, held, until it is saved.
     EXPECT_TRUE(QFile::exists(journal));
@@ -210,7 +211,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
         EXPECT_FALSE(QFile::exists(third));
         EXPECT_TRUE(QFile::exists(second));
         EXPECT_TRUE(QFile::exists(first));
-        EXPECT_TRUE(start.w().Measurement.DataSaved); // nothing was opened
+        EXPECT_TRUE(start.w().measurement.DataSaved); // nothing was opened
     }
 
     Program next(benchIni(kShortRun));
@@ -220,7 +221,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
               (QStringList{recoveryQuestion("02.01.2024 10:00:00"),
                            recoveryQuestion("01.01.2024 10:00:00"), "Data not saved. Save?"}));
     EXPECT_FALSE(QFile::exists(second)); // dropped by No
-    const MeasurementState& m = next.w().Measurement;
+    const MeasurementState& m = next.w().measurement;
     EXPECT_EQ(recorded(m), 1);
     EXPECT_EQ(m.StartTimeText, "01.01.2024 10:00:00");
     EXPECT_FALSE(m.DataSaved);
@@ -235,11 +236,11 @@ TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     StateFolder state;
     Program program(benchIni(kShortRun));
     MainWindow& w = program.w();
-    w.BitBtnRunClick();
+    w.startRun();
     const QString journal = w.crashProtection().protection().journalPath();
     ASSERT_TRUE(QFile::exists(journal));
     program.runToEnd();
-    EXPECT_EQ(recorded(w.Measurement), 81);
+    EXPECT_EQ(recorded(w.measurement), 81);
     EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
     EXPECT_TRUE(w.crashProtection().statusLabel()->isHidden());
 
@@ -247,12 +248,12 @@ TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     EXPECT_TRUE(w.documents().save());
     EXPECT_FALSE(QFile::exists(journal));
 
-    w.BitBtnRunClick(); // saved data: no question
+    w.startRun(); // saved data: no question
     const QString second = w.crashProtection().protection().journalPath();
     ASSERT_TRUE(QFile::exists(second));
     program.runToEnd();
     program.prompts->answers = {QMessageBox::No};
-    w.FileNew1Execute();
+    w.newFile();
     EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_TRUE(QDir(state.journals()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -269,7 +270,7 @@ TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
     MainWindow& w = program.w();
     {
         FolderWithoutWriteRight readOnly(folder);
-        w.BitBtnRunClick();
+        w.startRun();
     }
     ASSERT_TRUE(w.runInProgress());
     const QLabel* label = w.crashProtection().statusLabel();
@@ -277,7 +278,7 @@ TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
     EXPECT_EQ(label->text(), "No crash protection: cannot create the folder " + folder +
                                  "/morvane (Permission denied)");
     program.runToEnd();
-    EXPECT_EQ(recorded(w.Measurement), 81);
+    EXPECT_EQ(recorded(w.measurement), 81);
     EXPECT_FALSE(label->isHidden());
     EXPECT_FALSE(QFile::exists(folder + "/morvane"));
 }

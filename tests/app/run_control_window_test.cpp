@@ -1,8 +1,12 @@
-#include "app/main_window.h"
 #include "app/app_windows.h"
+#include "app/graph_panel.h"
+#include "app/main_window.h"
+#include "app/main_window_actions.h"
+#include "app/parameter_panel.h"
 #include "instrument/clock.h"
 #include "instrument/simulated_bench.h"
 #include "instrument/simulated_cell.h"
+#include "measurement/acquisition.h"
 #include "run_tables_before.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
@@ -52,7 +56,7 @@ struct Bench {
     // Until at least `points` points are recorded, the run going on.
     void runUntilRecorded(int points) {
         ASSERT_TRUE(processEventsUntil(
-            [&] { return !w().runInProgress() || recorded(w().Measurement) >= points; }));
+            [&] { return !w().runInProgress() || recorded(w().measurement) >= points; }));
         ASSERT_TRUE(w().runInProgress());
     }
     static int recorded(const MeasurementState& m) {
@@ -60,7 +64,7 @@ struct Bench {
         forEachRecordedPoint(m, [&](int, int, double) { ++n; });
         return n;
     }
-    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().PortDriver); }
+    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver); }
 
     TempProgramDir dir;
     VirtualClock clock;
@@ -81,15 +85,16 @@ rlim_t addressSpaceBytes() {
 }
 
 bool idle(MainWindow& w) {
-    return !w.runInProgress() && w.BitBtnRun->isEnabled() && w.Run1->isEnabled() &&
-           !w.BitBtnStop->isEnabled() && !w.Stop1->isEnabled() && w.Measurement.Measuring == 0;
+    return !w.runInProgress() && w.windowActions->runButton->isEnabled() &&
+           w.windowActions->runAction->isEnabled() && !w.windowActions->stopButton->isEnabled() &&
+           !w.windowActions->stopAction->isEnabled() && w.measurement.Measuring == 0;
 }
 
 // What a stopped run leaves, however it ended: indices within the table,
 // every later cycle starting with the point the one before ended on, and no
 // point stored after the end.
 void expectRunInvariants(Bench& b) {
-    const MeasurementState& m = b.w().Measurement;
+    const MeasurementState& m = b.w().measurement;
     ASSERT_GE(m.CycleIndex, 1);
     ASSERT_LE(m.CycleIndex, m.CycleCount);
     EXPECT_GE(m.PointIndex, 0);
@@ -114,24 +119,26 @@ void expectRunInvariants(Bench& b) {
 TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     Bench b;
     MainWindow& w = b.w();
-    w.BitBtnRunClick();
+    w.startRun();
     EXPECT_TRUE(w.runInProgress());
-    EXPECT_FALSE(w.BitBtnRun->isEnabled());
-    EXPECT_FALSE(w.Devicesetup1->isEnabled());
-    EXPECT_TRUE(w.Label10->text().startsWith("Run time: "));
+    EXPECT_FALSE(w.windowActions->runButton->isEnabled());
+    EXPECT_FALSE(w.windowActions->deviceSetupAction->isEnabled());
+    EXPECT_TRUE(w.parameterPanel->runTimeLabel->text().startsWith("Run time: "));
     b.runToEnd();
 
-    const MeasurementState& m = w.Measurement;
+    const MeasurementState& m = w.measurement;
     ASSERT_TRUE(idle(w));
     EXPECT_EQ(m.PointsPerCycle, 40);
     EXPECT_EQ(m.CycleIndex, 2);
     EXPECT_EQ(m.PointIndex, 40);
     EXPECT_EQ(m.CapacitanceTable[2][0], m.CapacitanceTable[1][40]);
     EXPECT_FALSE(m.DataSaved);
-    for (QLabel* panel : {w.Panel3, w.Panel4, w.Panel5, w.Panel6, w.Panel7, w.Panel8})
+    for (QLabel* panel :
+         {w.graphPanel->pointNumberPanel, w.graphPanel->analysisPanel, w.graphPanel->statusPanel,
+          w.graphPanel->cyclePanel, w.graphPanel->potentialPanel, w.graphPanel->capacitancePanel})
         EXPECT_TRUE(panel->text().isEmpty()) << panel->objectName().toStdString();
     EXPECT_TRUE(b.prompts->informations.isEmpty()); // no "Sweep speed too fast"
-    EXPECT_TRUE(w.Devicesetup1->isEnabled());
+    EXPECT_TRUE(w.windowActions->deviceSetupAction->isEnabled());
 
     // The same potentials through a noiseless cell give the curve the run must follow.
     SimulatedCell cell;
@@ -155,20 +162,20 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         SCOPED_TRACE(way);
         Bench b(benchIni({}, "Cycles=100\r\n"));
         MainWindow& w = b.w();
-        w.BitBtnRunClick();
+        w.startRun();
         b.runUntilRecorded(60); // into cycle 2
-        const MeasurementState& m = w.Measurement;
+        const MeasurementState& m = w.measurement;
         const std::vector<double> row1 = m.CapacitanceTable[1];
         ASSERT_TRUE(b.simulated().meterSwitchedOn());
         const std::string command = way;
         b.prompts->answers = {QMessageBox::No};
         if (command == "stop") {
-            w.BitBtnStopClick();
+            w.stopRun();
         } else if (command == "esc") {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            w.FormKeyDown(&esc);
+            w.stopOnEscape(&esc);
         } else if (command == "new") {
-            w.FileNew1->trigger();
+            w.windowActions->newFileAction->trigger();
         } else {
             EXPECT_TRUE(w.close());
         }
@@ -177,7 +184,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         }
         EXPECT_TRUE(idle(w));
         if (command == "close") {
-            EXPECT_EQ(w.PortDriver, nullptr);
+            EXPECT_EQ(w.portDriver, nullptr);
             continue;
         }
         EXPECT_FALSE(b.simulated().meterSwitchedOn());
@@ -200,11 +207,11 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     // What the panel shows each time the window has taken over points.
     QStringList readings;
     QObject::connect(&w.acquisition(), &Acquisition::readingCount,
-                     [&] { readings << w.Panel4->text(); });
-    w.BitBtnRunClick();
+                     [&] { readings << w.graphPanel->analysisPanel->text(); });
+    w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(w.Measurement.PointIndex, 10);
+    EXPECT_EQ(w.measurement.PointIndex, 10);
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
@@ -215,7 +222,7 @@ TEST(RunWindow, EscDoesNothingWhenIdle) {
     Bench b;
     MainWindow& w = b.w();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    w.FormKeyDown(&esc);
+    w.stopOnEscape(&esc);
     EXPECT_FALSE(esc.isAccepted());
     EXPECT_TRUE(idle(w));
     EXPECT_TRUE(b.prompts->informations.isEmpty());
@@ -224,30 +231,30 @@ TEST(RunWindow, EscDoesNothingWhenIdle) {
 TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     Bench b;
     MainWindow& w = b.w();
-    w.BitBtnRunClick();
+    w.startRun();
     b.runToEnd();
-    ASSERT_FALSE(w.Measurement.DataSaved);
-    const MeasurementState before = w.Measurement;
+    ASSERT_FALSE(w.measurement.DataSaved);
+    const MeasurementState before = w.measurement;
     w.setWindowTitle("Morvane - old.cyc");
     b.prompts->answers = {QMessageBox::Cancel};
-    w.BitBtnRunClick();
+    w.startRun();
     EXPECT_EQ(b.prompts->asked, QStringList({"Data not saved. Save?"}));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.windowTitle(), "Morvane - old.cyc");
-    EXPECT_EQ(w.Measurement.CapacitanceTable, before.CapacitanceTable);
-    EXPECT_EQ(w.Measurement.PointIndex, before.PointIndex);
-    EXPECT_EQ(w.Measurement.StartTimeText, before.StartTimeText);
+    EXPECT_EQ(w.measurement.CapacitanceTable, before.CapacitanceTable);
+    EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);
+    EXPECT_EQ(w.measurement.StartTimeText, before.StartTimeText);
 }
 
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     Bench b;
     MainWindow& w = b.w();
-    w.PotMaxEdit->setText("-50");
-    w.BitBtnRunClick();
+    w.parameterPanel->potMaxEdit->setText("-50");
+    w.startRun();
     EXPECT_TRUE(idle(w));
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors.front().contains("P max is below P min"));
-    EXPECT_EQ(w.Measurement.CycleIndex, 0);
+    EXPECT_EQ(w.measurement.CycleIndex, 0);
 }
 
 // Runs that end by themselves on schedule, a one-point run among them, end
@@ -262,16 +269,16 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         SCOPED_TRACE(std::string(c.potMin) + ".." + c.potMax);
         Bench b;
         MainWindow& w = b.w();
-        w.PotMinEdit->setText(c.potMin);
-        w.PotMaxEdit->setText(c.potMax);
-        w.CyclesEdit->setText(c.cycles);
-        w.BitBtnRunClick();
+        w.parameterPanel->potMinEdit->setText(c.potMin);
+        w.parameterPanel->potMaxEdit->setText(c.potMax);
+        w.parameterPanel->cyclesEdit->setText(c.cycles);
+        w.startRun();
         b.runToEnd();
         ASSERT_TRUE(idle(w));
         EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-        EXPECT_EQ(w.Measurement.PointsPerCycle, c.pointsPerCycle);
-        EXPECT_EQ(w.Measurement.CycleIndex, w.Measurement.CycleCount);
-        EXPECT_EQ(w.Measurement.PointIndex, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement.PointsPerCycle, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement.CycleIndex, w.measurement.CycleCount);
+        EXPECT_EQ(w.measurement.PointIndex, c.pointsPerCycle);
         EXPECT_TRUE(b.prompts->informations.isEmpty())
             << b.prompts->informations.join(' ').toStdString();
     }
@@ -284,25 +291,27 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
     Bench b;
     MainWindow& w = b.w();
     struct Case {
-        QLineEdit* MainWindow::*edit;
+        QLineEdit* ParameterPanel::*edit;
         const char* text;
         const char* hint;    // empty: in force
         const char* refusal; // empty: Run is not refused for it
     };
     const Case cases[] = {
-        {&MainWindow::SweepEdit, "0,5", "The program uses 100 mV/s.", "Sweep speed: \"0,5\""},
-        {&MainWindow::SweepEdit, "0", "\"0\" is not greater than 0", "Sweep speed"},
-        {&MainWindow::SweepEdit, "200", "", ""},
-        {&MainWindow::PotStepEdit, "-1", "The program uses 1 mV.", "Potential step: \"-1\""},
-        {&MainWindow::CyclesEdit, "3.7", "The program uses 3.", "Number of cycles: \"3.7\""},
-        {&MainWindow::CyclesEdit, "", "holds no number", "Number of cycles"},
-        {&MainWindow::PotMinEdit, "0,5", "The program uses 0 mV.", "Potential min: \"0,5\""},
-        {&MainWindow::PotMaxEdit, "1e", "The program uses 1 mV.", "Potential max: \"1e\""},
-        {&MainWindow::CurrMaxEdit, "5,5", "The program uses 5 nF.", ""},
-        {&MainWindow::DampingEdit, "150", "more than 100 %", ""},
+        {&ParameterPanel::sweepSpeedEdit, "0,5", "The program uses 100 mV/s.",
+         "Sweep speed: \"0,5\""},
+        {&ParameterPanel::sweepSpeedEdit, "0", "\"0\" is not greater than 0", "Sweep speed"},
+        {&ParameterPanel::sweepSpeedEdit, "200", "", ""},
+        {&ParameterPanel::potentialStepEdit, "-1", "The program uses 1 mV.",
+         "Potential step: \"-1\""},
+        {&ParameterPanel::cyclesEdit, "3.7", "The program uses 3.", "Number of cycles: \"3.7\""},
+        {&ParameterPanel::cyclesEdit, "", "holds no number", "Number of cycles"},
+        {&ParameterPanel::potMinEdit, "0,5", "The program uses 0 mV.", "Potential min: \"0,5\""},
+        {&ParameterPanel::potMaxEdit, "1e", "The program uses 1 mV.", "Potential max: \"1e\""},
+        {&ParameterPanel::capMaxEdit, "5,5", "The program uses 5 nF.", ""},
+        {&ParameterPanel::dampingEdit, "150", "more than 100 %", ""},
     };
     for (const Case& c : cases) {
-        QLineEdit* edit = w.*c.edit;
+        QLineEdit* edit = w.parameterPanel->*c.edit;
         SCOPED_TRACE(edit->objectName().toStdString() + " " + c.text);
         const QString kept = edit->text();
         b.prompts->errors.clear();
@@ -315,7 +324,7 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
                 << edit->toolTip().toStdString();
             EXPECT_EQ(edit->accessibleDescription(), edit->toolTip());
         }
-        w.BitBtnRunClick();
+        w.startRun();
         if (*c.refusal) {
             EXPECT_TRUE(idle(w));
             ASSERT_EQ(b.prompts->errors.size(), 1);
@@ -323,30 +332,32 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
                 << b.prompts->errors[0].toStdString();
         } else {
             EXPECT_TRUE(w.runInProgress());
-            w.BitBtnStopClick();
+            w.stopRun();
         }
         edit->setText(kept);
         EXPECT_FALSE(edit->property("notInForce").toBool());
     }
-    EXPECT_EQ(w.SweepEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_EQ(w.parameterPanel->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
 }
 
 TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
     Bench b;
     MainWindow& w = b.w();
-    const QList<QLineEdit*> fields = {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit,
-                                      w.CyclesEdit};
-    w.BitBtnRunClick();
+    const QList<QLineEdit*> fields = {w.parameterPanel->potMinEdit, w.parameterPanel->potMaxEdit,
+                                      w.parameterPanel->sweepSpeedEdit,
+                                      w.parameterPanel->potentialStepEdit,
+                                      w.parameterPanel->cyclesEdit};
+    w.startRun();
     for (QLineEdit* e : fields) {
         EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_TRUE(e->toolTip().startsWith("Fixed while a run is in progress"));
     }
-    EXPECT_FALSE(w.CurrMaxEdit->isReadOnly()); // the display follows the operator
-    w.BitBtnStopClick();
+    EXPECT_FALSE(w.parameterPanel->capMaxEdit->isReadOnly()); // the display follows the operator
+    w.stopRun();
     for (QLineEdit* e : fields)
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
-    EXPECT_EQ(w.PotStepEdit->toolTip(), "Measurement period: 10.0 ms");
-    EXPECT_TRUE(w.CyclesEdit->toolTip().isEmpty());
+    EXPECT_EQ(w.parameterPanel->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_TRUE(w.parameterPanel->cyclesEdit->toolTip().isEmpty());
 }
 
 // A run refused for want of memory changes nothing: caption, texts,
@@ -354,35 +365,35 @@ TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
 TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     Bench b;
     MainWindow& w = b.w();
-    w.BitBtnRunClick();
+    w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
     w.setWindowTitle("Morvane [kept.cyc]");
-    const MeasurementState before = w.Measurement;
-    const QString label = w.Label10->text();
-    const QString hint = w.BitBtnRun->toolTip();
+    const MeasurementState before = w.measurement;
+    const QString label = w.parameterPanel->runTimeLabel->text();
+    const QString hint = w.windowActions->runButton->toolTip();
 
     // 41 rows of 2,000,001 cells (656 MB) against an address space held to
     // about 100 MB more than the program uses now.
-    w.PotMaxEdit->setText("1000");
-    w.PotStepEdit->setText("0.001");
-    w.CyclesEdit->setText("40");
+    w.parameterPanel->potMaxEdit->setText("1000");
+    w.parameterPanel->potentialStepEdit->setText("0.001");
+    w.parameterPanel->cyclesEdit->setText("40");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
     tight.rlim_cur = addressSpaceBytes() + (100u << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     b.prompts->answers = {QMessageBox::No};
-    w.BitBtnRunClick();
+    w.startRun();
     setrlimit(RLIMIT_AS, &old);
 
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors[0].contains("not enough memory"));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.windowTitle(), "Morvane [kept.cyc]");
-    EXPECT_EQ(w.Label10->text(), label);
-    EXPECT_EQ(w.BitBtnRun->toolTip(), hint);
-    const MeasurementState& m = w.Measurement;
+    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
+    EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
+    const MeasurementState& m = w.measurement;
     EXPECT_EQ(m.StartTimeText, before.StartTimeText);
     EXPECT_EQ(m.CycleIndex, before.CycleIndex);
     EXPECT_EQ(m.PointIndex, before.PointIndex);
@@ -452,9 +463,9 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
         const RecordedRun& before = runs.at(c.name);
         Bench b(benchIni(c.instruments, c.setup));
         MainWindow& w = b.w();
-        w.BitBtnRunClick();
+        w.startRun();
         b.runToEnd();
-        const MeasurementState& m = w.Measurement;
+        const MeasurementState& m = w.measurement;
         EXPECT_EQ(m.CycleIndex, before.cycleIndex);
         EXPECT_EQ(m.PointIndex, before.pointIndex);
         EXPECT_EQ(b.prompts->informations.size(), before.messages);
@@ -494,7 +505,7 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
         SCOPED_TRACE(c.fault);
         Bench b(benchIni(c.instruments, "Cycles=100\r\n"));
         MainWindow& w = b.w();
-        w.BitBtnRunClick();
+        w.startRun();
         ASSERT_TRUE(w.runInProgress());
         b.runToEnd();
         EXPECT_TRUE(idle(w));
@@ -506,7 +517,7 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
         EXPECT_TRUE(b.prompts->informations.isEmpty());
 
         // The points before the fault, on the curve of the cell.
-        const MeasurementState& m = w.Measurement;
+        const MeasurementState& m = w.measurement;
         EXPECT_FALSE(m.DataSaved);
         EXPECT_EQ(m.CycleIndex, 1);
         EXPECT_NEAR(m.PointIndex, c.points, 1);

@@ -1,5 +1,7 @@
-#include "app/main_window.h"
 #include "app/app_windows.h"
+#include "app/graph_panel.h"
+#include "app/main_window.h"
+#include "app/parameter_panel.h"
 #include "files/file_test_support.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -48,11 +50,11 @@ void runProgram(const TempProgramDir& dir, const std::function<void(MainWindow&)
 TEST(Settings, FirstStartWritesEveryDefault) {
     TempProgramDir dir;
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.PotMinEdit->text(), "-100");
-        EXPECT_EQ(w.CurrUnitBox->currentText(), "nF");
-        EXPECT_EQ(w.DampingBox->currentText(), "%");
-        EXPECT_EQ(w.RangeBox->currentText(), "I = 1 uA");
-        EXPECT_TRUE(w.Measurement.DataSaved);
+        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-100");
+        EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "nF");
+        EXPECT_EQ(w.parameterPanel->dampingUnitBox->currentText(), "%");
+        EXPECT_EQ(w.parameterPanel->chargingCurrentBox->currentText(), "I = 1 uA");
+        EXPECT_TRUE(w.measurement.DataSaved);
         EXPECT_FALSE(w.startMaximized());
     });
     EXPECT_EQ(sectionText(dir.readIni(), "Setup"),
@@ -73,15 +75,16 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
                  "Initial directory=/data/old runs\r\n"
                  "[Info]\r\nElectrolyte KCl=\r\nWorking electrode Au=\r\nRun 3=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.Electrodes->value(), 4);
-        EXPECT_EQ(w.CurrUnitBox->currentText(), "pF");
+        EXPECT_EQ(w.parameterPanel->electrodeSystemEdit->value(), 4);
+        EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
         EXPECT_FALSE(w.startMaximized());
-        EXPECT_EQ(w.GraphSelection->itemIndex(), 2);
-        EXPECT_EQ(w.GraphType->itemIndex(), -1);
-        EXPECT_EQ(w.RangeBox->currentIndex(), -1);
-        EXPECT_EQ(w.DampingBox->currentIndex(), -1);
-        EXPECT_EQ(w.SelectedCycle->value(), 12);
-        EXPECT_EQ(w.Memo1->toPlainText(), "Electrolyte KCl\nWorking electrode Au\nRun 3");
+        EXPECT_EQ(w.parameterPanel->graphSelection->itemIndex(), 2);
+        EXPECT_EQ(w.parameterPanel->graphType->itemIndex(), -1);
+        EXPECT_EQ(w.parameterPanel->chargingCurrentBox->currentIndex(), -1);
+        EXPECT_EQ(w.parameterPanel->dampingUnitBox->currentIndex(), -1);
+        EXPECT_EQ(w.parameterPanel->selectedCycle->value(), 12);
+        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(),
+                  "Electrolyte KCl\nWorking electrode Au\nRun 3");
     });
     const QByteArray ini = dir.readIni();
     const QByteArray setup = sectionText(ini, "Setup");
@@ -114,11 +117,12 @@ TEST(Settings, TheDescriptionSurvivesARestartWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempProgramDir dir;
-        runProgram(dir, [&](MainWindow& w) { w.Memo1->setPlainText(c.text); });
+        runProgram(dir,
+                   [&](MainWindow& w) { w.graphPanel->descriptionEdit->setPlainText(c.text); });
         // Two restarts: the second shows that the first close wrote it back whole.
         for (int start = 0; start < 2; ++start)
             runProgram(dir, [&](MainWindow& w) {
-                const QString got = w.Memo1->toPlainText();
+                const QString got = w.graphPanel->descriptionEdit->toPlainText();
                 EXPECT_TRUE(got == c.text) << "start " << start << ": " << got.size() << " of "
                                            << c.text.size() << " characters back";
             });
@@ -129,8 +133,8 @@ TEST(Settings, AByteOrderMarkHidesNoSection) {
     TempProgramDir dir;
     dir.writeIni("\xEF\xBB\xBF[Setup]\r\nP min=-50\r\n[Info]\r\nCell 4=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.PotMinEdit->text(), "-50");
-        EXPECT_EQ(w.Memo1->toPlainText(), "Cell 4");
+        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-50");
+        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Cell 4");
     });
     const QByteArray ini = dir.readIni();
     EXPECT_TRUE(ini.startsWith("[Setup]\r\nP min=-50\r\n")) << ini.left(40).toStdString();
@@ -141,14 +145,15 @@ TEST(Settings, ASecondInfoSectionBringsNoStaleLinesBack) {
     TempProgramDir dir;
     dir.writeIni("[Info]\r\nfresh=\r\n\r\n[Setup]\r\nP min=-50\r\n\r\n[Info]\r\nstale=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.Memo1->toPlainText(), "fresh");
-        w.Memo1->clear();
+        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "fresh");
+        w.graphPanel->descriptionEdit->clear();
     });
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.Memo1->toPlainText(), "");
-        w.Memo1->setPlainText("new");
+        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "");
+        w.graphPanel->descriptionEdit->setPlainText("new");
     });
-    runProgram(dir, [](MainWindow& w) { EXPECT_EQ(w.Memo1->toPlainText(), "new"); });
+    runProgram(
+        dir, [](MainWindow& w) { EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "new"); });
     EXPECT_EQ(dir.readIni().count("[Info]"), 1);
 }
 
@@ -162,9 +167,9 @@ TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
     {
         FolderWithoutWriteRight readOnly(dir.path());
         runProgram(dir, [](MainWindow& w) {
-            EXPECT_EQ(w.PotMinEdit->text(), "-50");
-            w.PotMinEdit->setText("-60");
-            w.Memo1->setPlainText("kept");
+            EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-50");
+            w.parameterPanel->potMinEdit->setText("-60");
+            w.graphPanel->descriptionEdit->setPlainText("kept");
         });
     }
     const QByteArray ini = dir.readIni();

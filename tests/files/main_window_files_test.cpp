@@ -1,7 +1,10 @@
-#include "app/main_window.h"
 #include "app/app_windows.h"
-#include "files/document_commands.h"
+#include "app/graph_panel.h"
+#include "app/main_window.h"
+#include "app/main_window_actions.h"
+#include "app/parameter_panel.h"
 #include "files/data_view_dialog.h"
+#include "files/document_commands.h"
 #include "instrument/clock.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
@@ -38,7 +41,7 @@ struct Program {
     }
     MainWindow& w() { return *windows->mainWindow; }
     void run() {
-        w().BitBtnRunClick();
+        w().startRun();
         EXPECT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
     }
 
@@ -55,22 +58,22 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                               "Cycles=2\r\nC units=pF\r\nC min=0\r\nC max=50000\r\n");
         MainWindow& w = a.w();
-        w.Memo1->setPlainText("Gold\nKCl 0.1 M");
+        w.graphPanel->descriptionEdit->setPlainText("Gold\nKCl 0.1 M");
         a.run();
         ASSERT_FALSE(w.runInProgress());
-        ASSERT_EQ(w.Measurement.CycleIndex, 2);
-        EXPECT_FALSE(w.Measurement.DataSaved);
+        ASSERT_EQ(w.measurement.CycleIndex, 2);
+        EXPECT_FALSE(w.measurement.DataSaved);
 
         a.prompts->saveChoices = {FileChoice{file, 0}};
-        w.FileSave1->trigger();
-        EXPECT_TRUE(w.Measurement.DataSaved);
+        w.windowActions->saveAction->trigger();
+        EXPECT_TRUE(w.measurement.DataSaved);
         EXPECT_EQ(w.windowTitle(), "Morvane [gold.cyc]");
-        EXPECT_EQ(w.DocumentFileName, file);
-        EXPECT_EQ(w.InitialDirectory, dir.path());
-        saved = w.Measurement;
+        EXPECT_EQ(w.documentFileName, file);
+        EXPECT_EQ(w.initialDirectory, dir.path());
+        saved = w.measurement;
 
         // Exit asks nothing now; the close stores the folder for next time.
-        w.FileExit1->trigger();
+        w.windowActions->exitAction->trigger();
         EXPECT_TRUE(a.prompts->asked.isEmpty());
     }
     QFile ini(dir.path() + "/morvane.ini");
@@ -81,27 +84,27 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
                               dir.path().toUtf8() + "\r\n");
     MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
-    w.FileOpen1->trigger();
+    w.windowActions->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
     ASSERT_EQ(b.prompts->openRequests.size(), 1u);
     EXPECT_EQ(b.prompts->openRequests[0].directory, dir.path());
-    EXPECT_EQ(w.PotMinEdit->text(), "0");
-    EXPECT_EQ(w.PotMaxEdit->text(), "20");
-    EXPECT_EQ(w.CurrUnitBox->currentText(), "pF");
-    EXPECT_EQ(w.CyclesEdit->text(), "2");
-    EXPECT_EQ(w.Memo1->toPlainText(), "Gold\nKCl 0.1 M");
-    EXPECT_EQ(w.Measurement.CycleIndex, saved.CycleIndex);
-    EXPECT_EQ(w.Measurement.PointIndex, saved.PointIndex);
-    EXPECT_EQ(w.Measurement.PointsPerCycle, saved.PointsPerCycle);
-    EXPECT_EQ(w.Measurement.SweepPotentials, saved.SweepPotentials);
-    EXPECT_EQ(w.Measurement.StartTimeText, saved.StartTimeText);
-    EXPECT_EQ(w.Label10->text(), "Run time: " + saved.StartTimeText);
-    EXPECT_EQ(w.SelectedCycle->maximum(), 2);
+    EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "0");
+    EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "20");
+    EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
+    EXPECT_EQ(w.parameterPanel->cyclesEdit->text(), "2");
+    EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Gold\nKCl 0.1 M");
+    EXPECT_EQ(w.measurement.CycleIndex, saved.CycleIndex);
+    EXPECT_EQ(w.measurement.PointIndex, saved.PointIndex);
+    EXPECT_EQ(w.measurement.PointsPerCycle, saved.PointsPerCycle);
+    EXPECT_EQ(w.measurement.SweepPotentials, saved.SweepPotentials);
+    EXPECT_EQ(w.measurement.StartTimeText, saved.StartTimeText);
+    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.StartTimeText);
+    EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
     EXPECT_EQ(w.windowTitle(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
-    const double half = 0.5 * std::pow(10.0, -(w.Scale.CapDecimals + 2)) * 1e-12;
+    const double half = 0.5 * std::pow(10.0, -(w.scale.CapDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
-        EXPECT_NEAR(w.Measurement.CapacitanceTable[size_t(r)][size_t(k)], v, half);
+        EXPECT_NEAR(w.measurement.CapacitanceTable[size_t(r)][size_t(k)], v, half);
     });
 
     // The data view lists the same points.
@@ -120,23 +123,23 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     a.run(); // asks first, saves, then runs again
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(QFile::exists(dir.filePath("first.cyc")));
-    EXPECT_FALSE(w.Measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.DataSaved);
 
     // Save As exports text without marking the data saved.
     a.prompts->saveChoices = {FileChoice{dir.filePath("run.txt"), DocumentCommands::kTextFilter}};
-    w.FileSaveAs1->trigger();
+    w.windowActions->saveAsAction->trigger();
     QFile text(dir.filePath("run.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().startsWith("Morvane\r\n"));
-    EXPECT_FALSE(w.Measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.DataSaved);
 
     a.prompts->answers = {QMessageBox::No};
-    w.FileNew1->trigger();
+    w.windowActions->newFileAction->trigger();
     EXPECT_EQ(a.prompts->asked.size(), 2);
-    EXPECT_EQ(w.Measurement.CycleIndex, 0);
+    EXPECT_EQ(w.measurement.CycleIndex, 0);
     EXPECT_EQ(w.windowTitle(), "Morvane");
-    EXPECT_EQ(w.Label10->text(), "Run time:");
-    EXPECT_EQ(w.BitBtnRun->toolTip(), "Start of measurement");
+    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time:");
+    EXPECT_EQ(w.windowActions->runButton->toolTip(), "Start of measurement");
 }
 
 } // namespace
@@ -166,32 +169,32 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
                           "Cycles=1000\r\n");
     MainWindow& w = a.w();
     const QString file = dir.filePath("live.cyc");
-    w.BitBtnRunClick();
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.Measurement) > 0; }));
+    w.startRun();
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > 0; }));
     a.prompts->saveChoices = {FileChoice{file, 0}};
-    w.FileSave1->trigger();
-    ASSERT_TRUE(w.Measurement.DataSaved);
+    w.windowActions->saveAction->trigger();
+    ASSERT_TRUE(w.measurement.DataSaved);
     ASSERT_TRUE(w.runInProgress());
-    const int savedPoints = recordedCount(w.Measurement);
+    const int savedPoints = recordedCount(w.measurement);
 
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.Measurement) > savedPoints; }));
-    EXPECT_FALSE(w.Measurement.DataSaved);
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > savedPoints; }));
+    EXPECT_FALSE(w.measurement.DataSaved);
     a.prompts->answers = {QMessageBox::Cancel};
-    w.FileExit1->trigger();
+    w.windowActions->exitAction->trigger();
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(w.runInProgress()); // Cancel: the run goes on
-    EXPECT_NE(w.PortDriver, nullptr);
+    EXPECT_NE(w.portDriver, nullptr);
 
     // The file still belongs to the run: Save writes the later points to it.
-    w.BitBtnStopClick();
-    w.FileSave1->trigger();
+    w.stopRun();
+    w.windowActions->saveAction->trigger();
     EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
-    EXPECT_TRUE(w.Measurement.DataSaved);
-    EXPECT_GT(recordedCount(w.Measurement), savedPoints);
+    EXPECT_TRUE(w.measurement.DataSaved);
+    EXPECT_GT(recordedCount(w.measurement), savedPoints);
     Program b(dir.path(), kShortRun);
     b.prompts->openChoices = {FileChoice{file, 0}};
-    b.w().FileOpen1->trigger();
-    EXPECT_EQ(recordedCount(b.w().Measurement), recordedCount(w.Measurement));
+    b.w().windowActions->openFileAction->trigger();
+    EXPECT_EQ(recordedCount(b.w().measurement), recordedCount(w.measurement));
 }
 
 // Cancel, or Yes followed by a save that fails, stops every command that
@@ -201,13 +204,13 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
     Program a(dir.path(), kShortRun);
     MainWindow& w = a.w();
     a.run();
-    ASSERT_FALSE(w.Measurement.DataSaved);
+    ASSERT_FALSE(w.measurement.DataSaved);
     {
         QFile other(dir.filePath("other.cyc"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("Cycles=1\r\n[Data]\r\n1\r\n");
     }
-    const MeasurementState before = w.Measurement;
+    const MeasurementState before = w.measurement;
     const QString caption = w.windowTitle();
     const QString badPath = dir.filePath("no/such/folder/run.cyc");
 
@@ -231,25 +234,25 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         p.openChoices = {FileChoice{dir.filePath("other.cyc"), 0}};
         const QString command = c.command;
         if (command == "exit")
-            w.FileExit1->trigger();
+            w.windowActions->exitAction->trigger();
         else if (command == "close")
             EXPECT_FALSE(w.close());
         else if (command == "new")
-            w.FileNew1->trigger();
+            w.windowActions->newFileAction->trigger();
         else if (command == "open")
-            w.FileOpen1->trigger();
+            w.windowActions->openFileAction->trigger();
         else
-            w.BitBtnRunClick();
+            w.startRun();
         EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
         EXPECT_EQ(p.errors.size(), c.answer == QMessageBox::Yes ? 1 : 0);
-        EXPECT_NE(w.PortDriver, nullptr); // the close sequence never ran
+        EXPECT_NE(w.portDriver, nullptr); // the close sequence never ran
         EXPECT_FALSE(w.runInProgress());
         EXPECT_EQ(w.windowTitle(), caption);
-        EXPECT_FALSE(w.Measurement.DataSaved);
-        EXPECT_EQ(w.Measurement.CycleIndex, before.CycleIndex);
-        EXPECT_EQ(w.Measurement.PointIndex, before.PointIndex);
-        EXPECT_EQ(w.Measurement.StartTimeText, before.StartTimeText);
-        EXPECT_EQ(w.Measurement.CapacitanceTable, before.CapacitanceTable);
+        EXPECT_FALSE(w.measurement.DataSaved);
+        EXPECT_EQ(w.measurement.CycleIndex, before.CycleIndex);
+        EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);
+        EXPECT_EQ(w.measurement.StartTimeText, before.StartTimeText);
+        EXPECT_EQ(w.measurement.CapacitanceTable, before.CapacitanceTable);
     }
     EXPECT_FALSE(QFile::exists(badPath));
 }
@@ -264,9 +267,10 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
         Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                               "Cycles=3\r\n");
         MainWindow& w = a.w();
-        w.BitBtnRunClick();
-        for (QLineEdit* e :
-             {w.PotMinEdit, w.PotMaxEdit, w.SweepEdit, w.PotStepEdit, w.CyclesEdit}) {
+        w.startRun();
+        for (QLineEdit* e : {w.parameterPanel->potMinEdit, w.parameterPanel->potMaxEdit,
+                             w.parameterPanel->sweepSpeedEdit, w.parameterPanel->potentialStepEdit,
+                             w.parameterPanel->cyclesEdit}) {
             const QString text = e->text();
             e->setFocus();
             e->selectAll();
@@ -277,19 +281,19 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
             EXPECT_TRUE(e->toolTip().contains("run is in progress"));
         }
         ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
-        ASSERT_EQ(w.Measurement.CycleIndex, 3);
-        EXPECT_FALSE(w.CyclesEdit->isReadOnly());
+        ASSERT_EQ(w.measurement.CycleIndex, 3);
+        EXPECT_FALSE(w.parameterPanel->cyclesEdit->isReadOnly());
         // After the run the fields are the operator's again, e.g. to zoom the
         // potential axis or to prepare the next run.
-        w.CyclesEdit->setText("1");
-        w.PotStepEdit->setText("5");
-        w.PotMinEdit->setText("5");
-        w.PotMaxEdit->setText("10");
-        w.SweepEdit->setText("50");
+        w.parameterPanel->cyclesEdit->setText("1");
+        w.parameterPanel->potentialStepEdit->setText("5");
+        w.parameterPanel->potMinEdit->setText("5");
+        w.parameterPanel->potMaxEdit->setText("10");
+        w.parameterPanel->sweepSpeedEdit->setText("50");
         a.prompts->saveChoices = {FileChoice{file, 0}};
-        w.FileSave1->trigger();
-        ASSERT_TRUE(w.Measurement.DataSaved);
-        measured = w.Measurement;
+        w.windowActions->saveAction->trigger();
+        ASSERT_TRUE(w.measurement.DataSaved);
+        measured = w.measurement;
     }
     const QByteArray bytes = fileBytes(file);
     for (const char* line : {"P min=0\r\n", "P max=20\r\n", "Sweep speed=100\r\n",
@@ -299,13 +303,13 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=2\r\nCycles=7\r\n");
     MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
-    w.FileOpen1->trigger();
+    w.windowActions->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-    EXPECT_EQ(w.Panel5->text(), ""); // no value skipped
-    EXPECT_EQ(w.Measurement.PointsPerCycle, measured.PointsPerCycle);
-    EXPECT_EQ(w.Measurement.SweepPotentials, measured.SweepPotentials);
-    EXPECT_EQ(w.Measurement.CycleCount, 3);
-    EXPECT_EQ(w.Measurement.CycleIndex, measured.CycleIndex);
-    EXPECT_EQ(w.Measurement.PointIndex, measured.PointIndex);
-    EXPECT_EQ(recordedCount(w.Measurement), recordedCount(measured));
+    EXPECT_EQ(w.graphPanel->statusPanel->text(), ""); // no value skipped
+    EXPECT_EQ(w.measurement.PointsPerCycle, measured.PointsPerCycle);
+    EXPECT_EQ(w.measurement.SweepPotentials, measured.SweepPotentials);
+    EXPECT_EQ(w.measurement.CycleCount, 3);
+    EXPECT_EQ(w.measurement.CycleIndex, measured.CycleIndex);
+    EXPECT_EQ(w.measurement.PointIndex, measured.PointIndex);
+    EXPECT_EQ(recordedCount(w.measurement), recordedCount(measured));
 }

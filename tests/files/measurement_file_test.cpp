@@ -370,6 +370,22 @@ TEST(MeasurementFileWriter, DecimalsResolveOnePicofarad) {
             << c.unitFactor << " " << c.shownDecimals;
 }
 
+// The unit list's item decides; with none, the display scale's unit, pF
+// before there is one. The number and the unit name never disagree.
+TEST(MeasurementFileWriter, TheUnitWrittenAndItsNameFollowOneRule) {
+    struct Case {
+        int unitIndex;
+        double scaleFactor;
+        double factor;
+        const char* name;
+    };
+    for (const Case& c : {Case{2, 1e-9, 1e-6, "uF"}, Case{-1, 1e-9, 1e-9, "nF"},
+                          Case{-1, 0, 1e-12, "pF"}, Case{7, 1e-3, 1e-3, "mF"}}) {
+        EXPECT_EQ(displayUnitFactor(c.unitIndex, c.scaleFactor), c.factor) << c.unitIndex;
+        EXPECT_EQ(displayUnitName(c.unitIndex, c.scaleFactor), c.name) << c.unitIndex;
+    }
+}
+
 // A measurement of a few nF seen in uF, or in F with an axis of 0 .. 1,
 // comes back from its file within 1 pF at every point.
 TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {

@@ -1,0 +1,287 @@
+#include "app/parameter_panel.h"
+
+#include "graph/axis_scale.h"
+#include "graph/curve_plot.h"
+#include "measurement/measurement_state.h"
+#include "measurement/sweep_program.h"
+#include "widgets/anchors.h"
+#include "widgets/hints.h"
+#include "widgets/radio_group.h"
+#include "widgets/spin_edit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The panel's design size, which the places of its group boxes refer to.
+constexpr QSize kPanelDesign(201, 591);
+
+// Three columns inside a group box 185 wide, and the height of a field.
+constexpr int kColumnA = 8, kColumnB = 64, kColumnC = 120, kWidthAB = 52, kWidthC = 57,
+              kFieldHeight = 22;
+
+// A field without a label of its own, or whose label is not unique in the
+// window, is named for the screen reader.
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(readable);
+    return e;
+}
+
+// A drop-down list announces its current item as its name: its readable
+// name is its description too.
+QComboBox* makeList(QWidget* parent, const char* name, const QStringList& items,
+                    const QString& readable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setAccessibleName(readable);
+    c->setAccessibleDescription(readable);
+    return c;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect r, QWidget* buddy = nullptr) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(r);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QGroupBox* makeGroupBox(QWidget* panel, Anchors& anchors, const char* name, const QString& caption,
+                        QRect r, int edges = Anchors::Left | Anchors::Top) {
+    auto* g = new QGroupBox(caption, panel);
+    g->setObjectName(QString::fromLatin1(name));
+    anchors.place(g, r, edges);
+    return g;
+}
+
+SpinEdit* makeSpinEdit(QWidget* parent, const char* name, const QString& readable, int min, int max,
+                       int value) {
+    auto* s = new SpinEdit(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setAccessibleName(readable);
+    s->setRange(min, max);
+    s->setValue(value);
+    return s;
+}
+
+const QString kFixedDuringRunHint =
+    QStringLiteral("Fixed while a run is in progress: the run measures with the value it "
+                   "started with.");
+const QString kFaultStyle = QStringLiteral("QLineEdit { color: #b00000; background: #ffe0e0; }");
+const QString kFixedStyle = QStringLiteral("QLineEdit { background: palette(window); }");
+
+bool definesRun(NumericField field) {
+    switch (field) {
+    case NumericField::PotMin:
+    case NumericField::PotMax:
+    case NumericField::SweepSpeed:
+    case NumericField::PotentialStep:
+    case NumericField::Cycles:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ParameterPanel::ParameterPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("Panel1"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    resize(kPanelDesign);
+    auto* anchors = new Anchors(this, kPanelDesign);
+    createAxisBox(*anchors);
+    createSweepBoxes(*anchors);
+    createGraphChoice(*anchors);
+    createOptionsAndInformation(*anchors);
+}
+
+void ParameterPanel::createAxisBox(Anchors& anchors) {
+    capacitanceAxisBox = makeGroupBox(this, anchors, "GroupBox1",
+                                      QStringLiteral(" Capacitance axis "), QRect(8, 4, 185, 105));
+    QGroupBox* box = capacitanceAxisBox;
+
+    capMinEdit = makeEdit(box, "CurrMinEdit", QStringLiteral("Capacitance axis min"));
+    capMinEdit->setGeometry(kColumnA, 18, kWidthAB, kFieldHeight);
+    capMaxEdit = makeEdit(box, "CurrMaxEdit", QStringLiteral("Capacitance axis max"));
+    capMaxEdit->setGeometry(kColumnB, 18, kWidthAB, kFieldHeight);
+    capacitanceUnitBox = makeList(box, "CurrUnitBox",
+                                  {QStringLiteral("pF"), QStringLiteral("nF"), QStringLiteral("uF"),
+                                   QStringLiteral("mF"), QStringLiteral("F")},
+                                  QStringLiteral("Capacitance unit"));
+    capacitanceUnitBox->setGeometry(kColumnC, 18, kWidthC, kFieldHeight);
+    makeLabel(box, QStringLiteral("Differ"), QRect(kColumnA, 49, kWidthAB, 16));
+    diffMinEdit = makeEdit(box, "DiffMinEdit", QStringLiteral("Difference axis min"));
+    diffMinEdit->setGeometry(kColumnB, 46, kWidthAB, kFieldHeight);
+    diffMaxEdit = makeEdit(box, "DiffMaxEdit", QStringLiteral("Difference axis max"));
+    diffMaxEdit->setGeometry(kColumnC, 46, kWidthC, kFieldHeight);
+    dampingEdit = makeEdit(box, "DampingEdit", QStringLiteral("Damping"));
+    dampingEdit->setGeometry(kColumnB, 74, kWidthAB, kFieldHeight);
+    makeLabel(box, QStringLiteral("Damping"), QRect(kColumnA, 77, kWidthAB, 16), dampingEdit);
+    dampingUnitBox = makeList(box, "DampingBox",
+                              {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
+                              QStringLiteral("Damping unit"));
+    dampingUnitBox->setGeometry(kColumnC, 74, kWidthC, kFieldHeight);
+}
+
+void ParameterPanel::createSweepBoxes(Anchors& anchors) {
+    potentialBox = makeGroupBox(this, anchors, "GroupBox2", QStringLiteral(" Potential [mV] "),
+                                QRect(8, 112, 185, 57));
+    potMinEdit = makeEdit(potentialBox, "PotMinEdit", QStringLiteral("Potential min"));
+    potMinEdit->setGeometry(36, 24, 52, kFieldHeight);
+    makeLabel(potentialBox, QStringLiteral("Min"), QRect(8, 27, 26, 16));
+    potMaxEdit = makeEdit(potentialBox, "PotMaxEdit", QStringLiteral("Potential max"));
+    potMaxEdit->setGeometry(125, 24, 52, kFieldHeight);
+    makeLabel(potentialBox, QStringLiteral("Max"), QRect(96, 27, 28, 16));
+
+    sweepBox = makeGroupBox(this, anchors, "GroupBox3", QStringLiteral(" Sweep "),
+                            QRect(8, 172, 185, 101));
+    // A row of the sweep box: the field on the right, its caption on the left.
+    auto row = [this](const char* name, const QString& readable, const QString& caption, int y) {
+        QLineEdit* edit = makeEdit(sweepBox, name, readable);
+        edit->setGeometry(125, y, 52, kFieldHeight);
+        makeLabel(sweepBox, caption, QRect(8, y + 3, 115, 16));
+        return edit;
+    };
+    sweepSpeedEdit =
+        row("SweepEdit", QStringLiteral("Sweep speed"), QStringLiteral("Sweep speed [mV/s]"), 18);
+    potentialStepEdit = row("PotStepEdit", QStringLiteral("Potential step"),
+                            QStringLiteral("Potential step [mV]"), 46);
+    cyclesEdit = row("CyclesEdit", QStringLiteral("Number of cycles"),
+                     QStringLiteral("Number of cycles"), 74);
+}
+
+void ParameterPanel::createGraphChoice(Anchors& anchors) {
+    const int lt = Anchors::Left | Anchors::Top;
+    graphSelection = new RadioGroup(QStringLiteral(" Graph selection "),
+                                    {QStringLiteral("All cycles"), QStringLiteral("Last cycle"),
+                                     QStringLiteral("Selected cycle")},
+                                    this);
+    graphSelection->setObjectName(QStringLiteral("GraphSelection"));
+    graphSelection->setItemIndex(0);
+    anchors.place(graphSelection, QRect(8, 276, 185, 81), lt);
+    selectedCycle =
+        makeSpinEdit(this, "SelectedCycle", QStringLiteral("Selected cycle number"), 1, 1, 1);
+    anchors.place(selectedCycle, QRect(136, 324, 49, 26), lt);
+
+    graphType = new RadioGroup(QStringLiteral(" Graph type "),
+                               {QStringLiteral("Normal graph"), QStringLiteral("Difference graph"),
+                                QStringLiteral("Ref Normal"), QStringLiteral("Ref Difference")},
+                               this);
+    graphType->setObjectName(QStringLiteral("GraphType"));
+    graphType->setItemIndex(0);
+    anchors.place(graphType, QRect(8, 360, 185, 97), lt);
+    referenceCycle =
+        makeSpinEdit(this, "ReferenceCycle", QStringLiteral("Reference cycle number"), 1, 1, 1);
+    anchors.place(referenceCycle, QRect(136, 424, 49, 26), lt);
+}
+
+void ParameterPanel::createOptionsAndInformation(Anchors& anchors) {
+    optionsBox = makeGroupBox(this, anchors, "GroupBox4", QStringLiteral(" Options "),
+                              QRect(8, 460, 185, 73));
+    electrodeSystemEdit =
+        makeSpinEdit(optionsBox, "Electrodes", QStringLiteral("Electrode system"), 2, 4, 2);
+    electrodeSystemEdit->setGeometry(125, 18, 52, kFieldHeight);
+    makeLabel(optionsBox, QStringLiteral("Electrode system"), QRect(8, 21, 115, 16),
+              electrodeSystemEdit);
+    chargingCurrentBox =
+        makeList(optionsBox, "RangeBox", {QStringLiteral("I = 1 uA"), QStringLiteral("I = 5 uA")},
+                 QStringLiteral("Charging current"));
+    chargingCurrentBox->setCurrentIndex(0);
+    chargingCurrentBox->setGeometry(104, 44, 73, kFieldHeight);
+    makeLabel(optionsBox, QStringLiteral("Charging current"), QRect(8, 47, 95, 16),
+              chargingCurrentBox);
+
+    informationBox =
+        makeGroupBox(this, anchors, "GroupBox5", QStringLiteral(" Informations "),
+                     QRect(8, 536, 185, 46), Anchors::Left | Anchors::Top | Anchors::Bottom);
+    periodLabel =
+        makeLabel(informationBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
+    periodLabel->setObjectName(QStringLiteral("Label3"));
+    periodLabel->setAccessibleDescription(QStringLiteral("Measurement period"));
+    runTimeLabel = makeLabel(informationBox, QStringLiteral("Run time:"), QRect(6, 29, 176, 14));
+    // A long date and time must still fit the narrow panel.
+    QFont small = runTimeLabel->font();
+    small.setPixelSize(10);
+    runTimeLabel->setFont(small);
+    runTimeLabel->setObjectName(QStringLiteral("Label10"));
+    runTimeLabel->setAccessibleDescription(QStringLiteral("Run time"));
+}
+
+SweepFieldTexts ParameterPanel::sweepFieldTexts() const {
+    return {potMinEdit->text(), potMaxEdit->text(), sweepSpeedEdit->text(),
+            potentialStepEdit->text(), cyclesEdit->text()};
+}
+
+AxisControls ParameterPanel::axisControls(int width, int height) const {
+    AxisControls c;
+    c.potMin = potMinEdit->text();
+    c.potMax = potMaxEdit->text();
+    c.currMin = capMinEdit->text();
+    c.currMax = capMaxEdit->text();
+    c.diffMin = diffMinEdit->text();
+    c.diffMax = diffMaxEdit->text();
+    c.unitIndex = capacitanceUnitBox->currentIndex();
+    c.graphType = graphType->itemIndex();
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+CurveChoice ParameterPanel::curveChoice() const {
+    return CurveChoice{graphSelection->itemIndex(), selectedCycle->value(), graphType->itemIndex(),
+                       referenceCycle->value()};
+}
+
+void ParameterPanel::showPointPeriod(const QString& text) {
+    setHint(potentialStepEdit, text);
+    setHint(sweepSpeedEdit, text);
+    periodLabel->setText(text);
+}
+
+void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
+    const std::pair<QLineEdit*, NumericField> fields[] = {
+        {capMinEdit, NumericField::CapMin},
+        {capMaxEdit, NumericField::CapMax},
+        {diffMinEdit, NumericField::DiffMin},
+        {diffMaxEdit, NumericField::DiffMax},
+        {dampingEdit, NumericField::Damping},
+        {potMinEdit, NumericField::PotMin},
+        {potMaxEdit, NumericField::PotMax},
+        {sweepSpeedEdit, NumericField::SweepSpeed},
+        {potentialStepEdit, NumericField::PotentialStep},
+        {cyclesEdit, NumericField::Cycles},
+    };
+    const bool running = m.Measuring == 1;
+    const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};
+    // The sweep edits' own hint is the measurement period.
+    const QString period = m.PointPeriod > 0 ? pointPeriodText(m.PointPeriod) : QString();
+    for (const auto& [edit, field] : fields) {
+        const QString text = edit->text();
+        const FieldReading reading = readField(field, text, m, context);
+        const bool fixed = running && definesRun(field);
+        const bool marked = !reading.inForce && !fixed;
+        edit->setReadOnly(fixed);
+        QString hint;
+        if (fixed)
+            hint = kFixedDuringRunHint;
+        else if (marked)
+            hint = fieldFaultHint(text, reading);
+        else if (field == NumericField::SweepSpeed || field == NumericField::PotentialStep)
+            hint = period;
+        setHint(edit, hint);
+        // A screen reader hears what the colour shows.
+        edit->setAccessibleDescription(fixed || marked ? hint : QString());
+        const QString style = marked ? kFaultStyle : fixed ? kFixedStyle : QString();
+        if (edit->styleSheet() != style)
+            edit->setStyleSheet(style);
+        edit->setProperty("notInForce", marked);
+    }
+}

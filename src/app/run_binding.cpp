@@ -1,0 +1,225 @@
+#include "app/run_binding.h"
+
+#include "app/app_windows.h"
+#include "app/graph_panel.h"
+#include "app/journal_recovery.h"
+#include "app/main_window.h"
+#include "app/main_window_actions.h"
+#include "app/parameter_panel.h"
+#include "core/fixed_notation.h"
+#include "core/number_reader.h"
+#include "files/document_commands.h"
+#include "instrument/device_dialog.h"
+#include "instrument/port_driver.h"
+#include "measurement/acquisition.h"
+#include "measurement/sweep_program.h"
+#include "widgets/prompts.h"
+#include "widgets/spin_edit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+// The run reaches the instruments through the device dialog's driver, on
+// the acquisition's thread; steady time is the port driver's clock.
+class DeviceInstruments final : public RunInstruments {
+public:
+    explicit DeviceInstruments(InstrumentDriver& driver) : d_(driver) {}
+    double GetTime() override { return d_.GetTime(); }
+    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double potential) override { d_.CMTRSetPotential(potential); }
+    void TimerReset() override { d_.TimerReset(); }
+    void TimerStart() override { d_.TimerStart(); }
+    void TimerStop() override { d_.TimerStop(); }
+    void CMTROn(int electrodes, int range, double potential) override {
+        d_.CMTROn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
+                  potential);
+    }
+    void CMTROff() override { d_.CMTROff(); }
+    bool portFailed() override { return d_.portDriver() && d_.portDriver()->failed(); }
+    QString portFailure() override {
+        return d_.portDriver() ? d_.portDriver()->failure() : QString();
+    }
+    std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
+
+private:
+    InstrumentDriver& d_;
+};
+
+// The potential limits of the fields, in volts.
+double potentialOf(const QLineEdit* edit) {
+    return readNumber(edit->text()) * 0.001;
+}
+
+} // namespace
+
+RunBinding::RunBinding(MainWindow& window) : window_(window) {
+    acquisition_ = new Acquisition(this);
+    acquisition_->setObjectName(QStringLiteral("Acquisition"));
+    connect(acquisition_, &Acquisition::pointFinished, this, &RunBinding::storePoint);
+    connect(acquisition_, &Acquisition::readingCount, this, &RunBinding::showProgress);
+    connect(acquisition_, &Acquisition::runEnded, this, &RunBinding::finish);
+}
+
+RunBinding::~RunBinding() = default;
+
+bool RunBinding::isRunning() const {
+    return acquisition_->isRunning();
+}
+
+std::optional<QString> RunBinding::refusal() const {
+    const MeasurementState& m = window_.measurement;
+    if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
+        return refusal;
+    const ParameterPanel& panel = *window_.parameterPanel;
+    RunRequest request;
+    request.potMin = potentialOf(panel.potMinEdit);
+    request.potMax = potentialOf(panel.potMaxEdit);
+    request.potentialStep = m.PotentialStep;
+    request.sweepSpeed = m.SweepSpeed;
+    request.cycleCount = m.CycleCount;
+    request.rangeIndex = panel.chargingCurrentBox->currentIndex();
+    return runRefusal(request);
+}
+
+void RunBinding::start() {
+    if (isRunning() || !window_.windows)
+        return;
+    UserPrompts& prompts = window_.prompts();
+    if (const auto refused = refusal()) {
+        prompts.showError(window_.windowTitle(), *refused);
+        return;
+    }
+    DeviceDialog& device = *window_.windows->deviceDialog;
+    if (!device.checkInstruments() && device.exec() != QDialog::Accepted)
+        return;
+    // Yes saves; a save that failed keeps the data and ends the command.
+    if (!window_.documents().confirmUnsavedData())
+        return;
+
+    // Everything that can fail comes first: until the memory is had, the
+    // measurement, the caption and the texts stay as they are.
+    const ParameterPanel& panel = *window_.parameterPanel;
+    RunLayout layout;
+    const RunLayoutResult prepared = prepareRunLayout(
+        window_.measurement, potentialOf(panel.potMinEdit), potentialOf(panel.potMaxEdit), layout);
+    if (prepared != RunLayoutResult::Ready) {
+        // The refusals above leave only memory to fail here.
+        prompts.showError(window_.windowTitle(),
+                          prepared == RunLayoutResult::OutOfMemory
+                              ? QStringLiteral("There is not enough memory for this run: reduce "
+                                               "the number of cycles or enlarge the potential "
+                                               "step.")
+                              : QStringLiteral("This run cannot be laid out: check the "
+                                               "potential limits, the step and the number of "
+                                               "cycles."));
+        return;
+    }
+    begin(std::move(layout));
+    window_.crashProtection().runStarted();
+    startAcquisition();
+}
+
+void RunBinding::begin(RunLayout&& layout) {
+    MeasurementState& m = window_.measurement;
+    window_.setWindowTitle(QStringLiteral("Morvane"));
+    m.StartTimeText = startTimeText();
+    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.StartTimeText);
+    window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
+                                            m.StartTimeText);
+    window_.measuredWith = window_.sweepFieldTexts();
+
+    applyRunLayout(m, std::move(layout));
+    // The new run's indices before the redraw: the graph starts empty.
+    m.CycleIndex = 1;
+    m.PointIndex = 0;
+    m.ReadingCount = 0;
+    m.ReadingSum = 0;
+    m.DataSaved = false;
+    m.NewData = true;
+    m.Measuring = 1;
+    showRunning(true);
+    window_.clearReadoutsAndRedraw(); // shows "Measuring"
+}
+
+void RunBinding::startAcquisition() {
+    const MeasurementState& m = window_.measurement;
+    const SpinEdit& electrodes = *window_.parameterPanel->electrodeSystemEdit;
+    AcquisitionSetup setup;
+    setup.pointPeriod = m.PointPeriod;
+    setup.pointsPerCycle = m.PointsPerCycle;
+    // The run's cycle count is the one its table was sized for.
+    setup.cycleCount = static_cast<int>(m.CapacitanceTable.size()) - 1;
+    setup.sweepPotentials = m.SweepPotentials;
+    // A count typed beyond the limits is held to them, as the spin edit does
+    // when it loses the focus.
+    setup.electrodes = std::clamp(electrodes.value(), electrodes.minimum(),
+                                  std::max(electrodes.minimum(), electrodes.maximum()));
+    setup.range = window_.parameterPanel->chargingCurrentBox->currentIndex();
+    instruments_ = std::make_unique<DeviceInstruments>(window_.windows->deviceDialog->driver());
+    stopAs_ = RunStop::ByOperator;
+    lastPoint_ = {};
+    acquisition_->start(setup, *instruments_);
+}
+
+void RunBinding::storePoint(const StoredPoint& p) {
+    MeasurementState& m = window_.measurement;
+    storeFinishedPoint(m, p);
+    window_.crashProtection().pointsStored();
+    window_.drawPoint(p.potential, p.capacitance);
+    if (p.opensNextCycle && !m.SweepPotentials.empty())
+        window_.drawPoint(m.SweepPotentials[0], p.capacitance);
+    lastPoint_ = p;
+}
+
+void RunBinding::showProgress(qint64 readings) {
+    const StoredPoint& p = lastPoint_;
+    const GraphScale& s = window_.scale;
+    GraphPanel& graph = *window_.graphPanel;
+    graph.potentialPanel->setText(fixedText(p.potential * 1000, s.PotDecimals) +
+                                  QStringLiteral(" mV"));
+    graph.capacitancePanel->setText(
+        fixedText(p.capacitance / window_.shownUnitFactor(), s.CapDecimals) + u' ' +
+        window_.shownUnitName());
+    graph.pointNumberPanel->setText(QString::number(p.point));
+    graph.analysisPanel->setText(QStringLiteral(" Reading per point: ") +
+                                 QString::number(readings));
+    graph.cyclePanel->setText(QString::number(p.cycle));
+}
+
+void RunBinding::stop(RunStop how) {
+    if (!isRunning())
+        return;
+    stopAs_ = how;
+    // Returns once the worker has halted the clock, switched the meter off
+    // and every point it finished has been stored (finish has run).
+    acquisition_->stop();
+}
+
+void RunBinding::finish(const RunEnd& end) {
+    MeasurementState& m = window_.measurement;
+    m.Measuring = 0;
+    window_.crashProtection().runStopped();
+    showRunning(false);
+    window_.graphPanel->clearStatusPanels();
+    // A message is no place to wait in the middle of a shutdown.
+    if (stopAs_ == RunStop::Closing)
+        return;
+    UserPrompts& prompts = window_.prompts();
+    const QString fault = runEndMessage(end);
+    if (!fault.isEmpty()) {
+        prompts.showError(QStringLiteral("Morvane"), fault);
+        return;
+    }
+    const RunStop how = end.reason == RunEndReason::Completed ? RunStop::Completed : stopAs_;
+    if (runFellBehind(how, end.clockAtStop, end.schedule, m.PointIndex, m.PointPeriod))
+        prompts.showInformation(QStringLiteral("Morvane"), QStringLiteral("Sweep speed too fast"));
+}
+
+void RunBinding::showRunning(bool running) {
+    window_.windowActions->showRunning(running);
+    window_.refreshFieldMarks();
+}

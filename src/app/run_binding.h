@@ -1,0 +1,55 @@
+#pragma once
+
+#include "measurement/run_control.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Acquisition;
+class MainWindow;
+struct RunEnd;
+struct RunLayout;
+
+// The main window's binding to the acquisition. A run starts from the
+// window's fields once nothing refuses it and measures on the acquisition's
+// own thread; each point it finishes is stored, drawn and shown in the
+// status panels on the window's thread; its end is reported. While it goes
+// on the run-defining fields are locked and Run is off.
+class RunBinding : public QObject {
+    Q_OBJECT
+public:
+    explicit RunBinding(MainWindow& window);
+    ~RunBinding() override;
+
+    // Run: what refuses a run, the instruments' test (the device dialog
+    // when they fail it), the question about unsaved data, then the run.
+    void start();
+    // Ends a run going on and returns once its every point is stored. A
+    // stop for closing reports nothing.
+    void stop(RunStop how);
+    bool isRunning() const;
+    Acquisition& acquisition() const { return *acquisition_; }
+
+private:
+    // Run start in its steps: what refuses a run, then (once nothing can
+    // fail any more) the change of state, then the instruments.
+    std::optional<QString> refusal() const;
+    void begin(RunLayout&& layout);
+    void startAcquisition();
+    // The one place a finished point enters the measurement: its cell and
+    // indices, then the live curve.
+    void storePoint(const StoredPoint& point);
+    // The status panels show the latest point and its readings.
+    void showProgress(qint64 readings);
+    void finish(const RunEnd& end);
+    void showRunning(bool running);
+
+    MainWindow& window_;
+    Acquisition* acquisition_;
+    std::unique_ptr<RunInstruments> instruments_;
+    // How a stop asked for is reported when the run has ended.
+    RunStop stopAs_ = RunStop::ByOperator;
+    StoredPoint lastPoint_;
+};
