@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 QMessageBox::StandardButton DialogPrompts::askYesNoCancel(const QString& caption,
@@ -32,6 +33,15 @@ QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path + (suffix.startsWith(u'.') ? suffix : u'.' + suffix);
 }
 
+QString fileDialogFolder(const QString& remembered) {
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 std::optional<FileChoice> DialogPrompts::chooseOpenFile(const FileDialogRequest& request) {
     return chooseFile(request, false);
 }
@@ -41,7 +51,7 @@ std::optional<FileChoice> DialogPrompts::chooseSaveFile(const FileDialogRequest&
 }
 
 std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parent_, request.caption, request.directory);
+    QFileDialog dialog(parent_, request.caption, fileDialogFolder(request.directory));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);

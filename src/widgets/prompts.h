@@ -31,6 +31,11 @@ struct FileChoice {
 // Gives `path` the extension `suffix` (".txt") when its name has none.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
 
+// The folder a file dialog opens in: `remembered` (the folder of the last
+// file opened or saved) while it exists, else the user's documents folder,
+// else the home folder; never the folder the program was started from.
+QString fileDialogFolder(const QString& remembered);
+
 // Every modal question, message and file dialog of the main window goes
 // through this interface, so that tests can answer them without a screen.
 class UserPrompts {
