@@ -131,11 +131,14 @@ void DocumentCommands::open() {
     const auto choice = prompts_().chooseOpenFile(request);
     if (!choice || choice->path.isEmpty())
         return;
-    const QString path = choice->path;
+    openFile(choice->path);
+}
+
+bool DocumentCommands::openFile(const QString& path) {
     // Asked once the file is chosen, so that a run going on while the
     // dialog was open has its last points in the question and in the save.
     if (!confirmUnsavedData())
-        return;
+        return false;
     if (window_.runInProgress())
         window_.stopRun();
 
@@ -160,7 +163,7 @@ void DocumentCommands::open() {
     if (!skipped) {
         window_.setStatusText(saved);
         prompts_().showError(caption(), error);
-        return;
+        return false;
     }
 
     MeasurementState& m = window_.measurement();
@@ -171,6 +174,8 @@ void DocumentCommands::open() {
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
+    window_.measurementFileUsed(path);
+    return true;
 }
 
 std::optional<long long> DocumentCommands::loadIntoWindow(const MeasurementFileContents& contents,
@@ -267,6 +272,7 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
+    window_.measurementFileUsed(path);
     return SaveOutcome::Written;
 }
 

@@ -55,6 +55,10 @@ public:
     virtual void measurementLoaded() = 0;
 
     virtual void closeWindow() = 0;
+
+    // A measurement file was opened or saved under `path` (for the list of
+    // recent files).
+    virtual void measurementFileUsed(const QString& path) { (void)path; }
 };
 
 // "Morvane", or "Morvane [name.cyc]" with the name part of `path`.
@@ -82,6 +86,11 @@ public:
     // Open: the file is chosen first, then unsaved data are asked about as
     // New does; a run in progress stops only once the file is sure to replace it.
     void open();
+    // Open of a file named already (on the command line, in the recent
+    // files): unsaved data are asked about, then the file is read; a file
+    // that cannot be read gives the same message as Open. True when it was
+    // opened.
+    bool openFile(const QString& path);
     // The save command: the save dialog only while the data belong to no
     // file; returns whether a measurement file was written.
     bool save();

@@ -53,6 +53,7 @@ public:
     void measurementCleared() override { events << "cleared"; }
     void measurementLoaded() override { events << "loaded"; }
     void closeWindow() override { events << "close"; }
+    void measurementFileUsed(const QString& path) override { events << "used " + path; }
 };
 
 struct Fixture : testing::Test {
@@ -172,7 +173,7 @@ TEST_F(Fixture, OpenStopsTheRunThenLoadsAndSaveWritesBackWithoutDialog) {
     p.answers = {QMessageBox::No};
     docs.open();
     EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"}); // asked as New asks
-    EXPECT_EQ(w.events, (QStringList{"stop", "load Gold", "loaded"}));
+    EXPECT_EQ(w.events, (QStringList{"stop", "load Gold", "loaded", "used " + path("m.cyc")}));
     EXPECT_EQ(w.m.CycleIndex, 2);
     EXPECT_EQ(w.m.PointIndex, 0);
     EXPECT_TRUE(w.m.DataSaved);
@@ -184,6 +185,39 @@ TEST_F(Fixture, OpenStopsTheRunThenLoadsAndSaveWritesBackWithoutDialog) {
     EXPECT_TRUE(docs.save());
     EXPECT_TRUE(p.saveRequests.empty());
     EXPECT_EQ(read(path("m.cyc")), "measurement\r\n");
+}
+
+TEST_F(Fixture, FileNamedAlreadyOpensAsOpenDoesAndCountsAsRecent) {
+    {
+        QFile f(path("named.cyc"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Info]\r\nSilver\r\n[Data]\r\n1\r\n");
+    }
+    EXPECT_TRUE(docs.openFile(path("named.cyc")));
+    EXPECT_TRUE(p.openRequests.empty()); // no dialog
+    EXPECT_EQ(w.events, (QStringList{"load Silver", "loaded", "used " + path("named.cyc")}));
+    EXPECT_EQ(w.caption, "Morvane [named.cyc]");
+
+    // A file that is gone: Open's message, nothing changes, nothing is remembered.
+    w.events.clear();
+    EXPECT_FALSE(docs.openFile(path("gone.cyc")));
+    ASSERT_EQ(p.errors.size(), 1);
+    EXPECT_TRUE(p.errors[0].startsWith("Cannot open " + path("gone.cyc")))
+        << p.errors[0].toStdString();
+    EXPECT_TRUE(w.events.isEmpty());
+    EXPECT_EQ(w.caption, "Morvane [named.cyc]");
+
+    // Unsaved data are asked about first; Cancel keeps them.
+    runStarted();
+    p.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(docs.openFile(path("named.cyc")));
+    EXPECT_TRUE(w.events.isEmpty());
+
+    // A measurement file saved counts as recent too.
+    p.saveChoices = {FileChoice{path("saved.cyc"), DocumentCommands::kDataFilter}};
+    p.answers = {};
+    EXPECT_TRUE(docs.saveAs());
+    EXPECT_EQ(w.events, QStringList{"used " + path("saved.cyc")});
 }
 
 TEST_F(Fixture, SkippedValuesAreReportedInTheStatus) {
