@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/parameter_panel.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "files/data_view_dialog.h"
 #include "graph/graph_colors_dialog.h"
 #include "instrument/device_dialog.h"
@@ -13,15 +14,19 @@
 #include "widgets/prompts.h"
 
 AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
-    : programDir_(programDir) {
-    mainWindow = new MainWindow(programDir, clock);
+    : AppWindows(programDir, ::settingsFilePath(programDir), clock) {}
+
+AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
+                       InstrumentClock& clock)
+    : programDir_(programDir), settingsPath_(settingsPath) {
+    mainWindow = new MainWindow(programDir, settingsPath, clock);
     aboutBox = new AboutBox(mainWindow);
     // Each window opens the settings file, reads its keys and closes it.
-    printSetupDialog = new PrintSetupDialog(ProfileDocument::load(iniPath()), mainWindow);
+    printSetupDialog = new PrintSetupDialog(ProfileDocument::load(settingsPath), mainWindow);
     printProgressBox = new PrintProgressBox(mainWindow);
-    dataViewDialog = new DataViewDialog(ProfileDocument::load(iniPath()), mainWindow);
-    graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(iniPath()), mainWindow);
-    deviceDialog = new DeviceDialog(programDir, ProfileDocument::load(iniPath()), mainWindow);
+    dataViewDialog = new DataViewDialog(ProfileDocument::load(settingsPath), mainWindow);
+    graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(settingsPath), mainWindow);
+    deviceDialog = new DeviceDialog(settingsPath, ProfileDocument::load(settingsPath), mainWindow);
     MainWindow* main = mainWindow;
     QComboBox* unitBox = main->parameterPanel->capacitanceUnitBox;
     deviceDialog->setContext(
@@ -42,8 +47,4 @@ AppWindows::~AppWindows() {
     delete printSetupDialog;
     delete aboutBox;
     delete mainWindow;
-}
-
-QString AppWindows::iniPath() const {
-    return programDir_ + QStringLiteral("/morvane.ini");
 }

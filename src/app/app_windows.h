@@ -14,11 +14,15 @@ class GraphColorsDialog;
 class DeviceDialog;
 
 // The seven windows of the program, created once in this order and destroyed
-// in the reverse order. Each window that keeps settings reads them from
-// `programDir`/morvane.ini while it is created.
+// in the reverse order. Each window that keeps settings reads them from the
+// settings file while it is created; every window is handed that file's path.
 class AppWindows {
 public:
-    // `clock` drives the instruments; tests pass a virtual one.
+    // The settings file is `settingsPath`; `clock` drives the instruments
+    // (tests pass a virtual one).
+    AppWindows(const QString& programDir, const QString& settingsPath,
+               InstrumentClock& clock = steadyInstrumentClock());
+    // The settings file beside the program (settingsFilePath).
     explicit AppWindows(const QString& programDir,
                         InstrumentClock& clock = steadyInstrumentClock());
     ~AppWindows();
@@ -26,7 +30,7 @@ public:
     AppWindows& operator=(const AppWindows&) = delete;
 
     QString programDir() const { return programDir_; }
-    QString iniPath() const;
+    QString settingsFilePath() const { return settingsPath_; }
 
     MainWindow* mainWindow = nullptr;
     AboutBox* aboutBox = nullptr;
@@ -38,4 +42,5 @@ public:
 
 private:
     QString programDir_;
+    QString settingsPath_;
 };

@@ -52,9 +52,10 @@ constexpr QSize kClientDesign(805, 664 - 19);
 
 } // namespace
 
-MainWindow::MainWindow(const QString& programDir, InstrumentClock& clock, QWidget* parent)
-    : QMainWindow(parent), programDir_(programDir), prompts_(std::make_unique<DialogPrompts>(this)),
-      clock_(&clock) {
+MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
+                       InstrumentClock& clock, QWidget* parent)
+    : QMainWindow(parent), programDir_(programDir), settingsPath_(settingsPath),
+      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
@@ -101,10 +102,6 @@ MainWindow::MainWindow(const QString& programDir, InstrumentClock& clock, QWidge
 MainWindow::~MainWindow() {
     // The worker must be done with the port driver before it goes.
     stopRunBeforeShutdown();
-}
-
-QString MainWindow::settingsFilePath() const {
-    return programDir_ + QStringLiteral("/morvane.ini");
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {

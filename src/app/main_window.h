@@ -34,13 +34,15 @@ class WindowCrashProtection;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // `clock` is the instrument clock of the port driver (tests pass a virtual one).
-    explicit MainWindow(const QString& programDir, InstrumentClock& clock = steadyInstrumentClock(),
-                        QWidget* parent = nullptr);
+    // `settingsPath` is the settings file the window reads at start and
+    // writes at close; `clock` is the instrument clock of the port driver
+    // (tests pass a virtual one).
+    MainWindow(const QString& programDir, const QString& settingsPath,
+               InstrumentClock& clock = steadyInstrumentClock(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QString programDir() const { return programDir_; }
-    QString settingsFilePath() const;
+    QString settingsFilePath() const { return settingsPath_; }
 
     // The other windows, set once all seven exist.
     AppWindows* windows = nullptr;
@@ -157,6 +159,7 @@ private:
     void commitSessionData(QSessionManager& manager);
 
     QString programDir_;
+    QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;
     bool closed_ = false;

@@ -1,7 +1,7 @@
 #include "app/window_settings.h"
 
 #include "app/parameter_panel.h"
-#include "app/settings_keys.h"
+#include "core/settings_keys.h"
 #include "core/profile_file.h"
 #include "widgets/list_selection.h"
 #include "widgets/radio_group.h"

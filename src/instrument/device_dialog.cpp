@@ -77,8 +77,9 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable, 
 
 } // namespace
 
-DeviceDialog::DeviceDialog(const QString& programDir, const ProfileDocument& ini, QWidget* parent)
-    : QDialog(parent), iniPath_(programDir + QStringLiteral("/morvane.ini")) {
+DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& ini,
+                           QWidget* parent)
+    : QDialog(parent), settingsPath_(settingsPath) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Measurement device test & calibration"));
     buildControls();
@@ -115,12 +116,12 @@ DeviceDialog::DeviceDialog(const QString& programDir, const ProfileDocument& ini
 }
 
 DeviceDialog::~DeviceDialog() {
-    ProfileDocument ini = ProfileDocument::load(iniPath_);
+    ProfileDocument ini = ProfileDocument::load(settingsPath_);
     ini.writeInteger(kSetup, kLptPort, portBox->currentIndex());
     ini.writeString(kSetup, kLpt3Address, lpt3AddressEdit->text());
-    if (ini.save(iniPath_))
+    if (ini.save(settingsPath_))
         return;
-    const QString message = QStringLiteral("Unable to write to ") + iniPath_;
+    const QString message = QStringLiteral("Unable to write to ") + settingsPath_;
     if (context_.showError)
         context_.showError(message);
     else

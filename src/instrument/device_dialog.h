@@ -37,8 +37,10 @@ struct DeviceContext {
 class DeviceDialog : public QDialog {
     Q_OBJECT
 public:
-    DeviceDialog(const QString& programDir, const ProfileDocument& ini, QWidget* parent = nullptr);
-    // Writes the two port keys of section "Setup".
+    // `ini` is the settings file at `settingsPath`, read once here.
+    DeviceDialog(const QString& settingsPath, const ProfileDocument& ini,
+                 QWidget* parent = nullptr);
+    // Writes the two port keys of section "Setup" to the settings file.
     ~DeviceDialog() override;
 
     // Section "Device setup", written by the main window's close.
@@ -113,7 +115,7 @@ private:
     int selectedRange() const;
     void switchOffBeforeRetargeting();
 
-    QString iniPath_;
+    QString settingsPath_;
     InstrumentDriver driver_;
     DeviceContext context_;
 };

@@ -35,7 +35,7 @@ struct DeviceFixture {
         unitBox.setCurrentIndex(1);
         scale.CapUnitFactor = 1e-9;
         scale.CapDecimals = 2;
-        device = std::make_unique<DeviceDialog>(dir.path(), ProfileDocument::load(dir.iniPath()));
+        device = std::make_unique<DeviceDialog>(dir.iniPath(), ProfileDocument::load(dir.iniPath()));
         device->setContext({&bench, &electrodes, &scale, &unitBox, {}});
     }
     TempProgramDir dir;
@@ -254,7 +254,7 @@ TEST(Device, DestructionWritesThePortKeys) {
     TempProgramDir dir;
     dir.writeIni("[Setup]\r\nC min=5\r\n");
     {
-        DeviceDialog d(dir.path(), ProfileDocument::load(dir.iniPath()));
+        DeviceDialog d(dir.iniPath(), ProfileDocument::load(dir.iniPath()));
         d.portBox->setCurrentIndex(2);
         d.lpt3AddressEdit->setText(QStringLiteral("$EC0")); // kept as typed, even though not taken
     }

@@ -2,8 +2,19 @@
 
 #include <QString>
 
-// Keys of section "Setup" that the main window reads at start and writes at
-// close, in that order.
+// The settings file, morvane.ini: where it is, and every section and key the
+// program reads or writes, section by section. The names are those the file
+// has always had; they never change.
+
+// The settings file of a program in `programDir`. The program's windows all
+// ask their owner (AppWindows) for the one path it settled on at start.
+inline QString settingsFilePath(const QString& programDir) {
+    return programDir + QStringLiteral("/morvane.ini");
+}
+
+// Section "Setup": the main window's controls and state, read at start and
+// written at close in this order; the last two are the port selection the
+// device dialog writes.
 namespace SetupKeys {
 inline const QString kSection = QStringLiteral("Setup");
 inline const QString kCMin = QStringLiteral("C min");
@@ -26,4 +37,6 @@ inline const QString kElectrodeSystem = QStringLiteral("Electrode system");
 inline const QString kInitialDirectory = QStringLiteral("Initial directory");
 inline const QString kWindowMaximized = QStringLiteral("Window maximized");
 inline const QString kRange = QStringLiteral("Range");
+inline const QString kLptPort = QStringLiteral("LPT port");
+inline const QString kLpt3Address = QStringLiteral("LPT3 address");
 } // namespace SetupKeys
