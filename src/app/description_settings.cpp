@@ -1,12 +1,11 @@
 #include "app/description_settings.h"
 
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 
 #include <QSet>
 
 namespace {
-
-const QString kInfo = QStringLiteral("Info");
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -25,7 +24,7 @@ bool plainFormHolds(const QString& line, const QSet<QString>& earlierKeys) {
 
 QStringList readDescription(const ProfileDocument& ini) {
     QStringList lines;
-    for (const ProfileDocument::Entry& e : ini.sectionEntries(kInfo)) {
+    for (const ProfileDocument::Entry& e : ini.sectionEntries(InfoKeys::kSection)) {
         if (e.key.startsWith(u'~') && e.value.startsWith(u'~'))
             lines << e.value.mid(1);
         else
@@ -47,5 +46,5 @@ void writeDescription(ProfileDocument& ini, const QStringList& lines) {
             entries.push_back({QStringLiteral("~%1").arg(i + 1), u'~' + line});
         }
     }
-    ini.replaceSection(kInfo, entries);
+    ini.replaceSection(InfoKeys::kSection, entries);
 }

@@ -40,3 +40,87 @@ inline const QString kRange = QStringLiteral("Range");
 inline const QString kLptPort = QStringLiteral("LPT port");
 inline const QString kLpt3Address = QStringLiteral("LPT3 address");
 } // namespace SetupKeys
+
+// Section "Info": the description of the experiment, a key a line (see
+// description_settings.h for the form of each line).
+namespace InfoKeys {
+inline const QString kSection = QStringLiteral("Info");
+} // namespace InfoKeys
+
+// Section "Graph setup": the colours of the graph on screen.
+namespace GraphSetupKeys {
+inline const QString kSection = QStringLiteral("Graph setup");
+inline const QString kCurveColor = QStringLiteral("C line color");
+inline const QString kAdditionalColor = QStringLiteral("P line color");
+inline const QString kBackgroundColor = QStringLiteral("Bkg color");
+} // namespace GraphSetupKeys
+
+// Section "Page setup": the printed report.
+namespace PageSetupKeys {
+inline const QString kSection = QStringLiteral("Page setup");
+inline const QString kOrientation = QStringLiteral("Orientation");
+inline const QString kMarginTop = QStringLiteral("Margin top");
+inline const QString kMarginBottom = QStringLiteral("Margin bottom");
+inline const QString kMarginLeft = QStringLiteral("Margin left");
+inline const QString kMarginRight = QStringLiteral("Margin right");
+inline const QString kCurveColor = QStringLiteral("C line color");
+inline const QString kLineWidth = QStringLiteral("C line width");
+inline const QString kVisibleGrid = QStringLiteral("Visible grid");
+inline const QString kFontName = QStringLiteral("Font name");
+inline const QString kFontSize = QStringLiteral("Font size");
+inline const QString kFontColor = QStringLiteral("Font color");
+inline const QString kFontStyle = QStringLiteral("Font style");
+} // namespace PageSetupKeys
+
+// Section "View data": the columns the data view lists.
+namespace ViewDataKeys {
+inline const QString kSection = QStringLiteral("View data");
+inline const QString kPointNumber = QStringLiteral("Point number");
+inline const QString kCycleNumber = QStringLiteral("Cycle number");
+inline const QString kTime = QStringLiteral("Time");
+inline const QString kPotential = QStringLiteral("Potential");
+inline const QString kCapacitance = QStringLiteral("Current");
+} // namespace ViewDataKeys
+
+// Section "Device setup": the instrument models and the calibration, one
+// zero and factor for each charging current.
+namespace DeviceSetupKeys {
+inline const QString kSection = QStringLiteral("Device setup");
+inline const QString kMeter = QStringLiteral("Capacitance meter");
+inline const QString kTimer = QStringLiteral("Timer");
+inline const QString kMeterZero[2] = {QStringLiteral("CMTR Zero 0"), QStringLiteral("CMTR Zero 1")};
+inline const QString kMeterFactor[2] = {QStringLiteral("CMTR LSB 0"), QStringLiteral("CMTR LSB 1")};
+inline const QString kDacZero = QStringLiteral("DAC Zero");
+inline const QString kDacFactor = QStringLiteral("DAC LSB");
+} // namespace DeviceSetupKeys
+
+// Section "Instruments", our own, read at start and never written: which
+// port driver runs and how the simulated bench behaves.
+namespace InstrumentsKeys {
+inline const QString kSection = QStringLiteral("Instruments");
+inline const QString kPortDriver = QStringLiteral("Port driver");
+inline const QString kSimulatedPort = QStringLiteral("Simulated port");
+inline const QString kSimulatedTimer = QStringLiteral("Simulated PQ-905");
+inline const QString kSimulatedTimerCounts = QStringLiteral("Simulated timer counts");
+inline const QString kSimulatedMeter0 = QStringLiteral("Simulated VX-610");
+inline const QString kSimulatedBoard = QStringLiteral("Simulated BQ-375");
+inline const QString kSimulatedMeter1 = QStringLiteral("Simulated VX-420");
+inline const QString kSimulatedMeter2 = QStringLiteral("Simulated VX-530");
+inline const QString kAccessLatency = QStringLiteral("Access latency [ns]");
+inline const QString kMeter1MeasuringTime = QStringLiteral("VX-420 measuring time [ms]");
+inline const QString kMeter2MeasuringTime = QStringLiteral("VX-530 measuring time [ms]");
+inline const QString kNoiseSeed = QStringLiteral("Noise seed");
+inline const QString kTimerStopsAfter = QStringLiteral("Simulated timer stops after [ms]");
+inline const QString kBusFloatsAfter = QStringLiteral("Simulated bus floats after [ms]");
+inline const QString kPortFailsAfter = QStringLiteral("Simulated port fails after [ms]");
+} // namespace InstrumentsKeys
+
+// Section "Recent files": the measurement files opened or saved last,
+// newest first, as "File1", "File2", ...
+namespace RecentFilesKeys {
+inline const QString kSection = QStringLiteral("Recent files");
+// The key of the entry at `index` (0 for the newest).
+inline QString fileKey(int index) {
+    return QStringLiteral("File%1").arg(index + 1);
+}
+} // namespace RecentFilesKeys

@@ -2,6 +2,7 @@
 
 #include "core/background_call.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "files/atomic_file.h"
 #include "files/data_text_view.h"
 #include "files/measurement_file.h"
@@ -27,8 +28,6 @@
 #include <new>
 
 namespace {
-
-const QString kViewData = QStringLiteral("View data");
 
 // A long copy or file shows its progress box once it has run this long, so
 // that the window never stands still longer than a moment without one.
@@ -117,13 +116,16 @@ DataViewDialog::DataViewDialog(const ProfileDocument& ini, QWidget* parent)
     top->addLayout(body);
     setFixedSize(600, 420);
 
-    saveDirectory =
-        ini.readString(QStringLiteral("Setup"), QStringLiteral("Initial directory"), QString());
-    pointNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
-    cycleNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Cycle number"), true));
-    timeCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
-    potentialCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
-    capacitanceCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
+    saveDirectory = ini.readString(SetupKeys::kSection, SetupKeys::kInitialDirectory, QString());
+    pointNumberCheck->setChecked(
+        ini.readBool(ViewDataKeys::kSection, ViewDataKeys::kPointNumber, true));
+    cycleNumberCheck->setChecked(
+        ini.readBool(ViewDataKeys::kSection, ViewDataKeys::kCycleNumber, true));
+    timeCheck->setChecked(ini.readBool(ViewDataKeys::kSection, ViewDataKeys::kTime, true));
+    potentialCheck->setChecked(
+        ini.readBool(ViewDataKeys::kSection, ViewDataKeys::kPotential, true));
+    capacitanceCheck->setChecked(
+        ini.readBool(ViewDataKeys::kSection, ViewDataKeys::kCapacitance, true));
 
     for (QCheckBox* c :
          {pointNumberCheck, cycleNumberCheck, timeCheck, potentialCheck, capacitanceCheck})

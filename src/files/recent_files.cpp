@@ -1,17 +1,12 @@
 #include "files/recent_files.h"
 
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-const QString kSection = QStringLiteral("Recent files");
-
-QString keyOf(int index) {
-    return QStringLiteral("File%1").arg(index + 1);
-}
 
 QString cleanAbsolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -40,7 +35,8 @@ void RecentFiles::remove(const QString& path) {
 void RecentFiles::read(const ProfileDocument& settings) {
     paths_.clear();
     for (int i = 0; i < kMaximum; ++i) {
-        const QString path = settings.readString(kSection, keyOf(i), QString());
+        const QString path =
+            settings.readString(RecentFilesKeys::kSection, RecentFilesKeys::fileKey(i), QString());
         // Only absolute paths: a relative one would depend on the folder the
         // program happened to start in.
         if (!storable(path) || !QDir::isAbsolutePath(path))
@@ -54,8 +50,8 @@ void RecentFiles::read(const ProfileDocument& settings) {
 void RecentFiles::write(ProfileDocument& settings) const {
     std::vector<ProfileDocument::Entry> entries;
     for (int i = 0; i < paths_.size(); ++i)
-        entries.push_back({keyOf(i), paths_[i]});
-    settings.replaceSection(kSection, entries);
+        entries.push_back({RecentFilesKeys::fileKey(i), paths_[i]});
+    settings.replaceSection(RecentFilesKeys::kSection, entries);
 }
 
 QString recentFileMenuText(int index, const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "core/color_value.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 
 #include "widgets/dialog_button.h"
 
@@ -10,11 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kSection = QStringLiteral("Graph setup");
-const QString kCurveKey = QStringLiteral("C line color");
-const QString kAdditionalKey = QStringLiteral("P line color");
-const QString kBackgroundKey = QStringLiteral("Bkg color");
 
 constexpr int kDefaultCurve = 16711680;      // blue
 constexpr int kDefaultAdditional = 255;      // red
@@ -71,17 +67,21 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     // Only the outlines of the line samples come from the settings; their
     // pickers offer the outline, the colour in use.
     backgroundSample->setOutlineColor(Qt::black);
-    curveSample->setOutlineColor(colorFromInt(ini.readInteger(kSection, kCurveKey, kDefaultCurve)));
-    additionalLineSample->setOutlineColor(
-        colorFromInt(ini.readInteger(kSection, kAdditionalKey, kDefaultAdditional)));
-    backgroundSample->setFillColor(
-        colorFromInt(ini.readInteger(kSection, kBackgroundKey, kDefaultBackground)));
+    curveSample->setOutlineColor(colorFromInt(
+        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCurveColor, kDefaultCurve)));
+    additionalLineSample->setOutlineColor(colorFromInt(ini.readInteger(
+        GraphSetupKeys::kSection, GraphSetupKeys::kAdditionalColor, kDefaultAdditional)));
+    backgroundSample->setFillColor(colorFromInt(ini.readInteger(
+        GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor, kDefaultBackground)));
 }
 
 void GraphColorsDialog::writeSettings(ProfileDocument& ini) const {
-    ini.writeInteger(kSection, kCurveKey, colorToInt(curveColor()));
-    ini.writeInteger(kSection, kAdditionalKey, colorToInt(additionalColor()));
-    ini.writeInteger(kSection, kBackgroundKey, colorToInt(backgroundColor()));
+    ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCurveColor,
+                     colorToInt(curveColor()));
+    ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kAdditionalColor,
+                     colorToInt(additionalColor()));
+    ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor,
+                     colorToInt(backgroundColor()));
 }
 
 QColor GraphColorsDialog::curveColor() const {

@@ -2,6 +2,7 @@
 
 #include "core/fixed_notation.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "graph/graph_scale.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_selection.h"
@@ -21,17 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString kSetup = QStringLiteral("Setup");
-const QString kDeviceSetup = QStringLiteral("Device setup");
-const QString kLptPort = QStringLiteral("LPT port");
-const QString kLpt3Address = QStringLiteral("LPT3 address");
-const QString kMeter = QStringLiteral("Capacitance meter");
-const QString kTimer = QStringLiteral("Timer");
-const QString kZeroKey[2] = {QStringLiteral("CMTR Zero 0"), QStringLiteral("CMTR Zero 1")};
-const QString kLsbKey[2] = {QStringLiteral("CMTR LSB 0"), QStringLiteral("CMTR LSB 1")};
-const QString kDacZero = QStringLiteral("DAC Zero");
-const QString kDacLsb = QStringLiteral("DAC LSB");
 
 const QString kOk = QStringLiteral("OK");
 const QString kNotReady = QStringLiteral("not ready");
@@ -77,8 +67,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable, 
 
 } // namespace
 
-DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& ini,
-                           QWidget* parent)
+DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), settingsPath_(settingsPath) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Measurement device test & calibration"));
@@ -86,14 +75,20 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 
     // 1. The settings, in their order, without change events; then the port.
     for (std::size_t r = 0; r < 2; ++r) {
-        driver_.CMTRZeroText[r] = ini.readString(kDeviceSetup, kZeroKey[r], QStringLiteral("0"));
-        driver_.CMTRLSBText[r] = ini.readString(kDeviceSetup, kLsbKey[r], QStringLiteral("1"));
+        driver_.CMTRZeroText[r] = ini.readString(
+            DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterZero[r], QStringLiteral("0"));
+        driver_.CMTRLSBText[r] = ini.readString(
+            DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterFactor[r], QStringLiteral("1"));
     }
-    driver_.DACZeroText = ini.readString(kDeviceSetup, kDacZero, QStringLiteral("0"));
-    driver_.DACLSBText = ini.readString(kDeviceSetup, kDacLsb, QStringLiteral("1"));
-    meterBox->setCurrentIndex(ini.readInteger(kDeviceSetup, kMeter, 0));
+    driver_.DACZeroText =
+        ini.readString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacZero, QStringLiteral("0"));
+    driver_.DACLSBText =
+        ini.readString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacFactor, QStringLiteral("1"));
+    meterBox->setCurrentIndex(
+        ini.readInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeter, 0));
     driver_.MeterModel = meterBox->currentIndex();
-    timerBox->setCurrentIndex(ini.readInteger(kDeviceSetup, kTimer, 0));
+    timerBox->setCurrentIndex(
+        ini.readInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kTimer, 0));
     lpt3AddressEdit->setText(port_selection::storedLpt3Text(ini));
     portBox->setCurrentIndex(port_selection::storedSelection(ini));
     driver_.DataPort = port_selection::startupDataPort(portBox->currentIndex(),
@@ -117,8 +112,8 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 
 DeviceDialog::~DeviceDialog() {
     ProfileDocument ini = ProfileDocument::load(settingsPath_);
-    ini.writeInteger(kSetup, kLptPort, portBox->currentIndex());
-    ini.writeString(kSetup, kLpt3Address, lpt3AddressEdit->text());
+    ini.writeInteger(SetupKeys::kSection, SetupKeys::kLptPort, portBox->currentIndex());
+    ini.writeString(SetupKeys::kSection, SetupKeys::kLpt3Address, lpt3AddressEdit->text());
     if (ini.save(settingsPath_))
         return;
     const QString message = QStringLiteral("Unable to write to ") + settingsPath_;
@@ -129,14 +124,16 @@ DeviceDialog::~DeviceDialog() {
 }
 
 void DeviceDialog::writeSettings(ProfileDocument& ini) const {
-    ini.writeInteger(kDeviceSetup, kMeter, meterBox->currentIndex());
-    ini.writeInteger(kDeviceSetup, kTimer, timerBox->currentIndex());
+    ini.writeInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeter, meterBox->currentIndex());
+    ini.writeInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kTimer, timerBox->currentIndex());
     for (std::size_t r = 0; r < 2; ++r)
-        ini.writeString(kDeviceSetup, kZeroKey[r], driver_.CMTRZeroText[r]);
+        ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterZero[r],
+                        driver_.CMTRZeroText[r]);
     for (std::size_t r = 0; r < 2; ++r)
-        ini.writeString(kDeviceSetup, kLsbKey[r], driver_.CMTRLSBText[r]);
-    ini.writeString(kDeviceSetup, kDacZero, driver_.DACZeroText);
-    ini.writeString(kDeviceSetup, kDacLsb, driver_.DACLSBText);
+        ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterFactor[r],
+                        driver_.CMTRLSBText[r]);
+    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacZero, driver_.DACZeroText);
+    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacFactor, driver_.DACLSBText);
 }
 
 void DeviceDialog::setContext(const DeviceContext& context) {

@@ -1,6 +1,7 @@
 #include "instrument/port_driver_factory.h"
 
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "instrument/ieee1284_port.h"
 #include "instrument/port_selection.h"
 
@@ -15,41 +16,40 @@ QString hex(unsigned v) {
 } // namespace
 
 PortDriverSettings readPortDriverSettings(const ProfileDocument& ini) {
-    const QString s = kInstrumentsSection;
+    using namespace InstrumentsKeys;
+    const QString& s = kSection;
     PortDriverSettings r;
-    const QString mode =
-        ini.readString(s, QStringLiteral("Port driver"), QStringLiteral("automatic")).trimmed();
+    const QString mode = ini.readString(s, kPortDriver, QStringLiteral("automatic")).trimmed();
     if (mode.compare(QStringLiteral("real"), Qt::CaseInsensitive) == 0)
         r.mode = PortDriverMode::Real;
     else if (mode.compare(QStringLiteral("simulated"), Qt::CaseInsensitive) == 0)
         r.mode = PortDriverMode::Simulated;
 
     SimulatedBenchConfig& b = r.bench;
-    b.baseAddress = static_cast<std::uint16_t>(
-        ini.readInteger(s, QStringLiteral("Simulated port"), b.baseAddress));
-    b.timerPresent = ini.readBool(s, QStringLiteral("Simulated PQ-905"), true);
-    b.timerCounts = ini.readBool(s, QStringLiteral("Simulated timer counts"), true);
-    b.meter0Present = ini.readBool(s, QStringLiteral("Simulated VX-610"), true);
-    b.boardPresent = ini.readBool(s, QStringLiteral("Simulated BQ-375"), true);
-    b.meter1Present = ini.readBool(s, QStringLiteral("Simulated VX-420"), true);
-    b.meter2Present = ini.readBool(s, QStringLiteral("Simulated VX-530"), true);
-    const int latency = ini.readInteger(s, QStringLiteral("Access latency [ns]"), 1000);
+    b.baseAddress = static_cast<std::uint16_t>(ini.readInteger(s, kSimulatedPort, b.baseAddress));
+    b.timerPresent = ini.readBool(s, kSimulatedTimer, true);
+    b.timerCounts = ini.readBool(s, kSimulatedTimerCounts, true);
+    b.meter0Present = ini.readBool(s, kSimulatedMeter0, true);
+    b.boardPresent = ini.readBool(s, kSimulatedBoard, true);
+    b.meter1Present = ini.readBool(s, kSimulatedMeter1, true);
+    b.meter2Present = ini.readBool(s, kSimulatedMeter2, true);
+    const int latency = ini.readInteger(s, kAccessLatency, 1000);
     b.accessLatency = std::chrono::nanoseconds(std::clamp(latency, 0, 1'000'000));
-    const int t1 = ini.readInteger(s, QStringLiteral("VX-420 measuring time [ms]"), 5);
+    const int t1 = ini.readInteger(s, kMeter1MeasuringTime, 5);
     b.meter1MeasuringTime = std::chrono::milliseconds(std::clamp(t1, 0, 5000));
-    const int t2 = ini.readInteger(s, QStringLiteral("VX-530 measuring time [ms]"), 5);
+    const int t2 = ini.readInteger(s, kMeter2MeasuringTime, 5);
     b.meter2MeasuringTime = std::chrono::milliseconds(std::clamp(t2, 0, 5000));
-    b.seed = static_cast<std::uint32_t>(ini.readInteger(s, QStringLiteral("Noise seed"), 1));
+    b.seed = static_cast<std::uint32_t>(ini.readInteger(s, kNoiseSeed, 1));
     // Faults to try the program against: from so many milliseconds after the start.
-    auto faultAfter = [&](const char* key) -> std::optional<std::chrono::nanoseconds> {
-        const int ms = ini.readInteger(s, QString::fromLatin1(key), -1);
+    auto faultAfter = [&](const QString& key) -> std::optional<std::chrono::nanoseconds> {
+        const int ms = ini.readInteger(s, key, -1);
         if (ms < 0)
             return std::nullopt;
         return std::chrono::milliseconds(ms);
     };
-    b.timerStopsAfter = faultAfter("Simulated timer stops after [ms]");
-    b.busFloatsAfter = faultAfter("Simulated bus floats after [ms]");
-    b.portFailsAfter = faultAfter("Simulated port fails after [ms]");
+    b.timerStopsAfter = faultAfter(kTimerStopsAfter);
+    b.busFloatsAfter = faultAfter(kBusFloatsAfter);
+    b.portFailsAfter = faultAfter(kPortFailsAfter);
     return r;
 }
 

@@ -18,8 +18,6 @@ struct PortDriverSettings {
     SimulatedBenchConfig bench;
 };
 
-inline const QString kInstrumentsSection = QStringLiteral("Instruments");
-
 PortDriverSettings readPortDriverSettings(const ProfileDocument& ini);
 
 // What the automatic choice takes: a real port only when the kernel reports

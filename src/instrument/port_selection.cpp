@@ -2,6 +2,7 @@
 
 #include "core/number_reader.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 
 namespace port_selection {
 
@@ -30,12 +31,11 @@ std::uint16_t startupDataPort(int selection, QStringView lpt3Text, std::uint16_t
 }
 
 int storedSelection(const ProfileDocument& ini) {
-    return ini.readInteger(QStringLiteral("Setup"), QStringLiteral("LPT port"), 0);
+    return ini.readInteger(SetupKeys::kSection, SetupKeys::kLptPort, 0);
 }
 
 QString storedLpt3Text(const ProfileDocument& ini) {
-    return ini.readString(QStringLiteral("Setup"), QStringLiteral("LPT3 address"),
-                          QStringLiteral("$EC00"));
+    return ini.readString(SetupKeys::kSection, SetupKeys::kLpt3Address, QStringLiteral("$EC00"));
 }
 
 std::uint16_t storedDataPort(const ProfileDocument& ini) {

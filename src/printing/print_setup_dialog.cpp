@@ -3,6 +3,7 @@
 #include "core/color_value.h"
 #include "core/number_reader.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "graph/color_sample.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
@@ -25,8 +26,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString kSection = QStringLiteral("Page setup");
 
 const QColor kSilver(192, 192, 192);
 const QColor kGrey(128, 128, 128);
@@ -232,42 +231,49 @@ PrintSetupDialog::~PrintSetupDialog() = default;
 
 void PrintSetupDialog::readSettings(const ProfileDocument& ini) {
     // Controls that change on the way refresh through their own events.
-    orientationGroup->setItemIndex(ini.readInteger(kSection, QStringLiteral("Orientation"), 0));
+    orientationGroup->setItemIndex(
+        ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kOrientation, 0));
     topMarginEdit->setText(
-        ini.readString(kSection, QStringLiteral("Margin top"), QStringLiteral("2.0")));
-    bottomMarginEdit->setText(
-        ini.readString(kSection, QStringLiteral("Margin bottom"), QStringLiteral("2.0")));
+        ini.readString(PageSetupKeys::kSection, PageSetupKeys::kMarginTop, QStringLiteral("2.0")));
+    bottomMarginEdit->setText(ini.readString(PageSetupKeys::kSection, PageSetupKeys::kMarginBottom,
+                                             QStringLiteral("2.0")));
     leftMarginEdit->setText(
-        ini.readString(kSection, QStringLiteral("Margin left"), QStringLiteral("2.0")));
-    rightMarginEdit->setText(
-        ini.readString(kSection, QStringLiteral("Margin right"), QStringLiteral("2.0")));
-    const QColor curve =
-        colorFromInt(ini.readInteger(kSection, QStringLiteral("C line color"), kDefaultCurveColor));
+        ini.readString(PageSetupKeys::kSection, PageSetupKeys::kMarginLeft, QStringLiteral("2.0")));
+    rightMarginEdit->setText(ini.readString(PageSetupKeys::kSection, PageSetupKeys::kMarginRight,
+                                            QStringLiteral("2.0")));
+    const QColor curve = colorFromInt(
+        ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kCurveColor, kDefaultCurveColor));
     curveSample->setOutlineColor(curve);
     curveSample->setFillColor(curve);
-    lineWidthEdit->setValue(ini.readInteger(kSection, QStringLiteral("C line width"), 2));
-    gridCheck->setChecked(ini.readBool(kSection, QStringLiteral("Visible grid"), true));
-    font_ = QFont(ini.readString(kSection, QStringLiteral("Font name"), QStringLiteral("Arial")));
-    font_.setPointSize(std::max(ini.readInteger(kSection, QStringLiteral("Font size"), 12), 1));
-    fontColor_ = colorFromInt(ini.readInteger(kSection, QStringLiteral("Font color"), 0));
-    applyFontStyleSetting(font_, ini.readString(kSection, QStringLiteral("Font style"), QString()));
+    lineWidthEdit->setValue(ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kLineWidth, 2));
+    gridCheck->setChecked(ini.readBool(PageSetupKeys::kSection, PageSetupKeys::kVisibleGrid, true));
+    font_ = QFont(
+        ini.readString(PageSetupKeys::kSection, PageSetupKeys::kFontName, QStringLiteral("Arial")));
+    font_.setPointSize(
+        std::max(ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kFontSize, 12), 1));
+    fontColor_ =
+        colorFromInt(ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kFontColor, 0));
+    applyFontStyleSetting(
+        font_, ini.readString(PageSetupKeys::kSection, PageSetupKeys::kFontStyle, QString()));
     refreshPreview();
 }
 
 void PrintSetupDialog::writeSettings(ProfileDocument& ini) const {
-    ini.writeInteger(kSection, QStringLiteral("Orientation"), orientationGroup->itemIndex());
-    ini.writeString(kSection, QStringLiteral("Margin top"), topMarginEdit->text());
-    ini.writeString(kSection, QStringLiteral("Margin bottom"), bottomMarginEdit->text());
-    ini.writeString(kSection, QStringLiteral("Margin left"), leftMarginEdit->text());
-    ini.writeString(kSection, QStringLiteral("Margin right"), rightMarginEdit->text());
-    ini.writeInteger(kSection, QStringLiteral("C line color"), colorToInt(curveColor()));
-    ini.writeInteger(kSection, QStringLiteral("C line width"), lineWidthEdit->value());
-    ini.writeBool(kSection, QStringLiteral("Visible grid"), gridCheck->isChecked());
-    ini.writeString(kSection, QStringLiteral("Font name"), font_.family());
-    ini.writeInteger(kSection, QStringLiteral("Font size"), font_.pointSize());
-    ini.writeInteger(kSection, QStringLiteral("Font color"), colorToInt(fontColor_));
+    ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kOrientation,
+                     orientationGroup->itemIndex());
+    ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kMarginTop, topMarginEdit->text());
+    ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kMarginBottom,
+                    bottomMarginEdit->text());
+    ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kMarginLeft, leftMarginEdit->text());
+    ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kMarginRight, rightMarginEdit->text());
+    ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kCurveColor, colorToInt(curveColor()));
+    ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kLineWidth, lineWidthEdit->value());
+    ini.writeBool(PageSetupKeys::kSection, PageSetupKeys::kVisibleGrid, gridCheck->isChecked());
+    ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kFontName, font_.family());
+    ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kFontSize, font_.pointSize());
+    ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kFontColor, colorToInt(fontColor_));
     if (const auto style = fontStyleSetting(font_))
-        ini.writeString(kSection, QStringLiteral("Font style"), *style);
+        ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kFontStyle, *style);
 }
 
 QColor PrintSetupDialog::curveColor() const {
