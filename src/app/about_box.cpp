@@ -9,7 +9,7 @@
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(281, 166);
+    setFixedSize(281, 214);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -32,9 +32,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     QLabel* product = addLabel("ProductName", QStringLiteral("Morvane"), QRect(72, 8, 185, 22));
     QFont big = product->font();
     big.setBold(true);
-    big.setPixelSize(16);
+    // Half again the dialog's font, whatever size the desktop uses.
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() * 1.45);
+    else
+        big.setPixelSize(16);
     product->setFont(big);
-    addLabel("Version", QStringLiteral("January 16. 2017"), QRect(72, 32, 185, 16));
+    versionLabel = addLabel("Version", QString(), QRect(72, 32, 185, 16));
     addLabel("Copyright", QStringLiteral("Written by the Morvane developers"),
              QRect(8, 64, 249, 16));
     addLabel("Comments", QStringLiteral("Contact: your instrument workshop"),
@@ -47,9 +51,26 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     ports->setObjectName(QStringLiteral("Label2"));
     ports->setGeometry(8, 134, 170, 16);
 
+    auto* settingsCaption = new QLabel(QStringLiteral("Settings file:"), this);
+    settingsCaption->setObjectName(QStringLiteral("SettingsCaption"));
+    settingsCaption->setGeometry(8, 162, 170, 16);
+    settingsFileLabel = new QLabel(this);
+    settingsFileLabel->setObjectName(QStringLiteral("SettingsFile"));
+    settingsFileLabel->setGeometry(8, 178, 265, 30);
+    settingsFileLabel->setWordWrap(true);
+    settingsFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settingsFileLabel->setAccessibleDescription(QStringLiteral("Settings file"));
+    setProgramFacts(QString(), QString());
+
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
     okButton->setDefault(true);
     okButton->setGeometry(198, 130, 75, 25);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutBox::setProgramFacts(const QString& version, const QString& settingsFile) {
+    versionLabel->setText(version.isEmpty() ? QString() : QStringLiteral("Version ") + version);
+    settingsFileLabel->setText(settingsFile);
+    settingsFileLabel->setToolTip(settingsFile);
 }

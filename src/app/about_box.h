@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 // The "About" box.
@@ -10,5 +11,13 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
+    // The program's version from the build, and which settings file is in
+    // use and why (settingsPlaceText).
+    void setProgramFacts(const QString& version, const QString& settingsFile);
+
     QPushButton* okButton;
+
+private:
+    QLabel* versionLabel;
+    QLabel* settingsFileLabel;
 };

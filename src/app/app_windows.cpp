@@ -11,6 +11,7 @@
 #include "instrument/port_driver.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
+#include "widgets/design_scale.h"
 #include "widgets/prompts.h"
 
 AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
@@ -34,6 +35,11 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
          [main](const QString& text) { main->prompts().showError(main->windowTitle(), text); }});
     dataViewDialog->setSource(&main->measurement, &main->scale, unitBox);
     mainWindow->windows = this;
+    // Every window grows with the desktop's font from its design grid.
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{mainWindow, aboutBox, printSetupDialog, printProgressBox,
+                                         dataViewDialog, graphColorsDialog, deviceDialog})
+        scaleDesignGeometry(window);
 }
 
 AppWindows::~AppWindows() {

@@ -126,6 +126,7 @@ public:
     }
 
     void closeWindow() override { w_.close(); }
+    void measurementFileUsed(const QString& path) override { w_.rememberRecentFile(path); }
 
 private:
     SetupTexts setupTexts() const {

@@ -3,22 +3,35 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString helpFilePath(const QString& programDir) {
-    return programDir + QStringLiteral("/morvane-help.html");
-}
-
-void showHelp(QWidget* parent, const QString& programDir) {
-    const QString path = helpFilePath(programDir);
-    if (!QFileInfo::exists(path)) {
-        QMessageBox::warning(parent, QStringLiteral("Morvane Help"),
-                             QStringLiteral("The help file was not found: ") + path);
+void showHelp(QWidget* parent, const QStringList& candidates) {
+    QString path;
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile()) {
+            path = candidate;
+            break;
+        }
+    if (path.isEmpty()) {
+        QMessageBox::warning(
+            parent, QStringLiteral("Morvane Help"),
+            QStringLiteral("The help file was not found. It was looked for in:\n") +
+                candidates.join(u'\n'));
+        return;
+    }
+    // One help window: F1 again brings it back to the front.
+    static QPointer<QDialog> shown;
+    if (shown && shown->parentWidget() == parent) {
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
         return;
     }
     auto* dialog = new QDialog(parent);
+    shown = dialog;
     dialog->setObjectName(QStringLiteral("HelpWindow"));
     dialog->setWindowTitle(QStringLiteral("Morvane Help"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,6 +41,7 @@ void showHelp(QWidget* parent, const QString& programDir) {
     browser->setOpenExternalLinks(false);
     browser->setSource(QUrl::fromLocalFile(path));
     layout->addWidget(browser);
-    dialog->resize(640, 560);
+    const int lineHeight = dialog->fontMetrics().height();
+    dialog->resize(48 * lineHeight, 40 * lineHeight);
     dialog->show();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// Shows the operator's manual that ships beside the program, or says where it
-// was looked for when it is missing.
-QString helpFilePath(const QString& programDir);
-void showHelp(QWidget* parent, const QString& programDir);
+// Shows the operator's manual: the first of `candidates` that exists
+// (helpFileCandidates: beside the program, then the installed data folder),
+// in one help window that later calls bring to the front again; when none
+// exists, a message names the places looked in.
+void showHelp(QWidget* parent, const QStringList& candidates);

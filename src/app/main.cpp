@@ -1,9 +1,14 @@
+#include "app/about_box.h"
 #include "app/app_windows.h"
+#include "app/build_facts.h"
+#include "app/command_line.h"
 #include "app/journal_recovery.h"
 #include "app/main_window.h"
+#include "app/termination_signals.h"
+#include "core/settings_location.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QMessageBox>
 #include <QTimer>
 
 int main(int argc, char** argv) {
@@ -11,22 +16,51 @@ int main(int argc, char** argv) {
     // The program's title. No display name: the platform would append it to
     // every window's caption ("About — Morvane").
     QApplication::setApplicationName(QStringLiteral("Morvane"));
-    // The windows are laid out for a compact dialog font.
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    QApplication::setApplicationVersion(programVersion());
+    // The desktop links the windows to the desktop entry (its icon, its name).
+    QGuiApplication::setDesktopFileName(desktopEntryId());
+    // The windows use the desktop's font; their design grid grows with it.
+
+    const CommandLine commandLine =
+        parseCommandLine(QCoreApplication::arguments(), programVersion());
+    if (reportCommandLine(commandLine))
+        return commandLine.exitCode;
+
+    // A request to end from the system or the terminal closes the window as
+    // the operator would; set up before anything is read.
+    TerminationSignals termination;
+
+    // Installed: the user's configuration folder; any other copy: beside the
+    // executable, whatever the current directory; --settings: that file.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const SettingsLocation settings = locateSettings(programDir, configuredInstallLayout(),
+                                                     commandLine.settingsFile, userConfigDir());
+    QString folderError;
+    const bool folderReady = prepareSettingsFolder(settings, &folderError);
+
     int result = 0;
     {
-        // The settings file lives beside the executable, whatever the current directory.
-        AppWindows windows(QCoreApplication::applicationDirPath());
+        AppWindows windows(programDir, settings.filePath);
+        windows.aboutBox->setProgramFacts(programVersion(), settingsPlaceText(settings));
         MainWindow* main = windows.mainWindow;
+        QObject::connect(&termination, &TerminationSignals::endRequested, main,
+                         [main] { main->close(); });
         if (main->startMaximized())
             main->showMaximized();
         else
             main->show();
-        // Runs left unsaved by a program that ended unexpectedly are offered
-        // back once the window is on the screen.
-        QTimer::singleShot(0, main, [main] { main->crashProtection().offerRecovery(); });
+        // Once the window is on the screen: runs left unsaved by a program
+        // that ended unexpectedly are offered back, then the file named on
+        // the command line is opened.
+        QTimer::singleShot(0, main, [main, &commandLine, folderReady, folderError] {
+            if (!folderReady)
+                QMessageBox::warning(main, main->windowTitle(),
+                                     folderError +
+                                         QStringLiteral("\nThe settings cannot be kept."));
+            main->crashProtection().offerRecovery();
+            if (!commandLine.measurementFile.isEmpty())
+                main->openMeasurementFile(commandLine.measurementFile);
+        });
         result = QApplication::exec();
     }
     return result;

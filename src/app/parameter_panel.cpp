@@ -5,6 +5,7 @@
 #include "measurement/measurement_state.h"
 #include "measurement/sweep_program.h"
 #include "widgets/anchors.h"
+#include "widgets/design_scale.h"
 #include "widgets/hints.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
@@ -101,6 +102,8 @@ ParameterPanel::ParameterPanel(QWidget* parent) : QFrame(parent) {
     createSweepBoxes(*anchors);
     createGraphChoice(*anchors);
     createOptionsAndInformation(*anchors);
+    // On the design grid grown with the desktop's font, like every window.
+    scaleDesignGeometry(this);
 }
 
 void ParameterPanel::createAxisBox(Anchors& anchors) {
