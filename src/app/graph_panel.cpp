@@ -21,182 +21,170 @@ constexpr QSize kPanelDesign(585, 591);
 
 // A status panel: a sunken box showing a value, described by its hint.
 // A text too long for its panel shows cut, and in full as the tool tip.
-QLabel *makeStatusPanel(QWidget *parent, const char *name,
-                        const QString &hint) {
-  auto *p = new StatusTextLabel(parent);
-  p->setObjectName(QString::fromLatin1(name));
-  p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  p->setAlignment(Qt::AlignCenter);
-  setHint(p, hint);
-  p->setAccessibleDescription(hint);
-  return p;
+QLabel* makeStatusPanel(QWidget* parent, const char* name, const QString& hint) {
+    auto* p = new StatusTextLabel(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    p->setAlignment(Qt::AlignCenter);
+    setHint(p, hint);
+    p->setAccessibleDescription(hint);
+    return p;
 }
 
 // Labels are only touched when their text changes: a label repaint also
 // repaints the frame box beneath it.
-void setCaption(QLabel *label, const QString &text) {
-  if (label->text() != text)
-    label->setText(text);
+void setCaption(QLabel* label, const QString& text) {
+    if (label->text() != text)
+        label->setText(text);
 }
 
 } // namespace
 
-GraphPanel::GraphPanel(QWidget *parent) : QFrame(parent) {
-  setObjectName(QStringLiteral("Panel2"));
-  setFrameStyle(QFrame::Panel | QFrame::Raised);
-  resize(kPanelDesign);
-  auto *anchors = new Anchors(this, kPanelDesign);
-  const int lt = Anchors::Left | Anchors::Top;
+GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("Panel2"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    resize(kPanelDesign);
+    auto* anchors = new Anchors(this, kPanelDesign);
+    const int lt = Anchors::Left | Anchors::Top;
 
-  statusPanel = makeStatusPanel(
-      this, "Panel5", QStringLiteral("Current status of the program"));
-  anchors->place(statusPanel, QRect(8, 8, 97, 22), lt);
-  cyclePanel = makeStatusPanel(this, "Panel6", QStringLiteral("Time"));
-  anchors->place(cyclePanel, QRect(112, 8, 41, 22), lt);
-  potentialPanel = makeStatusPanel(this, "Panel7", QStringLiteral("Potential"));
-  anchors->place(potentialPanel, QRect(160, 8, 73, 22), lt);
-  capacitancePanel =
-      makeStatusPanel(this, "Panel8", QStringLiteral("Capacitance"));
-  anchors->place(capacitancePanel, QRect(240, 8, 81, 22), lt);
-  pointNumberPanel =
-      makeStatusPanel(this, "Panel3", QStringLiteral("Number of point"));
-  anchors->place(pointNumberPanel, QRect(328, 8, 49, 22), lt);
-  analysisPanel =
-      makeStatusPanel(this, "Panel4", QStringLiteral("Analysis result"));
-  analysisPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  anchors->place(analysisPanel, QRect(384, 8, 193, 22), lt | Anchors::Right);
+    statusPanel = makeStatusPanel(this, "Panel5", QStringLiteral("Current status of the program"));
+    anchors->place(statusPanel, QRect(8, 8, 97, 22), lt);
+    cyclePanel = makeStatusPanel(this, "Panel6", QStringLiteral("Time"));
+    anchors->place(cyclePanel, QRect(112, 8, 41, 22), lt);
+    potentialPanel = makeStatusPanel(this, "Panel7", QStringLiteral("Potential"));
+    anchors->place(potentialPanel, QRect(160, 8, 73, 22), lt);
+    capacitancePanel = makeStatusPanel(this, "Panel8", QStringLiteral("Capacitance"));
+    anchors->place(capacitancePanel, QRect(240, 8, 81, 22), lt);
+    pointNumberPanel = makeStatusPanel(this, "Panel3", QStringLiteral("Number of point"));
+    anchors->place(pointNumberPanel, QRect(328, 8, 49, 22), lt);
+    analysisPanel = makeStatusPanel(this, "Panel4", QStringLiteral("Analysis result"));
+    analysisPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    anchors->place(analysisPanel, QRect(384, 8, 193, 22), lt | Anchors::Right);
 
-  plotFrame = new PlotFrame(this);
-  plotFrame->setObjectName(QStringLiteral("PaintBox1"));
-  anchors->place(plotFrame, QRect(8, 40, 569, 479), Anchors::All);
-  plotArea = new PlotArea(this);
-  plotArea->setObjectName(QStringLiteral("PaintBox2"));
-  plotArea->setAccessibleName(QStringLiteral("Plot"));
-  setHint(plotArea, QStringLiteral("Graphic presentation of the signal"));
-  anchors->place(plotArea, QRect(56, 54, 502, 441), Anchors::All);
+    plotFrame = new PlotFrame(this);
+    plotFrame->setObjectName(QStringLiteral("PaintBox1"));
+    anchors->place(plotFrame, QRect(8, 40, 569, 479), Anchors::All);
+    plotArea = new PlotArea(this);
+    plotArea->setObjectName(QStringLiteral("PaintBox2"));
+    plotArea->setAccessibleName(QStringLiteral("Plot"));
+    setHint(plotArea, QStringLiteral("Graphic presentation of the signal"));
+    anchors->place(plotArea, QRect(56, 54, 502, 441), Anchors::All);
 
-  auto axisLabel = [&](const char *name, QRect r, Qt::Alignment align,
-                       int edges, const QString &description) {
-    auto *l = new QLabel(this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(align);
-    anchors->place(l, r, edges);
-    l->setAccessibleDescription(description);
-    return l;
-  };
-  const int lb = Anchors::Left | Anchors::Bottom;
-  const Qt::Alignment rightMiddle = Qt::AlignRight | Qt::AlignVCenter;
-  verticalMaxLabel = axisLabel("Label5", QRect(10, 48, 44, 14), rightMiddle, lt,
-                               QStringLiteral("Top of the vertical axis"));
-  verticalMinLabel =
-      axisLabel("Label6", QRect(10, 488, 44, 14), rightMiddle, lb,
-                QStringLiteral("Bottom of the vertical axis"));
-  potentialMinLabel = axisLabel(
-      "Label7", QRect(26, 498, 60, 14), Qt::AlignHCenter | Qt::AlignTop, lb,
-      QStringLiteral("Left end of the potential axis"));
-  potentialMaxLabel =
-      axisLabel("Label8", QRect(498, 498, 60, 14),
-                Qt::AlignRight | Qt::AlignTop, Anchors::Right | Anchors::Bottom,
-                QStringLiteral("Right end of the potential axis"));
-  zeroMarkLabel = axisLabel("Label9", QRect(40, 48, 14, 14), rightMiddle, lt,
-                            QStringLiteral("Zero of the vertical axis"));
-  zeroMarkLabel->setText(QStringLiteral("0"));
-  zeroMarkLabel->hide();
+    auto axisLabel = [&](const char* name, QRect r, Qt::Alignment align, int edges,
+                         const QString& description) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(align);
+        anchors->place(l, r, edges);
+        l->setAccessibleDescription(description);
+        return l;
+    };
+    const int lb = Anchors::Left | Anchors::Bottom;
+    const Qt::Alignment rightMiddle = Qt::AlignRight | Qt::AlignVCenter;
+    verticalMaxLabel = axisLabel("Label5", QRect(10, 48, 44, 14), rightMiddle, lt,
+                                 QStringLiteral("Top of the vertical axis"));
+    verticalMinLabel = axisLabel("Label6", QRect(10, 488, 44, 14), rightMiddle, lb,
+                                 QStringLiteral("Bottom of the vertical axis"));
+    potentialMinLabel = axisLabel("Label7", QRect(26, 498, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+                                  lb, QStringLiteral("Left end of the potential axis"));
+    potentialMaxLabel = axisLabel("Label8", QRect(498, 498, 60, 14), Qt::AlignRight | Qt::AlignTop,
+                                  Anchors::Right | Anchors::Bottom,
+                                  QStringLiteral("Right end of the potential axis"));
+    zeroMarkLabel = axisLabel("Label9", QRect(40, 48, 14, 14), rightMiddle, lt,
+                              QStringLiteral("Zero of the vertical axis"));
+    zeroMarkLabel->setText(QStringLiteral("0"));
+    zeroMarkLabel->hide();
 
-  descriptionEdit = new QPlainTextEdit(this);
-  descriptionEdit->setObjectName(QStringLiteral("Memo1"));
-  descriptionEdit->setAccessibleName(
-      QStringLiteral("Description of the experiment"));
-  setHint(descriptionEdit, QStringLiteral("Description of the experiment"));
-  descriptionEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // Tab moves on to the next control, as everywhere else in the window.
-  descriptionEdit->setTabChangesFocus(true);
-  descriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  anchors->place(descriptionEdit, QRect(8, 526, 570, 57),
-                 Anchors::Left | Anchors::Right | Anchors::Bottom);
+    descriptionEdit = new QPlainTextEdit(this);
+    descriptionEdit->setObjectName(QStringLiteral("Memo1"));
+    descriptionEdit->setAccessibleName(QStringLiteral("Description of the experiment"));
+    setHint(descriptionEdit, QStringLiteral("Description of the experiment"));
+    descriptionEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as everywhere else in the window.
+    descriptionEdit->setTabChangesFocus(true);
+    descriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    anchors->place(descriptionEdit, QRect(8, 526, 570, 57),
+                   Anchors::Left | Anchors::Right | Anchors::Bottom);
 }
 
-void GraphPanel::showAxisLabels(const AxisLabels &labels) {
-  setCaption(potentialMinLabel, labels.potMin);
-  setCaption(potentialMaxLabel, labels.potMax);
-  if (labels.capMax)
-    setCaption(verticalMaxLabel, *labels.capMax);
-  if (labels.capMin)
-    setCaption(verticalMinLabel, *labels.capMin);
+void GraphPanel::showAxisLabels(const AxisLabels& labels) {
+    setCaption(potentialMinLabel, labels.potMin);
+    setCaption(potentialMaxLabel, labels.potMax);
+    if (labels.capMax)
+        setCaption(verticalMaxLabel, *labels.capMax);
+    if (labels.capMin)
+        setCaption(verticalMinLabel, *labels.capMin);
 }
 
-void GraphPanel::drawGraph(GraphScale &scale, const MeasurementState &m,
-                           const PlotOptions &options) {
-  RasterCanvas &canvas = plotArea->beginDrawing();
-  const int zeroRow =
-      ::drawGraph(canvas, scale, m, options, canvas.width(), canvas.height());
-  // The "0" mark beside the row of capacitance 0, wherever that row lies.
-  const int plotTop =
-      plotArea->mapTo(zeroMarkLabel->parentWidget(), QPoint(0, 0)).y();
-  const int top = plotTop + std::clamp(zeroRow, -100000, 100000) - 6;
-  if (zeroMarkLabel->y() != top)
-    zeroMarkLabel->move(zeroMarkLabel->x(), top);
-  zeroMarkLabel->setVisible(true);
-  plotArea->showDrawing();
+void GraphPanel::drawGraph(GraphScale& scale, const MeasurementState& m,
+                           const PlotOptions& options) {
+    RasterCanvas& canvas = plotArea->beginDrawing();
+    const int zeroRow = ::drawGraph(canvas, scale, m, options, canvas.width(), canvas.height());
+    // The "0" mark beside the row of capacitance 0, wherever that row lies.
+    const int plotTop = plotArea->mapTo(zeroMarkLabel->parentWidget(), QPoint(0, 0)).y();
+    const int top = plotTop + std::clamp(zeroRow, -100000, 100000) - 6;
+    if (zeroMarkLabel->y() != top)
+        zeroMarkLabel->move(zeroMarkLabel->x(), top);
+    zeroMarkLabel->setVisible(true);
+    plotArea->showDrawing();
 }
 
-void GraphPanel::drawPoint(GraphScale &scale, double potential,
-                           double capacitance, const QColor &curve) {
-  RasterCanvas &canvas = plotArea->canvas();
-  ::drawPoint(canvas, scale, potential, capacitance, curve, canvas.height());
-  plotArea->showDrawing();
+void GraphPanel::drawPoint(GraphScale& scale, double potential, double capacitance,
+                           const QColor& curve) {
+    RasterCanvas& canvas = plotArea->canvas();
+    ::drawPoint(canvas, scale, potential, capacitance, curve, canvas.height());
+    plotArea->showDrawing();
 }
 
 void GraphPanel::clearReadouts(bool measuring) {
-  analysisPanel->clear();
-  statusPanel->clear();
-  if (measuring)
-    statusPanel->setText(QStringLiteral("Measuring"));
-  cyclePanel->clear();
-  potentialPanel->clear();
-  capacitancePanel->clear();
+    analysisPanel->clear();
+    statusPanel->clear();
+    if (measuring)
+        statusPanel->setText(QStringLiteral("Measuring"));
+    cyclePanel->clear();
+    potentialPanel->clear();
+    capacitancePanel->clear();
 }
 
 void GraphPanel::clearStatusPanels() {
-  for (QLabel *panel : {pointNumberPanel, analysisPanel, statusPanel,
-                        cyclePanel, potentialPanel, capacitancePanel})
-    panel->clear();
+    for (QLabel* panel : {pointNumberPanel, analysisPanel, statusPanel, cyclePanel, potentialPanel,
+                          capacitancePanel})
+        panel->clear();
 }
 
 QStringList GraphPanel::description() const {
-  const QString text = descriptionEdit->toPlainText();
-  return text.isEmpty() ? QStringList() : text.split(u'\n');
+    const QString text = descriptionEdit->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
 
-void GraphPanel::showDescription(const QStringList &lines) {
-  descriptionEdit->setPlainText(lines.join(u'\n'));
+void GraphPanel::showDescription(const QStringList& lines) {
+    descriptionEdit->setPlainText(lines.join(u'\n'));
 }
 
-void GraphPanel::resizeEvent(QResizeEvent *event) {
-  QFrame::resizeEvent(event);
-  // The row's design places, left to right; the last one stretches.
-  static constexpr std::array<QRect, 6> kRow{{{8, 8, 97, 22},
-                                              {112, 8, 41, 22},
-                                              {160, 8, 73, 22},
-                                              {240, 8, 81, 22},
-                                              {328, 8, 49, 22},
-                                              {384, 8, 193, 22}}};
-  const std::array<QLabel *, 6> panels{statusPanel,      cyclePanel,
-                                       potentialPanel,   capacitancePanel,
-                                       pointNumberPanel, analysisPanel};
-  // The anchors have placed them; that stands while the stretching panel
-  // keeps at least a third of its design width.
-  const int left = scaledDesign(8);
-  const int designRight = scaledDesign(kRow.back()).right() + 1;
-  const int needed = designRight - scaledDesign(kRow.back().width() * 2 / 3);
-  const int available = width() - left;
-  if (available >= needed)
-    return;
-  const double share = double(available - left) / double(designRight - left);
-  for (size_t i = 0; i < panels.size(); ++i) {
-    const QRect r = scaledDesign(kRow[i]);
-    const int x = left + int((r.x() - left) * share);
-    const int right = left + int((r.right() + 1 - left) * share);
-    panels[i]->setGeometry(x, r.y(), std::max(1, right - x), r.height());
-  }
+void GraphPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // The row's design places, left to right; the last one stretches.
+    static constexpr std::array<QRect, 6> kRow{{{8, 8, 97, 22},
+                                                {112, 8, 41, 22},
+                                                {160, 8, 73, 22},
+                                                {240, 8, 81, 22},
+                                                {328, 8, 49, 22},
+                                                {384, 8, 193, 22}}};
+    const std::array<QLabel*, 6> panels{statusPanel,      cyclePanel,       potentialPanel,
+                                        capacitancePanel, pointNumberPanel, analysisPanel};
+    // The anchors have placed them; that stands while the stretching panel
+    // keeps at least a third of its design width.
+    const int left = scaledDesign(8);
+    const int designRight = scaledDesign(kRow.back()).right() + 1;
+    const int needed = designRight - scaledDesign(kRow.back().width() * 2 / 3);
+    const int available = width() - left;
+    if (available >= needed)
+        return;
+    const double share = double(available - left) / double(designRight - left);
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const QRect r = scaledDesign(kRow[i]);
+        const int x = left + int((r.x() - left) * share);
+        const int right = left + int((r.right() + 1 - left) * share);
+        panels[i]->setGeometry(x, r.y(), std::max(1, right - x), r.height());
+    }
 }

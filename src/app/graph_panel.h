@@ -18,49 +18,47 @@ struct PlotOptions;
 // the experiment below it. Every control keeps its form name as objectName.
 class GraphPanel : public QFrame {
 public:
-  explicit GraphPanel(QWidget *parent);
+    explicit GraphPanel(QWidget* parent);
 
-  // Status panels, each described by its hint.
-  QLabel *statusPanel; // what the program is doing ("Measuring", "Saving", ...)
-  QLabel *cyclePanel;  // hint "Time": the cycle of the latest point
-  QLabel *potentialPanel;   // its potential
-  QLabel *capacitancePanel; // its capacitance
-  QLabel *pointNumberPanel; // its number within the cycle
-  QLabel *analysisPanel;    // readings per point, or the capacitance pointed at
-  // The plot: the frame box around it and the area the graph is drawn in.
-  PlotFrame *plotFrame;
-  PlotArea *plotArea;
-  // Axis captions: the two ends of the vertical axis, of the potential
-  // axis, and the "0" mark beside the row of capacitance 0.
-  QLabel *verticalMaxLabel;
-  QLabel *verticalMinLabel;
-  QLabel *potentialMinLabel;
-  QLabel *potentialMaxLabel;
-  QLabel *zeroMarkLabel;
-  QPlainTextEdit *descriptionEdit;
+    // Status panels, each described by its hint.
+    QLabel* statusPanel;      // what the program is doing ("Measuring", "Saving", ...)
+    QLabel* cyclePanel;       // hint "Time": the cycle of the latest point
+    QLabel* potentialPanel;   // its potential
+    QLabel* capacitancePanel; // its capacitance
+    QLabel* pointNumberPanel; // its number within the cycle
+    QLabel* analysisPanel;    // readings per point, or the capacitance pointed at
+    // The plot: the frame box around it and the area the graph is drawn in.
+    PlotFrame* plotFrame;
+    PlotArea* plotArea;
+    // Axis captions: the two ends of the vertical axis, of the potential
+    // axis, and the "0" mark beside the row of capacitance 0.
+    QLabel* verticalMaxLabel;
+    QLabel* verticalMinLabel;
+    QLabel* potentialMinLabel;
+    QLabel* potentialMaxLabel;
+    QLabel* zeroMarkLabel;
+    QPlainTextEdit* descriptionEdit;
 
-  // The captions the axis scaling gave; a vertical one it left unset stays.
-  void showAxisLabels(const AxisLabels &labels);
-  // A full redraw into the plot's picture, the "0" mark moved beside the
-  // row of capacitance 0.
-  void drawGraph(GraphScale &scale, const MeasurementState &m,
-                 const PlotOptions &options);
-  // One point of the live curve.
-  void drawPoint(GraphScale &scale, double potential, double capacitance,
-                 const QColor &curve);
+    // The captions the axis scaling gave; a vertical one it left unset stays.
+    void showAxisLabels(const AxisLabels& labels);
+    // A full redraw into the plot's picture, the "0" mark moved beside the
+    // row of capacitance 0.
+    void drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options);
+    // One point of the live curve.
+    void drawPoint(GraphScale& scale, double potential, double capacitance, const QColor& curve);
 
-  // Empties the read-outs of a point and the status; while a run goes on
-  // the status says "Measuring".
-  void clearReadouts(bool measuring);
-  // Empties every status panel.
-  void clearStatusPanels();
+    // Empties the read-outs of a point and the status; while a run goes on
+    // the status says "Measuring".
+    void clearReadouts(bool measuring);
+    // Empties every status panel.
+    void clearStatusPanels();
 
-  // The description of the experiment, a line each; none for an empty memo.
-  QStringList description() const;
-  void showDescription(const QStringList &lines);
+    // The description of the experiment, a line each; none for an empty memo.
+    QStringList description() const;
+    void showDescription(const QStringList& lines);
 
 protected:
-  // The status panels keep their design places while their row fits; in a
-  // narrower panel they share the room in their design proportions.
-  void resizeEvent(QResizeEvent *event) override;
+    // The status panels keep their design places while their row fits; in a
+    // narrower panel they share the room in their design proportions.
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -56,449 +56,452 @@ constexpr QSize kClientDesign(805, 664 - 19);
 
 } // namespace
 
-MainWindow::MainWindow(const QString &programDir, const QString &settingsPath,
-                       InstrumentClock &clock, QWidget *parent)
+MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
+                       InstrumentClock& clock, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir), settingsPath_(settingsPath),
       prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
-  setObjectName(QStringLiteral("SDIAppForm"));
-  setWindowTitle(QStringLiteral("Morvane"));
-  setWindowIcon(appIcon());
+    setObjectName(QStringLiteral("SDIAppForm"));
+    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowIcon(appIcon());
 
-  auto *client = new QWidget(this);
-  client->setObjectName(QStringLiteral("ClientArea"));
-  setCentralWidget(client);
-  client->resize(kClientDesign);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    client->resize(kClientDesign);
 
-  windowActions = std::make_unique<MainWindowActions>(this, client);
-  auto *anchors = new Anchors(client, kClientDesign);
-  // The parameter panel scrolls where the window is shorter than it (a
-  // small screen, a large font); it grows with a taller window.
-  auto *parameterScroll = new QScrollArea(client);
-  parameterScroll->setObjectName(QStringLiteral("ParameterScrollArea"));
-  parameterScroll->setFrameShape(QFrame::NoFrame);
-  parameterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  parameterScroll->setWidgetResizable(true);
-  parameterPanel = new ParameterPanel(parameterScroll);
-  parameterPanel->setMinimumSize(parameterPanel->size());
-  parameterScroll->setWidget(parameterPanel);
-  anchors->place(parameterScroll, QRect(8, 32, 201, 591),
-                 Anchors::Left | Anchors::Top | Anchors::Bottom);
-  graphPanel = new GraphPanel(client);
-  anchors->place(graphPanel, QRect(216, 32, 585, 591), Anchors::All);
+    windowActions = std::make_unique<MainWindowActions>(this, client);
+    auto* anchors = new Anchors(client, kClientDesign);
+    // The parameter panel scrolls where the window is shorter than it (a
+    // small screen, a large font); it grows with a taller window.
+    auto* parameterScroll = new QScrollArea(client);
+    parameterScroll->setObjectName(QStringLiteral("ParameterScrollArea"));
+    parameterScroll->setFrameShape(QFrame::NoFrame);
+    parameterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    parameterScroll->setWidgetResizable(true);
+    parameterPanel = new ParameterPanel(parameterScroll);
+    parameterPanel->setMinimumSize(parameterPanel->size());
+    parameterScroll->setWidget(parameterPanel);
+    anchors->place(parameterScroll, QRect(8, 32, 201, 591),
+                   Anchors::Left | Anchors::Top | Anchors::Bottom);
+    graphPanel = new GraphPanel(client);
+    anchors->place(graphPanel, QRect(216, 32, 585, 591), Anchors::All);
 
-  auto *bar = new QStatusBar(this);
-  bar->setObjectName(QStringLiteral("StatusBar"));
-  bar->setMinimumWidth(420);
-  setStatusBar(bar);
-  instrumentsLabel = new QLabel(bar);
-  instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
-  instrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
-  bar->addPermanentWidget(instrumentsLabel);
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setMinimumWidth(420);
+    setStatusBar(bar);
+    instrumentsLabel = new QLabel(bar);
+    instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
+    instrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
+    bar->addPermanentWidget(instrumentsLabel);
 
-  redrawTimer = new QTimer(this);
-  redrawTimer->setObjectName(QStringLiteral("Timer2"));
-  redrawTimer->setInterval(100);
-  redrawTimer->setSingleShot(true);
+    redrawTimer = new QTimer(this);
+    redrawTimer->setObjectName(QStringLiteral("Timer2"));
+    redrawTimer->setInterval(100);
+    redrawTimer->setSingleShot(true);
 
-  resize(805, 664 + menuBar()->sizeHint().height());
-  setMinimumHeight(508);
+    resize(805, 664 + menuBar()->sizeHint().height());
+    setMinimumHeight(508);
 
-  documentWindow_ = makeDocumentWindow(*this);
-  documents_ = std::make_unique<DocumentCommands>(
-      *documentWindow_, [this]() -> UserPrompts & { return *prompts_; });
-  crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
-  run_ = std::make_unique<RunBinding>(*this);
-  connectEvents();
-  startUp();
+    documentWindow_ = makeDocumentWindow(*this);
+    documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
+                                                    [this]() -> UserPrompts& { return *prompts_; });
+    crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
+    run_ = std::make_unique<RunBinding>(*this);
+    connectEvents();
+    startUp();
 }
 
 MainWindow::~MainWindow() {
-  // The worker must be done with the port driver before it goes.
-  stopRunBeforeShutdown();
+    // The worker must be done with the port driver before it goes.
+    stopRunBeforeShutdown();
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
-  prompts_ = std::move(prompts);
+    prompts_ = std::move(prompts);
 }
 
 void MainWindow::connectEvents() {
-  const MainWindowActions &a = *windowActions;
-  connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
-  connect(a.graphSetupAction, &QAction::triggered, this,
-          &MainWindow::editGraphColors);
-  connect(a.printerSetupAction, &QAction::triggered, this,
-          &MainWindow::setUpPrinter);
-  connect(a.printAction, &QAction::triggered, this, &MainWindow::printReport);
-  connect(a.printButton, &QToolButton::clicked, this, &MainWindow::printReport);
-  connect(a.viewDataAction, &QAction::triggered, this,
-          &MainWindow::viewDataText);
-  connect(a.viewDataButton, &QToolButton::clicked, this,
-          &MainWindow::viewDataText);
-  connect(a.deviceSetupAction, &QAction::triggered, this,
-          &MainWindow::setUpDevices);
-  connect(a.helpIndexAction, &QAction::triggered, this,
-          &MainWindow::showHelpIndex);
-  connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
-  connect(a.openFileAction, &QAction::triggered, this, &MainWindow::openFile);
-  connect(a.saveAction, &QAction::triggered, this, &MainWindow::save);
-  connect(a.saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
-  connect(a.exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
-  connect(&a, &MainWindowActions::recentFileChosen, this,
-          &MainWindow::openRecentFile);
-  connect(a.runButton, &QToolButton::clicked, this, &MainWindow::startRun);
-  connect(a.runAction, &QAction::triggered, this, &MainWindow::startRun);
-  connect(a.stopButton, &QToolButton::clicked, this, &MainWindow::stopRun);
-  connect(a.stopAction, &QAction::triggered, this, &MainWindow::stopRun);
+    const MainWindowActions& a = *windowActions;
+    connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(a.graphSetupAction, &QAction::triggered, this, &MainWindow::editGraphColors);
+    connect(a.printerSetupAction, &QAction::triggered, this, &MainWindow::setUpPrinter);
+    connect(a.printAction, &QAction::triggered, this, &MainWindow::printReport);
+    connect(a.printButton, &QToolButton::clicked, this, &MainWindow::printReport);
+    connect(a.viewDataAction, &QAction::triggered, this, &MainWindow::viewDataText);
+    connect(a.viewDataButton, &QToolButton::clicked, this, &MainWindow::viewDataText);
+    connect(a.deviceSetupAction, &QAction::triggered, this, &MainWindow::setUpDevices);
+    connect(a.helpIndexAction, &QAction::triggered, this, &MainWindow::showHelpIndex);
+    connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
+    connect(a.openFileAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(a.saveAction, &QAction::triggered, this, &MainWindow::save);
+    connect(a.saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(a.exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(&a, &MainWindowActions::recentFileChosen, this, &MainWindow::openRecentFile);
+    connect(a.runButton, &QToolButton::clicked, this, &MainWindow::startRun);
+    connect(a.runAction, &QAction::triggered, this, &MainWindow::startRun);
+    connect(a.stopButton, &QToolButton::clicked, this, &MainWindow::stopRun);
+    connect(a.stopAction, &QAction::triggered, this, &MainWindow::stopRun);
 
-  // Every axis and curve control asks for a redraw; the sweep edits set
-  // the sweep values.
-  const ParameterPanel &p = *parameterPanel;
-  for (QLineEdit *e : {p.potMinEdit, p.potMaxEdit, p.capMinEdit, p.capMaxEdit,
-                       p.dampingEdit, p.diffMinEdit, p.diffMaxEdit})
-    connect(e, &QLineEdit::textChanged, this, &MainWindow::redrawGraph);
-  for (QComboBox *b : {p.capacitanceUnitBox, p.dampingUnitBox})
-    connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::redrawGraph);
-  for (SpinEdit *e : {p.selectedCycle, p.referenceCycle})
-    connect(e, &SpinEdit::changed, this, &MainWindow::redrawGraph);
-  for (RadioGroup *g : {p.graphSelection, p.graphType})
-    connect(g, &RadioGroup::clicked, this, &MainWindow::redrawGraph);
-  const std::pair<QLineEdit *, SweepText> sweepEdits[] = {
-      {p.sweepSpeedEdit, SweepText::SweepSpeed},
-      {p.potentialStepEdit, SweepText::PotentialStep},
-      {p.cyclesEdit, SweepText::Cycles},
-  };
-  for (const auto &[edit, which] : sweepEdits)
-    connect(edit, &QLineEdit::textChanged, this,
-            [this, which](const QString &text) { takeSweepText(which, text); });
-  connect(redrawTimer, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
-  // After the handlers above have taken what they take, the fields show
-  // whether their texts are in force.
-  for (QLineEdit *e : {p.capMinEdit, p.capMaxEdit, p.diffMinEdit, p.diffMaxEdit,
-                       p.dampingEdit, p.potMinEdit, p.potMaxEdit,
-                       p.sweepSpeedEdit, p.potentialStepEdit, p.cyclesEdit})
-    connect(e, &QLineEdit::textChanged, this, &MainWindow::refreshFieldMarks);
-  for (QComboBox *b : {p.capacitanceUnitBox, p.dampingUnitBox})
-    connect(b, &QComboBox::currentIndexChanged, this,
-            &MainWindow::refreshFieldMarks);
+    // Every axis and curve control asks for a redraw; the sweep edits set
+    // the sweep values.
+    const ParameterPanel& p = *parameterPanel;
+    for (QLineEdit* e : {p.potMinEdit, p.potMaxEdit, p.capMinEdit, p.capMaxEdit, p.dampingEdit,
+                         p.diffMinEdit, p.diffMaxEdit})
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::redrawGraph);
+    for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
+        connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::redrawGraph);
+    for (SpinEdit* e : {p.selectedCycle, p.referenceCycle})
+        connect(e, &SpinEdit::changed, this, &MainWindow::redrawGraph);
+    for (RadioGroup* g : {p.graphSelection, p.graphType})
+        connect(g, &RadioGroup::clicked, this, &MainWindow::redrawGraph);
+    const std::pair<QLineEdit*, SweepText> sweepEdits[] = {
+        {p.sweepSpeedEdit, SweepText::SweepSpeed},
+        {p.potentialStepEdit, SweepText::PotentialStep},
+        {p.cyclesEdit, SweepText::Cycles},
+    };
+    for (const auto& [edit, which] : sweepEdits)
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, which](const QString& text) { takeSweepText(which, text); });
+    connect(redrawTimer, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
+    // After the handlers above have taken what they take, the fields show
+    // whether their texts are in force.
+    for (QLineEdit* e :
+         {p.capMinEdit, p.capMaxEdit, p.diffMinEdit, p.diffMaxEdit, p.dampingEdit, p.potMinEdit,
+          p.potMaxEdit, p.sweepSpeedEdit, p.potentialStepEdit, p.cyclesEdit})
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::refreshFieldMarks);
+    for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
+        connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::refreshFieldMarks);
 #if QT_CONFIG(sessionmanager)
-  connect(qApp, &QGuiApplication::commitDataRequest, this,
-          &MainWindow::commitSessionData);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitSessionData);
 #endif
 
-  const GraphPanel &g = *graphPanel;
-  // The plot keeps its picture in its own image: only a plot never drawn,
-  // or resized since, needs the redraw when its frame is painted.
-  connect(g.plotFrame, &PlotFrame::painted, this, [this] {
-    if (graphPanel->plotArea->needsRedraw())
-      redrawGraph();
-  });
-  connect(g.plotArea, &PlotArea::resized, this, &MainWindow::redrawGraph);
-  connect(g.plotArea, &PlotArea::doubleClicked, this,
-          &MainWindow::clearReadoutsAndRedraw);
-  connect(g.plotArea, &PlotArea::mouseReleased, this,
-          &MainWindow::showCapacitanceAt);
-  connect(g.plotFrame, &PlotFrame::mouseReleased, this,
-          &MainWindow::showCapacitanceAt);
+    const GraphPanel& g = *graphPanel;
+    // The plot keeps its picture in its own image: only a plot never drawn,
+    // or resized since, needs the redraw when its frame is painted.
+    connect(g.plotFrame, &PlotFrame::painted, this, [this] {
+        if (graphPanel->plotArea->needsRedraw())
+            redrawGraph();
+    });
+    connect(g.plotArea, &PlotArea::resized, this, &MainWindow::redrawGraph);
+    connect(g.plotArea, &PlotArea::doubleClicked, this, &MainWindow::clearReadoutsAndRedraw);
+    connect(g.plotArea, &PlotArea::mouseReleased, this, &MainWindow::showCapacitanceAt);
+    connect(g.plotFrame, &PlotFrame::mouseReleased, this, &MainWindow::showCapacitanceAt);
 }
 
 // ---- Startup and shutdown ----
 
 void MainWindow::startUp() {
-  parameterPanel->capacitanceUnitBox->setCurrentIndex(0);
-  const ProfileDocument ini = ProfileDocument::load(settingsFilePath());
-  const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
-  initialDirectory = settings.initialDirectory;
-  startMaximized_ = settings.maximized;
-  scaleAxes();
-  graphPanel->showDescription(readDescription(ini));
-  measurement.Measuring = 0;
-  measurement.DataSaved = true;
-  measurement.NewData = true;
-  measurement.StartTimeText.clear();
-  documentFileName.clear();
-  measurement.CycleIndex = 0;
-  refreshFieldMarks();
-  recentFiles_.read(ini);
-  windowActions->showRecentFiles(recentFiles_.paths());
-  // Whether the driver opens is seen in the device dialog, not here.
-  portDriver = createPortDriver(ini, *clock_);
-  portDriver->open();
-  portDriver->setReadMode(true);
-  instrumentsLabel->setText(portDriver->statusText());
-  // Nobody may take simulated data for a measurement.
-  instrumentsLabel->setStyleSheet(
-      portDriver->isSimulated()
-          ? QStringLiteral("QLabel { background: #f2b632; color: black; "
-                           "font-weight: bold; "
-                           "padding: 0 8px; }")
-          : QString());
+    parameterPanel->capacitanceUnitBox->setCurrentIndex(0);
+    const ProfileDocument ini = ProfileDocument::load(settingsFilePath());
+    const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
+    initialDirectory = settings.initialDirectory;
+    startMaximized_ = settings.maximized;
+    scaleAxes();
+    graphPanel->showDescription(readDescription(ini));
+    measurement.Measuring = 0;
+    measurement.DataSaved = true;
+    measurement.NewData = true;
+    measurement.StartTimeText.clear();
+    documentFileName.clear();
+    measurement.CycleIndex = 0;
+    refreshFieldMarks();
+    recentFiles_.read(ini);
+    windowActions->showRecentFiles(recentFiles_.paths());
+    // Whether the driver opens is seen in the device dialog, not here.
+    portDriver = createPortDriver(ini, *clock_);
+    portDriver->open();
+    portDriver->setReadMode(true);
+    instrumentsLabel->setText(portDriver->statusText());
+    // Nobody may take simulated data for a measurement.
+    instrumentsLabel->setStyleSheet(
+        portDriver->isSimulated()
+            ? QStringLiteral("QLabel { background: #f2b632; color: black; font-weight: bold; "
+                             "padding: 0 8px; }")
+            : QString());
 }
 
 void MainWindow::closeDown() {
-  if (closed_)
-    return;
-  closed_ = true;
-  // All writes of the close land together: the file is either the old one or
-  // the new one, never a half-written mix.
-  ProfileDocument ini = ProfileDocument::load(settingsFilePath());
-  writeWindowSettings(ini, *parameterPanel, {lastFileFolder, isMaximized()});
-  if (windows) {
-    windows->graphColorsDialog->writeSettings(ini);
-    windows->printSetupDialog->writeSettings(ini);
-    windows->deviceDialog->writeSettings(ini);
-  }
-  writeDescription(ini, graphPanel->description());
-  recentFiles_.write(ini);
-  if (!ini.save(settingsFilePath()))
-    prompts_->showError(windowTitle(), QStringLiteral("Unable to write to ") +
-                                           settingsFilePath());
+    if (closed_)
+        return;
+    closed_ = true;
+    // All writes of the close land together: the file is either the old one or
+    // the new one, never a half-written mix.
+    ProfileDocument ini = ProfileDocument::load(settingsFilePath());
+    writeWindowSettings(ini, *parameterPanel, {lastFileFolder, isMaximized()});
+    if (windows) {
+        windows->graphColorsDialog->writeSettings(ini);
+        windows->printSetupDialog->writeSettings(ini);
+        windows->deviceDialog->writeSettings(ini);
+    }
+    writeDescription(ini, graphPanel->description());
+    recentFiles_.write(ini);
+    if (!ini.save(settingsFilePath()))
+        prompts_->showError(windowTitle(),
+                            QStringLiteral("Unable to write to ") + settingsFilePath());
 
-  if (windows && windows->deviceDialog)
-    windows->deviceDialog->detachPortDriver();
-  if (portDriver)
-    portDriver->close();
-  portDriver.reset();
+    if (windows && windows->deviceDialog)
+        windows->deviceDialog->detachPortDriver();
+    if (portDriver)
+        portDriver->close();
+    portDriver.reset();
 }
 
-void MainWindow::closeEvent(QCloseEvent *event) {
-  // However the close was asked for, unsaved data are asked about first;
-  // Cancel, or a save that failed, keeps the program as it was.
-  if (!closed_ && !documents_->confirmClose()) {
-    event->ignore();
-    return;
-  }
-  // Nothing may measure once the port driver is closed: a run still going
-  // on stops first (clock halted, meter off).
-  stopRunBeforeShutdown();
-  closeDown();
-  event->accept();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // However the close was asked for, unsaved data are asked about first;
+    // Cancel, or a save that failed, keeps the program as it was.
+    if (!closed_ && !documents_->confirmClose()) {
+        event->ignore();
+        return;
+    }
+    // Nothing may measure once the port driver is closed: a run still going
+    // on stops first (clock halted, meter off).
+    stopRunBeforeShutdown();
+    closeDown();
+    event->accept();
 }
 
-void MainWindow::commitSessionData(QSessionManager &manager) {
+void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
-  // Without leave to ask, nothing can be asked: the close that may follow asks.
-  if (closed_ || measurement.DataSaved || !manager.allowsInteraction())
-    return;
-  const bool mayEnd = documents_->confirmClose();
-  manager.release();
-  if (!mayEnd)
-    manager.cancel();
+    // Without leave to ask, nothing can be asked: the close that may follow asks.
+    if (closed_ || measurement.DataSaved || !manager.allowsInteraction())
+        return;
+    const bool mayEnd = documents_->confirmClose();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
 #else
-  Q_UNUSED(manager);
+    Q_UNUSED(manager);
 #endif
 }
 
-void MainWindow::keyPressEvent(QKeyEvent *event) {
-  stopOnEscape(event);
-  if (!event->isAccepted())
-    QMainWindow::keyPressEvent(event);
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    stopOnEscape(event);
+    if (!event->isAccepted())
+        QMainWindow::keyPressEvent(event);
 }
 
-void MainWindow::stopOnEscape(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Escape &&
-      windowActions->stopButton->isEnabled()) {
-    stopRun();
-    event->accept();
-    return;
-  }
-  event->ignore();
+void MainWindow::stopOnEscape(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && windowActions->stopButton->isEnabled()) {
+        stopRun();
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 // ---- Run control ----
 
-void MainWindow::startRun() { run_->start(); }
+void MainWindow::startRun() {
+    run_->start();
+}
 
-void MainWindow::stopRun() { run_->stop(RunStop::ByOperator); }
+void MainWindow::stopRun() {
+    run_->stop(RunStop::ByOperator);
+}
 
-void MainWindow::stopRunBeforeShutdown() { run_->stop(RunStop::Closing); }
+void MainWindow::stopRunBeforeShutdown() {
+    run_->stop(RunStop::Closing);
+}
 
-bool MainWindow::runInProgress() const { return run_->isRunning(); }
+bool MainWindow::runInProgress() const {
+    return run_->isRunning();
+}
 
-Acquisition &MainWindow::acquisition() const { return run_->acquisition(); }
+Acquisition& MainWindow::acquisition() const {
+    return run_->acquisition();
+}
 
 // ---- Commands that open another window ----
 
 void MainWindow::showAbout() {
-  if (windows)
-    windows->aboutBox->exec();
+    if (windows)
+        windows->aboutBox->exec();
 }
 
 void MainWindow::editGraphColors() {
-  if (windows)
-    windows->graphColorsDialog->exec();
-  redrawGraph();
+    if (windows)
+        windows->graphColorsDialog->exec();
+    redrawGraph();
 }
 
 void MainWindow::setUpPrinter() {
-  // The report's printer; the print setup dialog shows a change at its
-  // next refresh.
-  if (windows)
-    windows->printSetupDialog->printerSetup(this);
+    // The report's printer; the print setup dialog shows a change at its
+    // next refresh.
+    if (windows)
+        windows->printSetupDialog->printerSetup(this);
 }
 
 void MainWindow::printReport() {
-  if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
-    return;
-  const ParameterPanel &p = *parameterPanel;
-  ReportSource source;
-  source.measurement = &measurement;
-  source.scale = &scale;
-  source.caption = windowTitle();
-  source.documentFileName = documentFileName;
-  source.description = graphPanel->description();
-  const SweepFieldTexts sweep = measurementSweepTexts();
-  source.potMin = sweep.potMin;
-  source.potMax = sweep.potMax;
-  source.sweep = sweep.sweepSpeed;
-  source.potStep = sweep.potentialStep;
-  source.cycles = sweep.cycles;
-  source.damping = p.dampingEdit->text();
-  source.dampingUnit = p.dampingUnitBox->currentText();
-  source.capMin = p.capMinEdit->text();
-  source.capMax = p.capMaxEdit->text();
-  source.capUnit = p.capacitanceUnitBox->currentText();
-  printReportCommand(
-      *windows->printSetupDialog, *windows->printProgressBox, source,
-      [this](const QString &text) { prompts_->showError(windowTitle(), text); },
-      this);
+    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
+        return;
+    const ParameterPanel& p = *parameterPanel;
+    ReportSource source;
+    source.measurement = &measurement;
+    source.scale = &scale;
+    source.caption = windowTitle();
+    source.documentFileName = documentFileName;
+    source.description = graphPanel->description();
+    const SweepFieldTexts sweep = measurementSweepTexts();
+    source.potMin = sweep.potMin;
+    source.potMax = sweep.potMax;
+    source.sweep = sweep.sweepSpeed;
+    source.potStep = sweep.potentialStep;
+    source.cycles = sweep.cycles;
+    source.damping = p.dampingEdit->text();
+    source.dampingUnit = p.dampingUnitBox->currentText();
+    source.capMin = p.capMinEdit->text();
+    source.capMax = p.capMaxEdit->text();
+    source.capUnit = p.capacitanceUnitBox->currentText();
+    printReportCommand(
+        *windows->printSetupDialog, *windows->printProgressBox, source,
+        [this](const QString& text) { prompts_->showError(windowTitle(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
-  if (windows)
-    windows->dataViewDialog->exec();
+    if (windows)
+        windows->dataViewDialog->exec();
 }
 
 void MainWindow::setUpDevices() {
-  // The device test would reach the port the run's worker is using.
-  if (windows && !runInProgress())
-    windows->deviceDialog->exec();
+    // The device test would reach the port the run's worker is using.
+    if (windows && !runInProgress())
+        windows->deviceDialog->exec();
 }
 
 void MainWindow::showHelpIndex() {
-  showHelp(this, helpFileCandidates(programDir_, configuredInstallLayout()));
+    showHelp(this, helpFileCandidates(programDir_, configuredInstallLayout()));
 }
 
 // ---- Document commands ----
 
-void MainWindow::newFile() { documents_->newDocument(); }
-
-void MainWindow::openFile() { documents_->open(); }
-
-bool MainWindow::openMeasurementFile(const QString &path) {
-  return documents_->openFile(path);
+void MainWindow::newFile() {
+    documents_->newDocument();
 }
 
-void MainWindow::openRecentFile(const QString &path) {
-  if (!QFileInfo(path).isFile()) {
-    recentFiles_.remove(path);
+void MainWindow::openFile() {
+    documents_->open();
+}
+
+bool MainWindow::openMeasurementFile(const QString& path) {
+    return documents_->openFile(path);
+}
+
+void MainWindow::openRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        recentFiles_.remove(path);
+        windowActions->showRecentFiles(recentFiles_.paths());
+        prompts_->showError(windowTitle(),
+                            QStringLiteral("The file ") + path +
+                                QStringLiteral(" no longer exists. It was removed from the list "
+                                               "of recent files."));
+        return;
+    }
+    documents_->openFile(path);
+}
+
+void MainWindow::rememberRecentFile(const QString& path) {
+    recentFiles_.add(path);
     windowActions->showRecentFiles(recentFiles_.paths());
-    prompts_->showError(
-        windowTitle(),
-        QStringLiteral("The file ") + path +
-            QStringLiteral(" no longer exists. It was removed from the list "
-                           "of recent files."));
-    return;
-  }
-  documents_->openFile(path);
 }
 
-void MainWindow::rememberRecentFile(const QString &path) {
-  recentFiles_.add(path);
-  windowActions->showRecentFiles(recentFiles_.paths());
+void MainWindow::save() {
+    documents_->save();
 }
 
-void MainWindow::save() { documents_->save(); }
+void MainWindow::saveAs() {
+    documents_->saveAs();
+}
 
-void MainWindow::saveAs() { documents_->saveAs(); }
-
-void MainWindow::exitProgram() { documents_->exit(); }
+void MainWindow::exitProgram() {
+    documents_->exit();
+}
 
 // ---- The graph ----
 
 void MainWindow::scaleAxes() {
-  const PlotArea &plot = *graphPanel->plotArea;
-  graphPanel->showAxisLabels(::scaleAxes(
-      parameterPanel->axisControls(plot.width(), plot.height()), scale));
+    const PlotArea& plot = *graphPanel->plotArea;
+    graphPanel->showAxisLabels(
+        ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale));
 }
 
 void MainWindow::redrawGraph() {
-  scale.PenUp = false;
-  // A burst of changes gives one redraw, 100 ms after the first.
-  if (!redrawTimer->isActive())
-    redrawTimer->start();
+    scale.PenUp = false;
+    // A burst of changes gives one redraw, 100 ms after the first.
+    if (!redrawTimer->isActive())
+        redrawTimer->start();
 }
 
 void MainWindow::drawScheduledGraph() {
-  scale.PenUp = false;
-  redrawTimer->stop();
-  drawGraph();
+    scale.PenUp = false;
+    redrawTimer->stop();
+    drawGraph();
 }
 
 void MainWindow::drawGraph() {
-  scaleAxes();
-  const ParameterPanel &p = *parameterPanel;
-  PlotOptions o;
-  o.dampingText = p.dampingEdit->text();
-  o.dampingUnit = p.dampingUnitBox->currentIndex();
-  o.curves = p.curveChoice();
-  if (windows && windows->graphColorsDialog) {
-    o.background = windows->graphColorsDialog->backgroundColor();
-    o.curve = windows->graphColorsDialog->curveColor();
-  }
-  graphPanel->drawGraph(scale, measurement, o);
+    scaleAxes();
+    const ParameterPanel& p = *parameterPanel;
+    PlotOptions o;
+    o.dampingText = p.dampingEdit->text();
+    o.dampingUnit = p.dampingUnitBox->currentIndex();
+    o.curves = p.curveChoice();
+    if (windows && windows->graphColorsDialog) {
+        o.background = windows->graphColorsDialog->backgroundColor();
+        o.curve = windows->graphColorsDialog->curveColor();
+    }
+    graphPanel->drawGraph(scale, measurement, o);
 }
 
 void MainWindow::drawPoint(double potential, double capacitance) {
-  const QColor curve = windows && windows->graphColorsDialog
-                           ? windows->graphColorsDialog->curveColor()
-                           : QColor(Qt::blue);
-  graphPanel->drawPoint(scale, potential, capacitance, curve);
+    const QColor curve = windows && windows->graphColorsDialog
+                             ? windows->graphColorsDialog->curveColor()
+                             : QColor(Qt::blue);
+    graphPanel->drawPoint(scale, potential, capacitance, curve);
 }
 
 void MainWindow::clearReadoutsAndRedraw() {
-  graphPanel->clearReadouts(measurement.Measuring == 1);
-  drawGraph();
+    graphPanel->clearReadouts(measurement.Measuring == 1);
+    drawGraph();
 }
 
 void MainWindow::showCapacitanceAt(Qt::MouseButton, Qt::KeyboardModifiers shift,
                                    Qt::MouseButtons held, QPoint pos) {
-  if (!isShiftOnlyRelease(shift, held))
-    return;
-  if (const auto text = capacitanceReadout(
-          scale, graphPanel->plotArea->height(), pos.y(), shownUnitName()))
-    graphPanel->analysisPanel->setText(*text);
-  redrawGraph();
+    if (!isShiftOnlyRelease(shift, held))
+        return;
+    if (const auto text =
+            capacitanceReadout(scale, graphPanel->plotArea->height(), pos.y(), shownUnitName()))
+        graphPanel->analysisPanel->setText(*text);
+    redrawGraph();
 }
 
 double MainWindow::shownUnitFactor() const {
-  return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
-                           scale.CapUnitFactor);
+    return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
+                             scale.CapUnitFactor);
 }
 
 QString MainWindow::shownUnitName() const {
-  return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(),
-                         scale.CapUnitFactor);
+    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.CapUnitFactor);
 }
 
 // ---- Sweep values and field marks ----
 
-void MainWindow::takeSweepText(SweepText which, const QString &text) {
-  if (::takeSweepText(measurement, which, text))
-    parameterPanel->showPointPeriod(pointPeriodText(measurement.PointPeriod));
+void MainWindow::takeSweepText(SweepText which, const QString& text) {
+    if (::takeSweepText(measurement, which, text))
+        parameterPanel->showPointPeriod(pointPeriodText(measurement.PointPeriod));
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-  return ::buildSweepProgram(measurement, scale.PotMin, scale.PotMax);
+    return ::buildSweepProgram(measurement, scale.PotMin, scale.PotMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {
-  return parameterPanel->sweepFieldTexts();
+    return parameterPanel->sweepFieldTexts();
 }
 
 SweepFieldTexts MainWindow::measurementSweepTexts() const {
-  return measuredWith ? *measuredWith : sweepFieldTexts();
+    return measuredWith ? *measuredWith : sweepFieldTexts();
 }
 
 void MainWindow::refreshFieldMarks() {
-  parameterPanel->refreshFieldMarks(measurement);
+    parameterPanel->refreshFieldMarks(measurement);
 }

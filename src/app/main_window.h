@@ -33,151 +33,150 @@ class WindowCrashProtection;
 // binding to the acquisition, the document commands and the crash
 // protection.
 class MainWindow : public QMainWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // `settingsPath` is the settings file the window reads at start and
-  // writes at close; `clock` is the instrument clock of the port driver
-  // (tests pass a virtual one).
-  MainWindow(const QString &programDir, const QString &settingsPath,
-             InstrumentClock &clock = steadyInstrumentClock(),
-             QWidget *parent = nullptr);
-  ~MainWindow() override;
+    // `settingsPath` is the settings file the window reads at start and
+    // writes at close; `clock` is the instrument clock of the port driver
+    // (tests pass a virtual one).
+    MainWindow(const QString& programDir, const QString& settingsPath,
+               InstrumentClock& clock = steadyInstrumentClock(), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-  QString programDir() const { return programDir_; }
-  QString settingsFilePath() const { return settingsPath_; }
+    QString programDir() const { return programDir_; }
+    QString settingsFilePath() const { return settingsPath_; }
 
-  // The other windows, set once all seven exist.
-  AppWindows *windows = nullptr;
+    // The other windows, set once all seven exist.
+    AppWindows* windows = nullptr;
 
-  // The parts of the window.
-  std::unique_ptr<MainWindowActions> windowActions;
-  ParameterPanel *parameterPanel;
-  GraphPanel *graphPanel;
-  // The status bar's permanent note of the port driver in use.
-  QLabel *instrumentsLabel;
-  // A burst of changes gives one redraw, when this single-shot timer fires.
-  QTimer *redrawTimer;
+    // The parts of the window.
+    std::unique_ptr<MainWindowActions> windowActions;
+    ParameterPanel* parameterPanel;
+    GraphPanel* graphPanel;
+    // The status bar's permanent note of the port driver in use.
+    QLabel* instrumentsLabel;
+    // A burst of changes gives one redraw, when this single-shot timer fires.
+    QTimer* redrawTimer;
 
-  MeasurementState measurement;
-  GraphScale scale;
-  QString documentFileName;
-  // Where the file dialogs open: read from the settings at start, then the
-  // folder of each file opened or saved.
-  QString initialDirectory;
-  // The folder of the last file opened or saved in this session (empty when
-  // none): what the close writes under "Initial directory".
-  QString lastFileFolder;
-  // The texts of the run-defining fields the measurement held was measured
-  // or loaded with; none while it has none.
-  std::optional<SweepFieldTexts> measuredWith;
-  // The port driver every bus cycle goes through; the status bar says which.
-  std::unique_ptr<IoPortDriver> portDriver;
+    MeasurementState measurement;
+    GraphScale scale;
+    QString documentFileName;
+    // Where the file dialogs open: read from the settings at start, then the
+    // folder of each file opened or saved.
+    QString initialDirectory;
+    // The folder of the last file opened or saved in this session (empty when
+    // none): what the close writes under "Initial directory".
+    QString lastFileFolder;
+    // The texts of the run-defining fields the measurement held was measured
+    // or loaded with; none while it has none.
+    std::optional<SweepFieldTexts> measuredWith;
+    // The port driver every bus cycle goes through; the status bar says which.
+    std::unique_ptr<IoPortDriver> portDriver;
 
-  // Commands that open another window.
-  void showAbout();
-  void editGraphColors();
-  void setUpPrinter();
-  // The report: the print setup dialog, then the printed page.
-  void printReport();
-  void viewDataText();
-  void setUpDevices();
-  void showHelpIndex();
+    // Commands that open another window.
+    void showAbout();
+    void editGraphColors();
+    void setUpPrinter();
+    // The report: the print setup dialog, then the printed page.
+    void printReport();
+    void viewDataText();
+    void setUpDevices();
+    void showHelpIndex();
 
-  // Document commands. Save asks for a name only while the data belong to
-  // no file; Save As always asks, with the current name filled in.
-  void newFile();
-  void openFile();
-  void save();
-  void saveAs();
-  void exitProgram();
-  // Open of a file named already: on the command line, or chosen in the
-  // recent files (a file that no longer exists leaves that list, with a
-  // message).
-  bool openMeasurementFile(const QString &path);
-  void openRecentFile(const QString &path);
-  // The measurement files opened or saved last, newest first; kept in the
-  // settings file.
-  const RecentFiles &recentFiles() const { return recentFiles_; }
-  void rememberRecentFile(const QString &path);
-  DocumentCommands &documents() const { return *documents_; }
-  // The journal of each run, and the recovery of those a crash left.
-  WindowCrashProtection &crashProtection() const { return *crashProtection_; }
+    // Document commands. Save asks for a name only while the data belong to
+    // no file; Save As always asks, with the current name filled in.
+    void newFile();
+    void openFile();
+    void save();
+    void saveAs();
+    void exitProgram();
+    // Open of a file named already: on the command line, or chosen in the
+    // recent files (a file that no longer exists leaves that list, with a
+    // message).
+    bool openMeasurementFile(const QString& path);
+    void openRecentFile(const QString& path);
+    // The measurement files opened or saved last, newest first; kept in the
+    // settings file.
+    const RecentFiles& recentFiles() const { return recentFiles_; }
+    void rememberRecentFile(const QString& path);
+    DocumentCommands& documents() const { return *documents_; }
+    // The journal of each run, and the recovery of those a crash left.
+    WindowCrashProtection& crashProtection() const { return *crashProtection_; }
 
-  // Run control. The acquisition measures on a thread of its own; the
-  // points it finishes are stored and drawn here.
-  void startRun();
-  void stopRun();
-  bool runInProgress() const;
-  Acquisition &acquisition() const;
-  // The program ends: a run still going on stops without a word.
-  void stopRunBeforeShutdown();
-  // Esc stops a run going on.
-  void stopOnEscape(QKeyEvent *event);
+    // Run control. The acquisition measures on a thread of its own; the
+    // points it finishes are stored and drawn here.
+    void startRun();
+    void stopRun();
+    bool runInProgress() const;
+    Acquisition& acquisition() const;
+    // The program ends: a run still going on stops without a word.
+    void stopRunBeforeShutdown();
+    // Esc stops a run going on.
+    void stopOnEscape(QKeyEvent* event);
 
-  // The graph: axis scaling, the redraw timer, full redraws and live
-  // points, the mouse actions.
-  void scaleAxes();
-  void redrawGraph();
-  void drawScheduledGraph();
-  void drawGraph();
-  void drawPoint(double potential, double capacitance);
-  // Empties the read-outs (the status says "Measuring" during a run) and
-  // redraws: a double click on the plot.
-  void clearReadoutsAndRedraw();
-  // A Shift-click on the plot or its frame shows the capacitance at the
-  // pointer's height. `held` are the buttons still down after the release;
-  // `pos` is in the coordinates of the widget clicked.
-  void showCapacitanceAt(Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                         Qt::MouseButtons held, QPoint pos);
-  // The unit capacitances are shown and written in, and its name.
-  double shownUnitFactor() const;
-  QString shownUnitName() const;
+    // The graph: axis scaling, the redraw timer, full redraws and live
+    // points, the mouse actions.
+    void scaleAxes();
+    void redrawGraph();
+    void drawScheduledGraph();
+    void drawGraph();
+    void drawPoint(double potential, double capacitance);
+    // Empties the read-outs (the status says "Measuring" during a run) and
+    // redraws: a double click on the plot.
+    void clearReadoutsAndRedraw();
+    // A Shift-click on the plot or its frame shows the capacitance at the
+    // pointer's height. `held` are the buttons still down after the release;
+    // `pos` is in the coordinates of the widget clicked.
+    void showCapacitanceAt(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                           Qt::MouseButtons held, QPoint pos);
+    // The unit capacitances are shown and written in, and its name.
+    double shownUnitFactor() const;
+    QString shownUnitName() const;
 
-  // Sweep values follow the sweep edits; the period texts follow them.
-  void takeSweepText(SweepText which, const QString &text);
-  // Fills PointsPerCycle and SweepPotentials from the scale's potential
-  // limits and the step; anything but Built leaves them unchanged.
-  SweepProgramResult buildSweepProgram();
+    // Sweep values follow the sweep edits; the period texts follow them.
+    void takeSweepText(SweepText which, const QString& text);
+    // Fills PointsPerCycle and SweepPotentials from the scale's potential
+    // limits and the step; anything but Built leaves them unchanged.
+    SweepProgramResult buildSweepProgram();
 
-  // The texts of the five fields that define a run, as they stand.
-  SweepFieldTexts sweepFieldTexts() const;
-  // The texts the measurement held was measured or loaded with (the
-  // fields' own texts while it has none): what the files and the report
-  // say it was measured with, whatever the fields were changed to since.
-  SweepFieldTexts measurementSweepTexts() const;
-  // Marks every numeric field whose text is not the value in use, and
-  // locks the run-defining fields while a run is in progress.
-  void refreshFieldMarks();
+    // The texts of the five fields that define a run, as they stand.
+    SweepFieldTexts sweepFieldTexts() const;
+    // The texts the measurement held was measured or loaded with (the
+    // fields' own texts while it has none): what the files and the report
+    // say it was measured with, whatever the fields were changed to since.
+    SweepFieldTexts measurementSweepTexts() const;
+    // Marks every numeric field whose text is not the value in use, and
+    // locks the run-defining fields while a run is in progress.
+    void refreshFieldMarks();
 
-  // Replaces the message boxes (tests answer them without a screen).
-  void setPrompts(std::unique_ptr<UserPrompts> prompts);
-  UserPrompts &prompts() const { return *prompts_; }
+    // Replaces the message boxes (tests answer them without a screen).
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
+    UserPrompts& prompts() const { return *prompts_; }
 
-  // Whether the settings asked for a maximized window at start.
-  bool startMaximized() const { return startMaximized_; }
+    // Whether the settings asked for a maximized window at start.
+    bool startMaximized() const { return startMaximized_; }
 
 protected:
-  void closeEvent(QCloseEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  void connectEvents();
-  // Startup and shutdown halves: the settings read and written, the port
-  // driver opened and closed.
-  void startUp();
-  void closeDown();
-  // The end of the session asks about unsaved data as a close does.
-  void commitSessionData(QSessionManager &manager);
+    void connectEvents();
+    // Startup and shutdown halves: the settings read and written, the port
+    // driver opened and closed.
+    void startUp();
+    void closeDown();
+    // The end of the session asks about unsaved data as a close does.
+    void commitSessionData(QSessionManager& manager);
 
-  QString programDir_;
-  QString settingsPath_;
-  std::unique_ptr<UserPrompts> prompts_;
-  bool startMaximized_ = false;
-  bool closed_ = false;
-  InstrumentClock *clock_;
-  std::unique_ptr<DocumentWindow> documentWindow_;
-  std::unique_ptr<DocumentCommands> documents_;
-  std::unique_ptr<WindowCrashProtection> crashProtection_;
-  std::unique_ptr<RunBinding> run_;
-  RecentFiles recentFiles_;
+    QString programDir_;
+    QString settingsPath_;
+    std::unique_ptr<UserPrompts> prompts_;
+    bool startMaximized_ = false;
+    bool closed_ = false;
+    InstrumentClock* clock_;
+    std::unique_ptr<DocumentWindow> documentWindow_;
+    std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<WindowCrashProtection> crashProtection_;
+    std::unique_ptr<RunBinding> run_;
+    RecentFiles recentFiles_;
 };

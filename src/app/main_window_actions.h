@@ -17,69 +17,69 @@ class QWidget;
 // follow its selection; Run, Stop and Device setup follow whether a run goes
 // on. The window connects the commands to what they do.
 class MainWindowActions : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // The actions belong to `window` and fill its menu bar; the tool bar
-  // lies across the top of `client`, the window's central widget.
-  MainWindowActions(QMainWindow *window, QWidget *client);
-  // Stops following the focus: nothing here runs while the window goes.
-  ~MainWindowActions() override;
+    // The actions belong to `window` and fill its menu bar; the tool bar
+    // lies across the top of `client`, the window's central widget.
+    MainWindowActions(QMainWindow* window, QWidget* client);
+    // Stops following the focus: nothing here runs while the window goes.
+    ~MainWindowActions() override;
 
-  // File menu.
-  QAction *newFileAction;
-  QAction *openFileAction;
-  // "Open recent": the files of showRecentFiles.
-  QMenu *recentFilesMenu;
-  QAction *saveAction;
-  QAction *saveAsAction;
-  QAction *printerSetupAction;
-  QAction *printAction;
-  QAction *exitAction;
-  // Edit menu.
-  QAction *cutAction;
-  QAction *copyAction;
-  QAction *pasteAction;
-  QAction *viewDataAction;
-  // Work menu.
-  QAction *runAction;
-  QAction *stopAction;
-  // Setup menu.
-  QAction *graphSetupAction;
-  QAction *deviceSetupAction;
-  // Help menu.
-  QAction *helpIndexAction;
-  QAction *aboutAction;
+    // File menu.
+    QAction* newFileAction;
+    QAction* openFileAction;
+    // "Open recent": the files of showRecentFiles.
+    QMenu* recentFilesMenu;
+    QAction* saveAction;
+    QAction* saveAsAction;
+    QAction* printerSetupAction;
+    QAction* printAction;
+    QAction* exitAction;
+    // Edit menu.
+    QAction* cutAction;
+    QAction* copyAction;
+    QAction* pasteAction;
+    QAction* viewDataAction;
+    // Work menu.
+    QAction* runAction;
+    QAction* stopAction;
+    // Setup menu.
+    QAction* graphSetupAction;
+    QAction* deviceSetupAction;
+    // Help menu.
+    QAction* helpIndexAction;
+    QAction* aboutAction;
 
-  // Tool bar.
-  QToolBar *toolBar;
-  QToolButton *newFileButton;
-  QToolButton *openFileButton;
-  QToolButton *saveButton;
-  QToolButton *cutButton;
-  QToolButton *copyButton;
-  QToolButton *pasteButton;
-  QToolButton *printButton;
-  QToolButton *viewDataButton;
-  QToolButton *runButton;
-  QToolButton *stopButton;
+    // Tool bar.
+    QToolBar* toolBar;
+    QToolButton* newFileButton;
+    QToolButton* openFileButton;
+    QToolButton* saveButton;
+    QToolButton* cutButton;
+    QToolButton* copyButton;
+    QToolButton* pasteButton;
+    QToolButton* printButton;
+    QToolButton* viewDataButton;
+    QToolButton* runButton;
+    QToolButton* stopButton;
 
-  // While a run goes on Run is off and Stop on; Device setup is off and
-  // says why.
-  void showRunning(bool running);
-  // The run button's hint, which names the start of the measurement held.
-  void setRunButtonHint(const QString &hint);
-  // Lists `paths` (newest first) under File > Open recent.
-  void showRecentFiles(const QStringList &paths);
+    // While a run goes on Run is off and Stop on; Device setup is off and
+    // says why.
+    void showRunning(bool running);
+    // The run button's hint, which names the start of the measurement held.
+    void setRunButtonHint(const QString& hint);
+    // Lists `paths` (newest first) under File > Open recent.
+    void showRecentFiles(const QStringList& paths);
 
 signals:
-  // A file was chosen under File > Open recent.
-  void recentFileChosen(const QString &path);
+    // A file was chosen under File > Open recent.
+    void recentFileChosen(const QString& path);
 
 private:
-  void createActions(QMainWindow *window);
-  void createMenus(QMainWindow *window);
-  void createToolBar(QWidget *client);
-  void connectEditActions();
-  void followFocus(QWidget *old, QWidget *now);
-  void updateEditActions();
+    void createActions(QMainWindow* window);
+    void createMenus(QMainWindow* window);
+    void createToolBar(QWidget* client);
+    void connectEditActions();
+    void followFocus(QWidget* old, QWidget* now);
+    void updateEditActions();
 };
