@@ -6,9 +6,9 @@
 // sees as a window that does not paint or answer; "stall_median_ms" the
 // median over the runs of each run's longest.
 #include "core/profile_file.h"
+#include "files/data_view_dialog.h"
 #include "files/document_commands.h"
 #include "files/text_export.h"
-#include "files/data_view_dialog.h"
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"

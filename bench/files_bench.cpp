@@ -6,9 +6,9 @@
 #include "core/profile_file.h"
 #include "files/atomic_file.h"
 #include "files/data_text_view.h"
+#include "files/data_view_dialog.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
-#include "files/data_view_dialog.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 

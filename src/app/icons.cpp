@@ -20,9 +20,9 @@ void page(QPainter& p, QRectF r, bool fold = true) {
     p.setBrush(Qt::white);
     p.drawPath(path);
     if (fold)
-        p.drawPolyline(QPolygonF({QPointF(r.right() - f, r.top()),
-                                  QPointF(r.right() - f, r.top() + f),
-                                  QPointF(r.right(), r.top() + f)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(r.right() - f, r.top()), QPointF(r.right() - f, r.top() + f),
+                       QPointF(r.right(), r.top() + f)}));
 }
 
 void lines(QPainter& p, QRectF r, int count) {

@@ -1,8 +1,8 @@
 #include "app/window_settings.h"
 
 #include "app/parameter_panel.h"
-#include "core/settings_keys.h"
 #include "core/profile_file.h"
+#include "core/settings_keys.h"
 #include "widgets/list_selection.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"

@@ -18,4 +18,6 @@ inline int nearest(long double v) {
     return static_cast<int>(r);
 }
 
-inline int nearest(double v) { return nearest(static_cast<long double>(v)); }
+inline int nearest(double v) {
+    return nearest(static_cast<long double>(v));
+}

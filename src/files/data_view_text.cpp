@@ -41,8 +41,7 @@ bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsiz
         if (done == 0 && n < count) {
             std::string last;
             table.appendLines(last, first + count - 1, 1, lineEnd);
-            const double perLine =
-                std::max(double(piece.size()) / double(n), double(last.size()));
+            const double perLine = std::max(double(piece.size()) / double(n), double(last.size()));
             out.reserve(out.size() + qsizetype(perLine * double(count) * 1.02) + 64);
         }
         if constexpr (std::is_same_v<Text, QString>)

@@ -51,9 +51,9 @@ inline constexpr double kMaxTableBytes = 1e9;
 // 0 .. PointIndex - 1 of row CycleIndex. Whatever saves, draws, lists, exports
 // or prints the data walks exactly these cells, row by row, by rising column.
 // The walk never reads outside the table, whatever the indices say.
-template <class Visit>
-void forEachRecordedPoint(const MeasurementState& s, Visit&& visit) {
-    const int lastRow = std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
+template <class Visit> void forEachRecordedPoint(const MeasurementState& s, Visit&& visit) {
+    const int lastRow =
+        std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
     for (int r = 1; r <= lastRow; ++r) {
         const std::vector<double>& row = s.CapacitanceTable[static_cast<size_t>(r)];
         int columns = std::min<int>(static_cast<int>(row.size()), s.PointsPerCycle + 1);

@@ -76,7 +76,8 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         showInBox(box, box.progressBar, [&box, percent] { box.progressBar->setValue(percent); });
     };
     progress.textPhase = [&box] {
-        showInBox(box, box.statusLabel, [&box] { box.statusLabel->setText(QStringLiteral("Info text...")); });
+        showInBox(box, box.statusLabel,
+                  [&box] { box.statusLabel->setText(QStringLiteral("Info text...")); });
     };
 
     const ReportPageSettings settings = page.pageSettings();

@@ -18,7 +18,9 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     connect(group_, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
 }
 
-int RadioGroup::itemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
     if (index >= count())

@@ -7,7 +7,9 @@ TEST(TextEncoding, Utf8AndWindows1252Lines) {
     EXPECT_EQ(decodeLine("caf\xc3\xa9"), QStringLiteral(u"café"));
     EXPECT_EQ(decodeLine("caf\xe9 \x80 \x96"), QStringLiteral(u"café € –"));
     // A line that starts with U+FEFF keeps it.
-    EXPECT_EQ(decodeLine("\xEF\xBB\xBF" "caf\xc3\xa9"), QStringLiteral(u"\uFEFFcafé"));
+    EXPECT_EQ(decodeLine("\xEF\xBB\xBF"
+                         "caf\xc3\xa9"),
+              QStringLiteral(u"\uFEFFcafé"));
 }
 
 TEST(TextEncoding, SplitsAtEveryKindOfLineEnd) {

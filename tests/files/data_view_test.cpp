@@ -1,5 +1,5 @@
-#include "files/data_view_text.h"
 #include "files/data_view_dialog.h"
+#include "files/data_view_text.h"
 
 #include "core/profile_file.h"
 #include "files/file_test_support.h"

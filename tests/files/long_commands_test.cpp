@@ -5,8 +5,8 @@
 
 #include "core/background_call.h"
 #include "core/profile_file.h"
-#include "files/document_commands.h"
 #include "files/data_view_dialog.h"
+#include "files/document_commands.h"
 #include "measurement/sweep_program.h"
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"

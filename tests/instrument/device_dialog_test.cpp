@@ -35,7 +35,8 @@ struct DeviceFixture {
         unitBox.setCurrentIndex(1);
         scale.CapUnitFactor = 1e-9;
         scale.CapDecimals = 2;
-        device = std::make_unique<DeviceDialog>(dir.iniPath(), ProfileDocument::load(dir.iniPath()));
+        device =
+            std::make_unique<DeviceDialog>(dir.iniPath(), ProfileDocument::load(dir.iniPath()));
         device->setContext({&bench, &electrodes, &scale, &unitBox, {}});
     }
     TempProgramDir dir;

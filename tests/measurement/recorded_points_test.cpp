@@ -35,11 +35,11 @@ TEST(RecordedPoints, WalkRowByRowUpToTheIndices) {
         size_t expected;
     };
     const Case cases[] = {
-        {2, 4, 0, 0, 0},   // fresh start
-        {2, 4, 1, 0, 0},   // a run that stored nothing yet
-        {2, 4, 2, 4, 9},   // two cycles ended by themselves: the final point is not recorded
+        {2, 4, 0, 0, 0}, // fresh start
+        {2, 4, 1, 0, 0}, // a run that stored nothing yet
+        {2, 4, 2, 4, 9}, // two cycles ended by themselves: the final point is not recorded
         {4, 100, 3, 58, 2 * 101 + 58}, // stopped in cycle 3 after point 57
-        {1, 0, 1, 1, 1},   // a one-point cycle
+        {1, 0, 1, 1, 1},               // a one-point cycle
     };
     for (const Case& c : cases) {
         MeasurementState s = sized(c.cycles, c.points);
@@ -58,8 +58,8 @@ TEST(RecordedPoints, WalkRowByRowUpToTheIndices) {
 
 TEST(RecordedPoints, NeverReadOutsideTheTable) {
     MeasurementState s = sized(2, 4);
-    s.CycleIndex = 7;     // beyond the rows
-    s.PointIndex = 50;    // beyond the columns
+    s.CycleIndex = 7;  // beyond the rows
+    s.PointIndex = 50; // beyond the columns
     EXPECT_EQ(walk(s).size(), 10u);
     s.CapacitanceTable.clear();
     EXPECT_TRUE(walk(s).empty());
