@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         // Once the window is on the screen: runs left unsaved by a program
         // that ended unexpectedly are offered back, then the file named on
         // the command line is opened.
-        QTimer::singleShot(0, main, [main, &commandLine, folderReady, folderError] {
+        QTimer::singleShot(0, main, [main, &commandLine, &termination, folderReady, folderError] {
             if (!folderReady)
                 QMessageBox::warning(main, main->windowTitle(),
                                      folderError +
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
             main->crashProtection().offerRecovery();
             if (!commandLine.measurementFile.isEmpty())
                 main->openMeasurementFile(commandLine.measurementFile);
+            termination.listen();
         });
         result = QApplication::exec();
     }

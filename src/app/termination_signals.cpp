@@ -32,6 +32,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
         return;
     ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    notifier_->setEnabled(false);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -49,6 +50,11 @@ TerminationSignals::~TerminationSignals() {
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;
+}
+
+void TerminationSignals::listen() {
+    if (notifier_)
+        notifier_->setEnabled(true);
 }
 
 void TerminationSignals::readSignal() {

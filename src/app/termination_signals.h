@@ -22,6 +22,11 @@ public:
     // Whether the handlers could be set up (a pipe for them was made).
     bool isActive() const { return notifier_ != nullptr; }
 
+    // From now on each signal becomes `endRequested`. Signals that came
+    // before (while the program was starting) wait until then, so that the
+    // start is complete before the program ends.
+    void listen();
+
 signals:
     void endRequested(int signalNumber);
 

@@ -1,5 +1,6 @@
 #include "app/build_info.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -155,6 +157,71 @@ TEST_F(InstallTest, ReleaseNotesNameThisVersion) {
             {QStringLiteral("-dc"), data(QStringLiteral("doc/morvane/changelog.gz"))});
     EXPECT_TRUE(changelog.out.startsWith("morvane (" + version + ")"))
         << changelog.out.toStdString();
+}
+
+TEST_F(InstallTest, InstalledProgramPrintsHelpAndVersion) {
+    const ProcessResult version = run(program(), {QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Morvane " + QByteArray(kMorvaneVersion) + "\n");
+    const ProcessResult help = run(program(), {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("--settings <FILE>")) << help.out.toStdString();
+    const ProcessResult wrong = run(program(), {QStringLiteral("--no-such-option")});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_TRUE(wrong.err.contains("no-such-option")) << wrong.err.toStdString();
+}
+
+// The installed program may not write beside itself: it keeps its settings
+// in the user's configuration folder, opens the file named on its command
+// line, and writes its settings when the system asks it to end.
+TEST_F(InstallTest, InstalledProgramKeepsSettingsInTheUsersFolder) {
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    const QString measurement = home.filePath(QStringLiteral("run.cyc"));
+    {
+        QFile f(measurement);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Setup]\r\nP min=-250\r\n[Info]\r\nGold\r\n[Data]\r\n1\r\n");
+    }
+    const QString bin = QFileInfo(program()).absolutePath();
+    QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                   QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess morvane;
+    morvane.setProcessEnvironment(env);
+    morvane.start(program(), {measurement});
+    ASSERT_TRUE(morvane.waitForStarted(10000));
+    // The settings folder is made at start, once the program listens for
+    // the request to end.
+    const QString settingsFile = config + QStringLiteral("/morvane/morvane.ini");
+    QDeadlineTimer ready(30000);
+    while (!QFileInfo(QFileInfo(settingsFile).absolutePath()).isDir() && !ready.hasExpired() &&
+           morvane.state() == QProcess::Running)
+        QThread::msleep(20);
+    morvane.terminate(); // SIGTERM, as at logout or shutdown
+    const bool ended = morvane.waitForFinished(30000);
+    if (!ended)
+        morvane.kill();
+    QFile::setPermissions(bin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther);
+    ASSERT_TRUE(ended) << morvane.readAllStandardError().toStdString();
+    EXPECT_EQ(morvane.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(morvane.exitCode(), 0) << morvane.readAllStandardError().toStdString();
+
+    const QByteArray settings = readFile(settingsFile);
+    // The file's parameters were loaded and written back at the end, and
+    // the file opened is the first of the recent files.
+    EXPECT_TRUE(settings.contains("P min=-250")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("File1=" + QFile::encodeName(measurement)))
+        << settings.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("/morvane.ini")));
 }
 
 } // namespace
