@@ -162,7 +162,8 @@ void MainWindow::connectEvents() {
     };
     for (const auto& [edit, which] : sweepEdits)
         connect(edit, &QLineEdit::textChanged, this,
-                [this, which](const QString& text) { takeSweepText(which, text); });
+                // An init-capture: clang before 16 cannot capture a structured binding.
+                [this, which = which](const QString& text) { takeSweepText(which, text); });
     connect(redrawTimer, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
     // After the handlers above have taken what they take, the fields show
     // whether their texts are in force.

@@ -52,7 +52,7 @@ MainWindowActions::~MainWindowActions() = default;
 
 void MainWindowActions::createActions(QMainWindow* window) {
     auto make = [window](const char* name, const QString& caption, const QString& hint,
-                         QKeySequence key = {}) {
+                         const QKeySequence& key = {}) {
         auto* a = new QAction(caption, window);
         a->setObjectName(QString::fromLatin1(name));
         if (!hint.isEmpty())
@@ -288,7 +288,7 @@ void MainWindowActions::showRecentFiles(const QStringList& paths) {
         QAction* a = recentFilesMenu->addAction(recentFileMenuText(i, paths[i]));
         a->setStatusTip(paths[i]);
         a->setToolTip(paths[i]);
-        const QString path = paths[i];
+        const QString& path = paths[i];
         connect(a, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
     }
     recentFilesMenu->setEnabled(!paths.isEmpty());

@@ -182,7 +182,7 @@ int DataTextView::lineHeight() const {
 
 int DataTextView::textWidth(const QString& text) const {
     return fontMetrics()
-        .size(Qt::TextSingleLine | Qt::TextExpandTabs, text, int(tabStop_ + 0.5))
+        .size(Qt::TextSingleLine | Qt::TextExpandTabs, text, qRound(tabStop_))
         .width();
 }
 

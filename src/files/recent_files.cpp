@@ -49,6 +49,7 @@ void RecentFiles::read(const ProfileDocument& settings) {
 
 void RecentFiles::write(ProfileDocument& settings) const {
     std::vector<ProfileDocument::Entry> entries;
+    entries.reserve(static_cast<size_t>(paths_.size()));
     for (int i = 0; i < paths_.size(); ++i)
         entries.push_back({RecentFilesKeys::fileKey(i), paths_[i]});
     settings.replaceSection(RecentFilesKeys::kSection, entries);

@@ -255,7 +255,7 @@ void RasterCanvas::segment(int x0, int y0, int x1, int y1, bool dotted) {
     const int b = w / 2;
     walk(x0 + b, y0 + b, x1 + b, y1 + b, w - 1, [&](int x, int y, long long t) {
         // Dots as long as the pen is wide, and gaps as long.
-        if (!dotted || t % (2 * w) == 0)
+        if (!dotted || t % (2LL * w) == 0)
             block(x - b, y - b);
     });
 }

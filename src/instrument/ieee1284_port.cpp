@@ -433,7 +433,7 @@ PortDiagnosis Ieee1284PortDriver::diagnosis(int index) const {
 
 QString Ieee1284PortDriver::portName(int port) const {
     const auto& p = ports_[static_cast<size_t>(port)];
-    const QString address = hex(p.baseAddress);
+    QString address = hex(p.baseAddress);
     // The library names a legacy port by its address.
     if (p.name.compare(address, Qt::CaseInsensitive) == 0)
         return address;

@@ -74,8 +74,9 @@ namespace {
 bool halfPointsPerCycle(double potMin, double potMax, long double step, int& half) {
     const long double exact = sweepHalfPoints(potMin, potMax, step);
     // Compared before the conversion so that a huge or non-finite range never
-    // reaches an integer.
-    if (!(exact <= static_cast<long double>(kMaxPointsPerCycle / 2)))
+    // reaches an integer. A half takes whole points: an odd limit rounds down.
+    constexpr int kMaxHalfPoints = kMaxPointsPerCycle / 2;
+    if (!(exact <= static_cast<long double>(kMaxHalfPoints)))
         return false;
     half = static_cast<int>(exact);
     return true;
