@@ -94,7 +94,7 @@ void RunBinding::start() {
         return;
     }
     DeviceDialog& device = *window_.windows->deviceDialog;
-    if (!device.checkInstruments() && device.exec() != QDialog::Accepted)
+    if (!device.checkInstruments() && device.execForRefusedRun() != QDialog::Accepted)
         return;
     // Yes saves; a save that failed keeps the data and ends the command.
     if (!window_.documents().confirmUnsavedData())
@@ -216,7 +216,9 @@ void RunBinding::finish(const RunEnd& end) {
     }
     const RunStop how = end.reason == RunEndReason::Completed ? RunStop::Completed : stopAs_;
     if (runFellBehind(how, end.clockAtStop, end.schedule, m.PointIndex, m.PointPeriod))
-        prompts.showInformation(QStringLiteral("Morvane"), QStringLiteral("Sweep speed too fast"));
+        prompts.showInformation(QStringLiteral("Morvane"),
+                                sweepTooFastText(end.clockAtStop, m.PointIndex * m.PointPeriod,
+                                                 m.SweepSpeed * 1000, m.PointPeriod));
 }
 
 void RunBinding::showRunning(bool running) {

@@ -6,6 +6,8 @@
 #include "graph/graph_scale.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_selection.h"
+#include "widgets/colored_background.h"
+#include "widgets/design_scale.h"
 #include "widgets/spin_edit.h"
 
 #include <QApplication>
@@ -153,6 +155,15 @@ void DeviceDialog::detachPortDriver() {
 void DeviceDialog::buildControls() {
     setFixedSize(420, 318);
 
+    runRefusalLabel = makeValueLabel(this, "RunRefusal", QString(), QStringLiteral("Run refused"),
+                                     QRect(8, 316, 404, 48));
+    runRefusalLabel->setWordWrap(true);
+    runRefusalLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont strong = runRefusalLabel->font();
+    strong.setBold(true);
+    runRefusalLabel->setFont(strong);
+    runRefusalLabel->hide();
+
     driverLabel = makeValueLabel(this, "DriverLabel", QString(), QStringLiteral("Instruments"),
                                  QRect(8, 6, 404, 24));
     driverLabel->setAlignment(Qt::AlignCenter);
@@ -227,10 +238,7 @@ void DeviceDialog::buildControls() {
     capacitanceReading->setAlignment(Qt::AlignCenter);
     capacitanceReading->setFrameShape(QFrame::Panel);
     capacitanceReading->setFrameShadow(QFrame::Sunken);
-    capacitanceReading->setAutoFillBackground(true);
-    QPalette green = capacitanceReading->palette();
-    green.setColor(QPalette::Window, QColor(192, 220, 192));
-    capacitanceReading->setPalette(green);
+    setColoredBackground(capacitanceReading, QColor(192, 220, 192));
 
     electrodesBox = new QGroupBox(QStringLiteral(" Electrodes "), this);
     electrodesBox->setObjectName(QStringLiteral("GroupBox1"));
@@ -275,12 +283,10 @@ void DeviceDialog::connectEvents() {
 
 void DeviceDialog::showDriver() {
     IoPortDriver* d = context_.portDriver;
-    QPalette p = driverLabel->palette();
-    driverLabel->setAutoFillBackground(true);
     if (!d) {
         driverLabel->setText(QStringLiteral("No port driver"));
         driverDetailLabel->setText(QString());
-        p.setColor(QPalette::Window, QColor(255, 200, 120));
+        setColoredBackground(driverLabel, QColor(255, 200, 120));
     } else {
         driverLabel->setText(d->statusText());
         QString detail = d->detailText();
@@ -288,10 +294,26 @@ void DeviceDialog::showDriver() {
             detail += u' ' + d->note();
         driverDetailLabel->setText(detail);
         // Simulated data must never pass for a measurement: amber for the bench.
-        p.setColor(QPalette::Window,
-                   d->isSimulated() ? QColor(255, 200, 120) : QColor(192, 220, 192));
+        setColoredBackground(driverLabel,
+                             d->isSimulated() ? QColor(255, 200, 120) : QColor(192, 220, 192));
     }
-    driverLabel->setPalette(p);
+}
+
+int DeviceDialog::execForRefusedRun() {
+    runRefusalLabel->setText(
+        QStringLiteral("The run did not start: the instrument test failed (capacitance meter: "
+                       "%1, timer: %2). Check that the instruments are switched on and connected "
+                       "to this port, then close this window and press Run again.")
+            .arg(meterStatusLabel->text(), timerStatusLabel->text()));
+    pageTabs->setCurrentIndex(0);
+    // The message gets room of its own below the pages.
+    const QSize plain = size();
+    setFixedSize(plain.width(), plain.height() + runRefusalLabel->height() + scaledDesign(4));
+    runRefusalLabel->show();
+    const int result = exec();
+    runRefusalLabel->hide();
+    setFixedSize(plain);
+    return result;
 }
 
 int DeviceDialog::selectedRange() const {

@@ -56,6 +56,9 @@ public:
 
     // Meter and timer presence, shown in the status labels.
     bool checkInstruments();
+    // Shown by Run when checkInstruments failed: the dialog says that the run
+    // did not start and why, until it closes. Returns exec()'s result.
+    int execForRefusedRun();
 
     InstrumentDriver& driver() { return driver_; }
     const InstrumentDriver& driver() const { return driver_; }
@@ -98,6 +101,8 @@ public:
     QPushButton* setZeroButton;
     QLabel* zeroMessageLabel;
     QLabel* capacitanceReading;
+    // Why a run did not start, below the pages; shown by execForRefusedRun.
+    QLabel* runRefusalLabel;
     QGroupBox* electrodesBox;
     SpinEdit* electrodesEdit;
     QLabel* electrodesLabel;

@@ -128,9 +128,12 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
         button("Button4", QStringLiteral("Printer &setup"), QRect(352, 272, 81, 25));
     fontButton = button("Button1", QStringLiteral("&Font"), QRect(352, 304, 81, 25));
 
-    // The page: mock-up, orientation, margins, graph.
+    // The page: mock-up, orientation, margins, graph. Each group box is named
+    // by its own title (a screen reader would take the inner ones for the
+    // " Page " box around them).
     pageBox = new QGroupBox(QStringLiteral(" Page "), this);
     pageBox->setObjectName(QStringLiteral("GroupBox1"));
+    pageBox->setAccessibleName(pageBox->title().trimmed());
     pageBox->setGeometry(8, 64, 337, 265);
 
     pagePreview = new QFrame(pageBox);
@@ -184,6 +187,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
 
     marginsBox = new QGroupBox(QStringLiteral(" Margins [cm] "), pageBox);
     marginsBox->setObjectName(QStringLiteral("GroupBox2"));
+    marginsBox->setAccessibleName(marginsBox->title().trimmed());
     marginsBox->setGeometry(216, 16, 113, 129);
     auto margin = [&](const char* name, const QString& text, int y) {
         auto* e = new QLineEdit(marginsBox);
@@ -201,6 +205,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
 
     graphBox = new QGroupBox(QStringLiteral(" Graph "), pageBox);
     graphBox->setObjectName(QStringLiteral("GroupBox3"));
+    graphBox->setAccessibleName(graphBox->title().trimmed());
     graphBox->setGeometry(216, 176, 113, 81);
     gridCheck = new QCheckBox(QStringLiteral("Visible grid"), graphBox);
     gridCheck->setObjectName(QStringLiteral("Grid"));

@@ -6,6 +6,9 @@
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)) {
+    // Named by its own caption: inside another group box a screen reader
+    // would otherwise announce that one's.
+    setAccessibleName(caption.trimmed());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(0);

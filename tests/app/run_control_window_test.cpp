@@ -215,7 +215,13 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
-    EXPECT_EQ(b.prompts->informations, QStringList({"Sweep speed too fast"}));
+    // The message names the cycle time measured against the planned one and
+    // a sweep speed the meter keeps up with.
+    ASSERT_EQ(b.prompts->informations.size(), 1);
+    const QString told = b.prompts->informations.first();
+    EXPECT_TRUE(told.startsWith("Sweep speed too fast\n")) << told.toStdString();
+    EXPECT_TRUE(told.contains("where 0.1 s were planned")) << told.toStdString();
+    EXPECT_TRUE(told.contains("at most about")) << told.toStdString();
 }
 
 TEST(RunWindow, EscDoesNothingWhenIdle) {

@@ -107,6 +107,33 @@ TEST(Device, AbsentMeterIsNotReady) {
     EXPECT_EQ(f.device->timerStatusLabel->text(), QStringLiteral("OK"));
 }
 
+// A run refused for a failed test opens the dialog saying so; opened from
+// the menu afterwards it says nothing of a run.
+TEST(Device, RefusedRunSaysWhyInTheDialogItOpens) {
+    SimulatedBenchConfig config;
+    config.meter0Present = false;
+    DeviceFixture f({}, config);
+    DeviceDialog& d = *f.device;
+    ASSERT_FALSE(d.checkInstruments());
+    const QSize plain = d.size();
+    QString shown;
+    bool visible = false;
+    QTimer::singleShot(0, &d, [&] {
+        shown = d.runRefusalLabel->text();
+        visible =
+            d.runRefusalLabel->isVisible() && d.rect().contains(d.runRefusalLabel->geometry());
+        d.reject();
+    });
+    EXPECT_EQ(d.execForRefusedRun(), QDialog::Rejected);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The run did not start"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("capacitance meter: not ready")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("timer: OK"))) << shown.toStdString();
+    EXPECT_TRUE(d.runRefusalLabel->isHidden());
+    EXPECT_EQ(d.size(), plain);
+}
+
 TEST(Device, TabsShowTheirPanels) {
     DeviceFixture f;
     DeviceDialog& d = *f.device;

@@ -4,6 +4,7 @@
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -177,3 +178,24 @@ TEST(PrintSetup, PrinterSetupSetsTheOrientation) {
     EXPECT_EQ(page.pagePreview->geometry(), QRect(16, 50, 180, 128));
     EXPECT_EQ(page.paperSizeLabel->text(), "29.7 x 21.0 cm");
 }
+
+namespace {
+
+// Each group box of the dialog is announced by its own title, the inner ones
+// too (a screen reader must not take them for the " Page " box around them).
+TEST(PrintSetup, GroupBoxesCarryTheirOwnAccessibleNames) {
+    PdfPage p;
+    const std::pair<const char*, const char*> boxes[] = {{"GroupBox1", "Page"},
+                                                         {"Orientation1", "Orientation"},
+                                                         {"GroupBox2", "Margins [cm]"},
+                                                         {"GroupBox3", "Graph"}};
+    for (const auto& [name, spoken] : boxes) {
+        auto* box = p.page.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(spoken)) << name;
+    }
+}
+
+} // namespace
