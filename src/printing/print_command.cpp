@@ -29,6 +29,18 @@ template <class Change> void showInBox(PrintProgressBox& box, QWidget* changed, 
 
 void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
                         const std::function<void(const QString&)>& showError, QWidget* parent) {
+    // The PDF file printer asks for its file before anything else shows: the
+    // progress box appears once the file dialog has closed.
+    ReportPrinter& printer = page.printer();
+    const auto askFileName = printer.askFileName;
+    printer.ensureUsable();
+    if (printer.isPdfFile()) {
+        const QString chosen = askFileName(suggestedPdfName(printer.printer(), source), parent);
+        if (chosen.isEmpty())
+            return;
+        printer.askFileName = [chosen](const QString&, QWidget*) { return chosen; };
+    }
+
     box.statusLabel->setText(QStringLiteral("Data printing..."));
     box.progressBar->setValue(0);
     // While the job runs the windows keep painting, but only the box takes
@@ -60,10 +72,8 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         }
     }
 
-    ReportPrinter& printer = page.printer();
-    const auto askFileName = printer.askFileName;
-    if (aside) {
-        // The file dialog belongs to the window thread.
+    if (aside && !printer.isPdfFile()) {
+        // A file dialog belongs to the window thread.
         printer.askFileName = [&](const QString& suggested, QWidget* owner) {
             QString name;
             QMetaObject::invokeMethod(

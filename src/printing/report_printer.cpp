@@ -1,7 +1,9 @@
 #include "printing/report_printer.h"
 
 #include "printing/printer_canvas.h"
+#include "widgets/prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,8 +43,8 @@ QString askPdfFileName(const QString& suggested, QWidget* parent) {
                                         QStringLiteral("PDF files (*.pdf)"));
 }
 
-// The suggested PDF name: the one used last, else the document's name with
-// the extension ".pdf", else "report.pdf".
+} // namespace
+
 QString suggestedPdfName(const QPrinter& printer, const ReportSource& source) {
     if (!printer.outputFileName().isEmpty())
         return printer.outputFileName();
@@ -50,10 +52,9 @@ QString suggestedPdfName(const QPrinter& printer, const ReportSource& source) {
         const QFileInfo doc(source.documentFileName);
         return doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"));
     }
-    return QStringLiteral("report.pdf");
+    // Never in the folder the program was started from.
+    return QDir(fileDialogFolder(QString())).filePath(QStringLiteral("report.pdf"));
 }
-
-} // namespace
 
 ReportPrinter::ReportPrinter() : askFileName(askPdfFileName), printer_(makeSystemPrinter()) {
     ensureUsable();
@@ -111,7 +112,9 @@ PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const
     QPrinter& printer = rp.printer();
     PrintResult result;
     if (rp.isPdfFile()) {
-        const QString file = rp.askFileName(suggestedPdfName(printer, source), parent);
+        // A name typed without an extension is the PDF file's name all the same.
+        const QString file = withDefaultSuffix(
+            rp.askFileName(suggestedPdfName(printer, source), parent), QStringLiteral(".pdf"));
         if (file.isEmpty()) {
             result.outcome = PrintResult::Cancelled;
             return result;

@@ -46,6 +46,11 @@ private:
     std::unique_ptr<QPrinter> printer_;
 };
 
+// The PDF file name the file dialog suggests: the one used last, else the
+// document's name with the extension ".pdf", else "report.pdf" in the
+// documents folder.
+QString suggestedPdfName(const QPrinter& printer, const ReportSource& source);
+
 // How a print job ended.
 struct PrintResult {
     enum Outcome { Printed, Cancelled, Failed };

@@ -107,6 +107,34 @@ TEST_F(PdfReport, NoFileNameNothingPrinted) {
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.pdf"}).isEmpty());
 }
 
+// The file is asked for before the progress box shows, and a name typed
+// without an extension is a PDF file all the same.
+TEST_F(PdfReport, NameWithoutExtensionGetsPdfAndTheBoxWaitsForTheDialog) {
+    answer = dir.filePath("cell4 report");
+    bool boxShownWhileAsked = true;
+    page.printer().askFileName = [&](const QString& suggested, QWidget*) {
+        asked << suggested;
+        boxShownWhileAsked = box.isVisible();
+        return answer;
+    };
+    print();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_FALSE(boxShownWhileAsked);
+    EXPECT_TRUE(QFile::exists(dir.filePath("cell4 report.pdf")));
+    EXPECT_FALSE(QFile::exists(answer));
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(PdfReport, WithoutADocumentTheSuggestedNameLiesInAFolderOfTheUser) {
+    source.documentFileName.clear();
+    answer.clear();
+    print();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(QDir::isAbsolutePath(asked[0])) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("/report.pdf"))) << asked[0].toStdString();
+}
+
 TEST_F(PdfReport, UnwritableFileIsReportedAndTheBoxHidden) {
     answer = dir.filePath("missing-folder/report.pdf");
     print();
