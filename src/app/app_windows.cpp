@@ -40,6 +40,9 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
          std::initializer_list<QWidget*>{mainWindow, aboutBox, printSetupDialog, printProgressBox,
                                          dataViewDialog, graphColorsDialog, deviceDialog})
         scaleDesignGeometry(window);
+    // The page mock-up is a drawing in its own pixels: laid out anew, it
+    // keeps them inside the grown dialog.
+    printSetupDialog->refreshPreview();
 }
 
 AppWindows::~AppWindows() {
