@@ -5,6 +5,7 @@
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
 #include "graph/color_sample.h"
+#include "widgets/design_scale.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
 
@@ -312,17 +313,18 @@ void PrintSetupDialog::refreshPreview() {
     marginRight = readNumber(rightMarginEdit->text());
 
     const MockupLayout l = mockupLayout(
-        orientation, pagePreview->geometry(), paper,
+        orientation, mockupPanel_, paper,
         PageMargins{marginTop, marginBottom, marginLeft, marginRight}, font_.pointSize());
-    pagePreview->setGeometry(l.panel);
-    printAreaShape->setGeometry(l.printArea);
-    graphFrameShape->setGeometry(l.frame);
-    gridRow1Shape->setGeometry(l.gridRow1);
-    gridRow2Shape->setGeometry(l.gridRow2);
-    gridColumn1Shape->setGeometry(l.gridCol1);
-    gridColumn2Shape->setGeometry(l.gridCol2);
-    titleRuleShape->setGeometry(l.titleRule);
-    curveSample->setGeometry(l.curve);
+    mockupPanel_ = l.panel;
+    pagePreview->setGeometry(scaledDesign(l.panel));
+    printAreaShape->setGeometry(scaledDesign(l.printArea));
+    graphFrameShape->setGeometry(scaledDesign(l.frame));
+    gridRow1Shape->setGeometry(scaledDesign(l.gridRow1));
+    gridRow2Shape->setGeometry(scaledDesign(l.gridRow2));
+    gridColumn1Shape->setGeometry(scaledDesign(l.gridCol1));
+    gridColumn2Shape->setGeometry(scaledDesign(l.gridCol2));
+    titleRuleShape->setGeometry(scaledDesign(l.titleRule));
+    curveSample->setGeometry(scaledDesign(l.curve));
     const bool grid = gridCheck->isChecked();
     for (PageMockupShape* s : {gridRow1Shape, gridRow2Shape, gridColumn1Shape, gridColumn2Shape})
         s->setVisible(grid);
@@ -337,7 +339,8 @@ void PrintSetupDialog::refreshPreview() {
     QPalette titlePalette = titleLabel->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::black);
     titleLabel->setPalette(titlePalette);
-    titleLabel->setGeometry(l.title.x(), l.title.y(), std::max(l.textWidth, 0),
+    const QRect titleAt = scaledDesign(QRect(l.title, QSize(std::max(l.textWidth, 0), 1)));
+    titleLabel->setGeometry(titleAt.x(), titleAt.y(), titleAt.width(),
                             titleLabel->sizeHint().height());
 
     QFont text = font_;
@@ -346,7 +349,8 @@ void PrintSetupDialog::refreshPreview() {
     QPalette textPalette = descriptionLabel->palette();
     textPalette.setColor(QPalette::WindowText, fontColor_);
     descriptionLabel->setPalette(textPalette);
-    descriptionLabel->setGeometry(l.text.x(), l.text.y(), std::max(l.textWidth, 0),
+    const QRect textAt = scaledDesign(QRect(l.text, QSize(std::max(l.textWidth, 0), 1)));
+    descriptionLabel->setGeometry(textAt.x(), textAt.y(), textAt.width(),
                                   descriptionLabel->sizeHint().height());
 }
 

@@ -119,6 +119,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The mock-up's panel on the design grid; on the screen it grows with
+    // the font like the rest of the dialog.
+    QRect mockupPanel_{40, 24, 128, 180};
     ReportPrinter printer_;
     QFont font_;
     QColor fontColor_ = Qt::black;
