@@ -82,7 +82,7 @@ TEST(DesktopKeyboard, OwnAcceleratorsUsualShortcutsAndEllipses) {
                              "Viewdatatext1", "Graphsetup1", "Devicesetup1", "HelpAbout1"}) {
         auto* opensDialog = w.findChild<QAction*>(QString::fromLatin1(name));
         if (!opensDialog && QByteArrayView(name) == "ExportGraph")
-            continue; // not every build has it
+            continue; // checked where the window has the command
         ASSERT_NE(opensDialog, nullptr) << name;
         EXPECT_TRUE(opensDialog->text().endsWith(QStringLiteral("...")))
             << opensDialog->text().toStdString();
