@@ -1,5 +1,6 @@
 #include "app/graph_panel.h"
 
+#include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "graph/plot_widgets.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <array>
 
@@ -36,6 +38,18 @@ QLabel* makeStatusPanel(QWidget* parent, const char* name, const QString& hint) 
 void setCaption(QLabel* label, const QString& text) {
     if (label->text() != text)
         label->setText(text);
+}
+
+// Where a caption's text lies on the panel: its label's box shows the text
+// aligned within it; none for an empty caption.
+QRect captionTextRect(const QLabel* label) {
+    if (label->text().isEmpty())
+        return {};
+    const QFontMetrics fm = label->fontMetrics();
+    const QSize size(fm.horizontalAdvance(label->text()), fm.height());
+    const QRect inside = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size,
+                                             label->contentsRect());
+    return inside.translated(label->pos());
 }
 
 } // namespace
@@ -116,8 +130,8 @@ void GraphPanel::showAxisLabels(const AxisLabels& labels) {
         setCaption(verticalMinLabel, *labels.capMin);
 }
 
-void GraphPanel::drawGraph(GraphScale& scale, const MeasurementState& m,
-                           const PlotOptions& options) {
+void GraphPanel::drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options,
+                           const QString& unitName) {
     RasterCanvas& canvas = plotArea->beginDrawing();
     const int zeroRow = ::drawGraph(canvas, scale, m, options, canvas.width(), canvas.height());
     // The "0" mark beside the row of capacitance 0, wherever that row lies.
@@ -125,8 +139,35 @@ void GraphPanel::drawGraph(GraphScale& scale, const MeasurementState& m,
     const int top = plotTop + std::clamp(zeroRow, -100000, 100000) - 6;
     if (zeroMarkLabel->y() != top)
         zeroMarkLabel->move(zeroMarkLabel->x(), top);
-    zeroMarkLabel->setVisible(true);
+    showAxisNumbers(scale,
+                    capacitanceAxisTitle(showsDifference(options.curves.graphType), unitName));
     plotArea->showDrawing();
+}
+
+void GraphPanel::showAxisNumbers(const GraphScale& scale, const QString& capacitanceTitle) {
+    // Everything in the frame's coordinates: the plot lies inside it, the
+    // captions beside it on the same panel.
+    const QPoint frameAt = plotFrame->pos();
+    const QRect plot(plotArea->pos() - frameAt, plotArea->size());
+    AxisDecoration d =
+        graphAxisDecoration(scale, plot, scale.PotScale, scale.CapScale, capacitanceTitle);
+    // The numbers keep the captions' distance from the plot.
+    d.gapX = std::max(1, plotArea->x() - verticalMaxLabel->geometry().right() - 1);
+    d.gapY = std::max(1, potentialMinLabel->y() - plotArea->geometry().bottom() - 1);
+    for (const QLabel* label :
+         {verticalMaxLabel, verticalMinLabel, potentialMinLabel, potentialMaxLabel}) {
+        const QRect text = captionTextRect(label);
+        if (!text.isEmpty())
+            d.keepClear.push_back(text.translated(-frameAt));
+    }
+    // The "0" mark shows where it covers no caption of the axes' ends (at
+    // the bottom edge the lower caption marks that row already).
+    const QRect zero = captionTextRect(zeroMarkLabel).translated(-frameAt);
+    const bool zeroShown = coversNone(zero, d.keepClear);
+    zeroMarkLabel->setVisible(zeroShown);
+    if (zeroShown)
+        d.keepClear.push_back(zero);
+    plotFrame->setAxisDecoration(std::move(d));
 }
 
 void GraphPanel::drawPoint(GraphScale& scale, double potential, double capacitance,

@@ -42,8 +42,11 @@ public:
     // The captions the axis scaling gave; a vertical one it left unset stays.
     void showAxisLabels(const AxisLabels& labels);
     // A full redraw into the plot's picture, the "0" mark moved beside the
-    // row of capacitance 0.
-    void drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options);
+    // row of capacitance 0 (shown where it covers no other caption), the
+    // axes' numbers and titles around the plot in the frame; capacitances
+    // are shown in `unitName`.
+    void drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options,
+                   const QString& unitName);
     // One point of the live curve.
     void drawPoint(GraphScale& scale, double potential, double capacitance, const QColor& curve);
 
@@ -61,4 +64,7 @@ protected:
     // The status panels keep their design places while their row fits; in a
     // narrower panel they share the room in their design proportions.
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showAxisNumbers(const GraphScale& scale, const QString& capacitanceTitle);
 };

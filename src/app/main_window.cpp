@@ -5,6 +5,7 @@
 #include "app/build_facts.h"
 #include "app/description_settings.h"
 #include "app/document_binding.h"
+#include "app/graph_commands.h"
 #include "app/graph_panel.h"
 #include "app/help_window.h"
 #include "app/icons.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
                                                     [this]() -> UserPrompts& { return *prompts_; });
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
     run_ = std::make_unique<RunBinding>(*this);
+    graphCommands = new GraphCommands(*this);
     connectEvents();
     startUp();
 }
@@ -439,8 +441,7 @@ void MainWindow::drawScheduledGraph() {
     drawGraph();
 }
 
-void MainWindow::drawGraph() {
-    scaleAxes();
+PlotOptions MainWindow::plotOptions() const {
     const ParameterPanel& p = *parameterPanel;
     PlotOptions o;
     o.dampingText = p.dampingEdit->text();
@@ -450,7 +451,12 @@ void MainWindow::drawGraph() {
         o.background = windows->graphColorsDialog->backgroundColor();
         o.curve = windows->graphColorsDialog->curveColor();
     }
-    graphPanel->drawGraph(scale, measurement, o);
+    return o;
+}
+
+void MainWindow::drawGraph() {
+    scaleAxes();
+    graphPanel->drawGraph(scale, measurement, plotOptions(), shownUnitName());
 }
 
 void MainWindow::drawPoint(double potential, double capacitance) {

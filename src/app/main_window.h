@@ -15,6 +15,7 @@ class Acquisition;
 class AppWindows;
 class DocumentCommands;
 class DocumentWindow;
+class GraphCommands;
 class GraphPanel;
 class IoPortDriver;
 class MainWindowActions;
@@ -26,6 +27,7 @@ class QTimer;
 class RunBinding;
 class UserPrompts;
 class WindowCrashProtection;
+struct PlotOptions;
 
 // The main window: the parameter panel, the graph panel, menus, tool bar and
 // status bar. It owns the measurement, the display scale and the document's
@@ -52,6 +54,8 @@ public:
     std::unique_ptr<MainWindowActions> windowActions;
     ParameterPanel* parameterPanel;
     GraphPanel* graphPanel;
+    // The read-out while pointing, fit, wheel zoom and pan, picture export.
+    GraphCommands* graphCommands;
     // The status bar's permanent note of the port driver in use.
     QLabel* instrumentsLabel;
     // A burst of changes gives one redraw, when this single-shot timer fires.
@@ -120,6 +124,9 @@ public:
     void drawScheduledGraph();
     void drawGraph();
     void drawPoint(double potential, double capacitance);
+    // What a full redraw takes from the controls besides the axes: damping,
+    // curves shown and colours.
+    PlotOptions plotOptions() const;
     // Empties the read-outs (the status says "Measuring" during a run) and
     // redraws: a double click on the plot.
     void clearReadoutsAndRedraw();

@@ -86,12 +86,19 @@ void MainWindowActions::createActions(QMainWindow* window) {
     printerSetupAction = make("Printersetup1", QStringLiteral("Pri&nter setup..."), QString());
     printAction =
         make("Print1", QStringLiteral("&Print..."), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    exportGraphAction =
+        make("ExportGraph", QStringLiteral("&Export graph..."),
+             QStringLiteral("Export graph|Writes the graph as a PNG or SVG picture"));
     viewDataAction = make("Viewdatatext1", QStringLiteral("&View data text..."), QString());
     runAction = make("Run1", QStringLiteral("&Run"), QString(), QKeySequence(Qt::Key_F5));
     stopAction = make("Stop1", QStringLiteral("&Stop"), QString(), QKeySequence(Qt::Key_Escape));
     stopAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
     stopAction->setEnabled(false);
     graphSetupAction = make("Graphsetup1", QStringLiteral("&Graph setup..."), QString());
+    fitAxisAction = make(
+        "FitAxis", QStringLiteral("&Fit capacitance axis"),
+        QStringLiteral("Fit capacitance axis|Sets the axis limits to round values around the curve "
+                       "shown"));
     deviceSetupAction = make("Devicesetup1", QStringLiteral("&Device setup..."), QString());
     helpIndexAction =
         make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
@@ -137,6 +144,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     file->addSeparator();
     file->addAction(printerSetupAction);
     file->addAction(printAction);
+    file->addAction(exportGraphAction);
     file->addSeparator();
     item(file, exitAction, "FileExitItem");
 
@@ -154,6 +162,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     // Alt+S belongs to the Stop button; the menu takes Alt+T.
     QMenu* setup = menu("Setup1", QStringLiteral("Se&tup"), QString());
     setup->addAction(graphSetupAction);
+    setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
 
     QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
@@ -201,6 +210,8 @@ void MainWindowActions::createToolBar(QWidget* client) {
                              QStringLiteral("Printing of report from measurements"));
     viewDataButton =
         iconButton("SpeedButton1", makeIcon(IconKind::ViewData), QStringLiteral("View data text"));
+    toolBar->addSeparator();
+    fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 

@@ -34,6 +34,7 @@ public:
     QAction* saveAsAction;
     QAction* printerSetupAction;
     QAction* printAction;
+    QAction* exportGraphAction;
     QAction* exitAction;
     // Edit menu.
     QAction* cutAction;
@@ -45,6 +46,7 @@ public:
     QAction* stopAction;
     // Setup menu.
     QAction* graphSetupAction;
+    QAction* fitAxisAction;
     QAction* deviceSetupAction;
     // Help menu.
     QAction* helpIndexAction;
@@ -60,6 +62,7 @@ public:
     QToolButton* pasteButton;
     QToolButton* printButton;
     QToolButton* viewDataButton;
+    QToolButton* fitAxisButton;
     QToolButton* runButton;
     QToolButton* stopButton;
 

@@ -1,8 +1,12 @@
 #include "widgets/prompts.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -103,4 +107,29 @@ std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& req
             return std::nullopt;
     }
     return choice;
+}
+
+std::optional<QSize> DialogPrompts::choosePictureSize(const QString& caption,
+                                                      const QSize& suggested, int smallest,
+                                                      int largest) {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(caption);
+    auto* form = new QFormLayout(&dialog);
+    auto side = [&](const QString& label, int value) {
+        auto* box = new QSpinBox(&dialog);
+        box->setRange(smallest, largest);
+        box->setValue(value);
+        box->setSuffix(QStringLiteral(" pixels"));
+        form->addRow(label, box);
+        return box;
+    };
+    QSpinBox* width = side(QStringLiteral("&Width:"), suggested.width());
+    QSpinBox* height = side(QStringLiteral("&Height:"), suggested.height());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QSize(width->value(), height->value());
 }

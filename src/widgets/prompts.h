@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -51,6 +52,12 @@ public:
     // File dialogs; none when the operator cancels.
     virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) { return {}; }
     virtual std::optional<FileChoice> chooseSaveFile(const FileDialogRequest&) { return {}; }
+    // The size of a picture in pixels, each side `smallest` .. `largest`,
+    // `suggested` filled in; none when the operator cancels.
+    virtual std::optional<QSize> choosePictureSize(const QString&, const QSize& suggested, int,
+                                                   int) {
+        return suggested;
+    }
 };
 
 // The real message boxes, parented to a window and carrying its caption.
@@ -63,6 +70,8 @@ public:
     void showInformation(const QString& caption, const QString& text) override;
     std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override;
+    std::optional<QSize> choosePictureSize(const QString& caption, const QSize& suggested,
+                                           int smallest, int largest) override;
 
 private:
     std::optional<FileChoice> chooseFile(const FileDialogRequest& request, bool save);

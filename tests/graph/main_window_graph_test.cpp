@@ -57,7 +57,10 @@ TEST(MainWindowGraph, DefaultsShowFramedPlotGridZeroMarkAndPeriod) {
     EXPECT_EQ(w.graphPanel->verticalMinLabel->text(), "0");
     EXPECT_EQ(w.graphPanel->potentialMinLabel->text(), "-100");
     EXPECT_EQ(w.graphPanel->potentialMaxLabel->text(), "1000");
-    EXPECT_FALSE(w.graphPanel->zeroMarkLabel->isHidden());
+    // The "0" mark goes beside the row of 0 nF, the bottom edge here, where
+    // the lower caption already says "0" and the mark would cover the
+    // potential axis' lower caption: it is placed there, not shown.
+    EXPECT_TRUE(w.graphPanel->zeroMarkLabel->isHidden());
     EXPECT_EQ(w.graphPanel->zeroMarkLabel->y(), w.graphPanel->plotArea->y() + 441 - 6);
 }
 
