@@ -141,10 +141,10 @@ void MainWindowActions::createMenus(QMainWindow* window) {
         QStringLiteral("The measurement files opened or saved last"));
     item(file, saveAction, "FileSaveItem");
     item(file, saveAsAction, "FileSaveAsItem");
+    file->addAction(exportGraphAction);
     file->addSeparator();
     file->addAction(printerSetupAction);
     file->addAction(printAction);
-    file->addAction(exportGraphAction);
     file->addSeparator();
     item(file, exitAction, "FileExitItem");
 
