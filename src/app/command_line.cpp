@@ -59,6 +59,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
     if (parser.isSet(helpOption)) {
         result.action = CommandLine::Action::ShowHelp;
         result.text = parser.helpText();
+        // Without an application object (help asked before the toolkit
+        // starts) Qt cannot name the program itself.
+        result.text.replace(QStringLiteral("<executable_name>"), programName);
         if (!result.text.endsWith(u'\n'))
             result.text += u'\n';
         return result;

@@ -11,7 +11,28 @@
 #include <QMessageBox>
 #include <QTimer>
 
+namespace {
+
+QStringList rawArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // --help and --version answer before the toolkit starts, so that they
+    // work in a terminal without a display too. With Qt's own options among
+    // the arguments they are answered below, once Qt has taken those.
+    const CommandLine early = parseCommandLine(rawArguments(argc, argv), programVersion());
+    if (early.action == CommandLine::Action::ShowHelp ||
+        early.action == CommandLine::Action::ShowVersion) {
+        reportCommandLine(early);
+        return early.exitCode;
+    }
+
     QApplication app(argc, argv);
     // The program's title. No display name: the platform would append it to
     // every window's caption ("About — Morvane").

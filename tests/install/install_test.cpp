@@ -160,11 +160,16 @@ TEST_F(InstallTest, ReleaseNotesNameThisVersion) {
 }
 
 TEST_F(InstallTest, InstalledProgramPrintsHelpAndVersion) {
-    const ProcessResult version = run(program(), {QStringLiteral("--version")});
+    // In a terminal without a display (a remote login) as well.
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QString::fromLatin1(name));
+    const ProcessResult version = run(program(), {QStringLiteral("--version")}, noDisplay);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Morvane " + QByteArray(kMorvaneVersion) + "\n");
-    const ProcessResult help = run(program(), {QStringLiteral("--help")});
+    const ProcessResult help = run(program(), {QStringLiteral("--help")}, noDisplay);
     EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: morvane [options] [file]\n")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--settings <FILE>")) << help.out.toStdString();
     const ProcessResult wrong = run(program(), {QStringLiteral("--no-such-option")});
     EXPECT_EQ(wrong.exitCode, 2);
