@@ -81,8 +81,6 @@ TEST(DesktopKeyboard, OwnAcceleratorsUsualShortcutsAndEllipses) {
     for (const char* name : {"FileOpen1", "FileSaveAs1", "Printersetup1", "Print1", "ExportGraph",
                              "Viewdatatext1", "Graphsetup1", "Devicesetup1", "HelpAbout1"}) {
         auto* opensDialog = w.findChild<QAction*>(QString::fromLatin1(name));
-        if (!opensDialog && QByteArrayView(name) == "ExportGraph")
-            continue; // checked where the window has the command
         ASSERT_NE(opensDialog, nullptr) << name;
         EXPECT_TRUE(opensDialog->text().endsWith(QStringLiteral("...")))
             << opensDialog->text().toStdString();
