@@ -13,12 +13,13 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = measurement_file settings_file number_reader text_decoding page_geometry
+LINT_BUILD ?= build-lint
 # ccache, where installed, keeps the rebuilds of the checked builds short.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
 .PHONY: deps configure build run test bench clean fuzz-deps fuzz sanitize sanitize-thread \
-	install package
+	install package lint-deps lint
 
 deps:
 	@sh tools/install-deps.sh
@@ -102,6 +103,17 @@ fuzz: fuzz-deps
 			-artifact_prefix=$(FUZZ_BUILD)/findings/$$t/ \
 			$(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t; \
 	done
+
+# clang-tidy with the checks of .clang-tidy over every source file of src/
+# (the compile commands of a configured $(LINT_BUILD); nothing is built),
+# then clang-format in check mode over src/, tests/, bench/ and fuzz/; any
+# finding fails (tools/lint.sh). It takes minutes: not part of `make test`.
+lint-deps:
+	@sh tools/install-deps.sh lint
+
+lint: lint-deps
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@sh tools/lint.sh $(LINT_BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

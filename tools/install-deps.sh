@@ -2,14 +2,19 @@
 # Installs the Debian packages the build and the tests need, or says which to
 # install. `install-deps.sh fuzz` does the same for the fuzz targets' own
 # compiler (clang and its sanitizer and libFuzzer runtimes), which `make fuzz`
-# alone needs: `make run` and `make test` build with g++.
+# alone needs: `make run` and `make test` build with g++. `install-deps.sh lint`
+# adds clang-tidy and clang-format for `make lint`.
 set -e
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils \
 desktop-file-utils appstream shared-mime-info dpkg-dev file"
 FUZZ_PACKAGES="clang libclang-rt-dev"
+LINT_PACKAGES="clang-tidy clang-format"
 if [ "$1" = "fuzz" ]; then
     PACKAGES="$PACKAGES $FUZZ_PACKAGES"
+fi
+if [ "$1" = "lint" ]; then
+    PACKAGES="$PACKAGES $LINT_PACKAGES"
 fi
 missing=""
 for p in $PACKAGES; do

@@ -38,6 +38,8 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         const QString chosen = askFileName(suggestedPdfName(printer.printer(), source), parent);
         if (chosen.isEmpty())
             return;
+        // The printer may ask more than once: each call gets its own copy.
+        // NOLINTNEXTLINE(performance-no-automatic-move)
         printer.askFileName = [chosen](const QString&, QWidget*) { return chosen; };
     }
 
