@@ -101,8 +101,8 @@ TEST_F(GraphWindow, NumbersAndTitlesAroundThePlotClearOfEveryCaption) {
     EXPECT_FALSE(shows("-100.0"));
     EXPECT_TRUE(g.zeroMarkLabel->isHidden());
     const QPoint frameAt = g.plotFrame->pos();
-    for (const QLabel* caption : {g.verticalMaxLabel, g.verticalMinLabel, g.potentialMinLabel,
-                                  g.potentialMaxLabel}) {
+    for (const QLabel* caption :
+         {g.verticalMaxLabel, g.verticalMinLabel, g.potentialMinLabel, g.potentialMaxLabel}) {
         const QFontMetrics fm = caption->fontMetrics();
         const QRect text = QStyle::alignedRect(
             caption->layoutDirection(), caption->alignment(),
