@@ -1,15 +1,16 @@
 #include "graph/graph_export.h"
 
 #include "core/nearest.h"
+#include "files/atomic_file.h"
 #include "graph/painter_canvas.h"
 #include "graph/raster_canvas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,16 @@ private:
 
 QString unableToWrite(const QString& path, const QString& reason) {
     return QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// A picture goes to disk as every file of the program does: whole or not at
+// all, a full disk reported, the old file kept on failure.
+void writeWhole(const QString& path, const QByteArray& bytes, ExportResult& r) {
+    QString error;
+    if (!replaceFile(path, bytes, &error)) {
+        r.ok = false;
+        r.error = error;
+    }
 }
 
 std::optional<QString> sizeProblem(const QSize& size) {
@@ -191,26 +202,19 @@ ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, co
         return r;
     }
     const QImage image = renderGraphImage(picture, size);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.ok = false;
-        r.error = unableToWrite(path, file.errorString());
-        return r;
-    }
-    QImageWriter writer(&file, "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // A light compression: a graph is mostly flat colour, which that packs
     // well, in a good deal less time than the default.
     writer.setQuality(80);
     if (!writer.write(image)) {
         r.ok = false;
         r.error = unableToWrite(path, writer.errorString());
-        file.cancelWriting();
         return r;
     }
-    if (!file.commit()) {
-        r.ok = false;
-        r.error = unableToWrite(path, file.errorString());
-    }
+    writeWhole(path, bytes, r);
     return r;
 }
 
@@ -263,14 +267,11 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     }
     const bool asRuns = counter.count() > kSvgCurvePoints;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.ok = false;
-        r.error = unableToWrite(path, file.errorString());
-        return r;
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
@@ -279,7 +280,6 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
 
     QPainter painter;
     if (!painter.begin(&svg)) {
-        file.cancelWriting();
         r.ok = false;
         r.error = unableToWrite(path, QStringLiteral("the SVG picture could not be started"));
         return r;
@@ -320,14 +320,10 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
         drawPlacedTexts(canvas, l.axisTexts, kTextColor);
     }
     if (!painter.end()) {
-        file.cancelWriting();
         r.ok = false;
         r.error = unableToWrite(path, QStringLiteral("the SVG picture could not be finished"));
         return r;
     }
-    if (!file.commit()) {
-        r.ok = false;
-        r.error = unableToWrite(path, file.errorString());
-    }
+    writeWhole(path, bytes, r);
     return r;
 }
