@@ -27,6 +27,16 @@ QString limitText(double value, int decimals) {
 
 // The limits as they will read back from their texts, written with enough
 // decimals to place them within a ten-thousandth of their span.
+// Limits with the texts the edits will hold, written with `decimals`.
+AxisLimits limitsAt(double lower, double upper, int decimals) {
+    AxisLimits l;
+    l.lowerText = limitText(lower, decimals);
+    l.upperText = limitText(upper, decimals);
+    l.lower = lower;
+    l.upper = upper;
+    return l;
+}
+
 std::optional<AxisLimits> exactLimits(double lower, double upper) {
     const double span = std::fabs(upper - lower);
     const double size = std::max(std::fabs(lower), std::fabs(upper));
@@ -34,12 +44,7 @@ std::optional<AxisLimits> exactLimits(double lower, double upper) {
         span < size * 1e-6)
         return std::nullopt;
     const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(span / 1e4))), 0, 15);
-    AxisLimits l;
-    l.lowerText = limitText(lower, decimals);
-    l.upperText = limitText(upper, decimals);
-    l.lower = lower;
-    l.upper = upper;
-    return l;
+    return limitsAt(lower, upper, decimals);
 }
 
 } // namespace
@@ -84,12 +89,7 @@ std::optional<AxisLimits> fitLimits(const MeasurementState& m, const CurveChoice
         std::max(std::fabs(lower), std::fabs(upper)) > kLargestLimit)
         return std::nullopt;
     const int decimals = stepDecimals(step);
-    AxisLimits l;
-    l.lowerText = limitText(lower, decimals);
-    l.upperText = limitText(upper, decimals);
-    l.lower = lower;
-    l.upper = upper;
-    return l;
+    return limitsAt(lower, upper, decimals);
 }
 
 double wheelZoomFactor(double notches) {

@@ -1,6 +1,7 @@
 #include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
 #include "graph/recording_canvas.h"
+#include "scaled_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,7 @@ const std::vector<QRect> kCornerLabels = {QRect(2, 8, 44, 14), QRect(2, 448, 44,
 
 GraphScale axes(QString potMin, QString potMax, QString capMin, QString capMax, int unit,
                 int width = 502, int height = 441) {
-    AxisControls c;
-    c.potMin = potMin;
-    c.potMax = potMax;
-    c.currMin = capMin;
-    c.currMax = capMax;
-    c.unitIndex = unit;
-    c.width = width;
-    c.height = height;
-    GraphScale s;
-    scaleAxes(c, s);
-    return s;
+    return scaledAxes(potMin, potMax, capMin, capMax, unit, width, height);
 }
 
 std::vector<QString> textsOf(const std::vector<AxisTick>& ticks) {

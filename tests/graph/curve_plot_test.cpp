@@ -3,6 +3,7 @@
 #include "graph/grid.h"
 #include "graph/recording_canvas.h"
 #include "graph/smoothing.h"
+#include "scaled_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@ constexpr int kWidth = 502;
 constexpr int kHeight = 441;
 
 GraphScale axes(QString potMin, QString potMax, QString capMin, QString capMax, int unit) {
-    AxisControls c;
-    c.potMin = potMin;
-    c.potMax = potMax;
-    c.currMin = capMin;
-    c.currMax = capMax;
-    c.unitIndex = unit;
-    c.width = kWidth;
-    c.height = kHeight;
-    GraphScale s;
-    scaleAxes(c, s);
-    return s;
+    return scaledAxes(potMin, potMax, capMin, capMax, unit, kWidth, kHeight);
 }
 
 struct GridSeen {

@@ -1,6 +1,7 @@
 #include "graph/axis_scale.h"
 #include "graph/graph_export.h"
 #include "graph/raster_canvas.h"
+#include "scaled_axes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,15 +51,7 @@ struct Export : ::testing::Test {
     GraphPicture picture;
 
     void SetUp() override {
-        AxisControls c;
-        c.potMin = "-100";
-        c.potMax = "1000";
-        c.currMin = "0";
-        c.currMax = "100";
-        c.unitIndex = 1;
-        c.width = 502;
-        c.height = 441;
-        scaleAxes(c, picture.scale);
+        picture.scale = scaledAxes("-100", "1000", "0", "100", 1);
         picture.measurement = &m;
         picture.options.dampingText = "0";
         picture.options.curve = QColor(kCurve);

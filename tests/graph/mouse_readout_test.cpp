@@ -1,19 +1,11 @@
 #include "graph/axis_scale.h"
 #include "graph/mouse_readout.h"
+#include "scaled_axes.h"
 
 #include <gtest/gtest.h>
 
 TEST(MouseReadout, RowLevelInDisplayUnits) {
-    AxisControls c;
-    c.potMin = "-100";
-    c.potMax = "1000";
-    c.currMin = "0";
-    c.currMax = "100";
-    c.unitIndex = 1;
-    c.width = 502;
-    c.height = 441;
-    GraphScale s;
-    scaleAxes(c, s);
+    const GraphScale s = scaledAxes("-100", "1000", "0", "100", 1);
     EXPECT_EQ(capacitanceReadout(s, 441, 0, "nF"), QString("100.00 nF"));
     EXPECT_EQ(capacitanceReadout(s, 441, 441, "nF"), QString("0.00 nF"));
     EXPECT_EQ(capacitanceReadout(s, 441, 220, "nF"), QString("50.11 nF"));
@@ -43,16 +35,7 @@ TEST(MouseReadout, OnlyShiftAlone) {
 }
 
 TEST(MouseReadout, PointerShowsPotentialAndLevelWithTheirDecimals) {
-    AxisControls c;
-    c.potMin = "-100";
-    c.potMax = "1000";
-    c.currMin = "0";
-    c.currMax = "100";
-    c.unitIndex = 1;
-    c.width = 502;
-    c.height = 441;
-    GraphScale s;
-    scaleAxes(c, s);
+    const GraphScale s = scaledAxes("-100", "1000", "0", "100", 1);
     struct Case {
         int x, y;
         bool difference;
