@@ -26,6 +26,12 @@ struct CommandLine {
 // paths are taken from the current folder. `version` is the build's version.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& version);
 
+// Whether `arguments` hold one of the toolkit's own options (-platform,
+// -style, -display ...), which the toolkit takes out once it starts: until
+// then a mistake on the command line may be one of those, and cannot be
+// refused yet.
+bool holdsToolkitOption(const QStringList& arguments);
+
 // Prints the text of a help, version or refusal to the stream it belongs to.
 // Returns true when the program should end now, with `exitCode`.
 bool reportCommandLine(const CommandLine& commandLine);

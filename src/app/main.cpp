@@ -23,12 +23,14 @@ QStringList rawArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --help and --version answer before the toolkit starts, so that they
-    // work in a terminal without a display too. With Qt's own options among
-    // the arguments they are answered below, once Qt has taken those.
-    const CommandLine early = parseCommandLine(rawArguments(argc, argv), programVersion());
+    // --help, --version and mistakes are answered before the toolkit starts,
+    // so that they work in a terminal without a display too. A mistake among
+    // Qt's own options is judged below, once Qt has taken those.
+    const QStringList raw = rawArguments(argc, argv);
+    const CommandLine early = parseCommandLine(raw, programVersion());
     if (early.action == CommandLine::Action::ShowHelp ||
-        early.action == CommandLine::Action::ShowVersion) {
+        early.action == CommandLine::Action::ShowVersion ||
+        (early.action == CommandLine::Action::Refuse && !holdsToolkitOption(raw))) {
         reportCommandLine(early);
         return early.exitCode;
     }

@@ -89,4 +89,23 @@ TEST(CommandLine, MistakesAreRefusedWithTheReason) {
     }
 }
 
+TEST(CommandLine, ToolkitOptionsAreToldFromMistakes) {
+    const struct {
+        QStringList arguments;
+        bool toolkit;
+    } cases[] = {
+        {{"--bogus"}, false},
+        {{"-platform", "offscreen", "run.cyc"}, true},
+        {{"--style=fusion"}, true},
+        {{"-display", ":1", "--bogus"}, true},
+        {{"platform"}, false}, // a file named so is no option
+        {{"--settings", "style"}, false},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments.prepend(QStringLiteral("/usr/bin/morvane"));
+        EXPECT_EQ(holdsToolkitOption(arguments), c.toolkit) << c.arguments.join(' ').toStdString();
+    }
+}
+
 } // namespace
