@@ -2,7 +2,8 @@
 // points), each beside the time of merely writing or reading the same bytes;
 // the text export of those values; the data view's Refresh of 220,100 rows,
 // and on the million points its showing (with the peak memory it adds),
-// scrolling, a column ticked, its file and the bytes of that file.
+// scrolling, a column ticked, its file and the bytes of that file; a walk
+// of its window's accessibility tree at 100 and at a million lines.
 #include "core/profile_file.h"
 #include "files/atomic_file.h"
 #include "files/data_text_view.h"
@@ -14,6 +15,7 @@
 
 #include "bench_support.h"
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -268,6 +270,56 @@ void BM_DataViewColumnMillion(benchmark::State& state) {
     big.view.hide();
 }
 BENCHMARK(BM_DataViewColumnMillion)->Unit(benchmark::kMillisecond);
+
+// What an assistive tool does on focus or in a review mode: every object
+// of the window, its role, name and state.
+int walkAccessible(QAccessibleInterface* node) {
+    int objects = 1;
+    benchmark::DoNotOptimize(node->role());
+    benchmark::DoNotOptimize(node->text(QAccessible::Name));
+    benchmark::DoNotOptimize(node->state());
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i))
+            objects += walkAccessible(child);
+    return objects;
+}
+
+// The data view of `lines` recorded points shown, its whole accessibility
+// tree walked in-process; the first walk's memory growth (peak) beside.
+void BM_DataViewAccessibleWalk(benchmark::State& state) {
+    const qsizetype lines = state.range(0);
+    MeasurementState m;
+    m.PotentialStep = 0.0001;
+    m.CycleCount = int(lines / 10001 + 1);
+    buildSweepProgram(m, 0.0, 0.5);
+    sizeCapacitanceTable(m);
+    m.CycleIndex = m.CycleCount;
+    m.PointIndex = int(lines % 10001);
+    GraphScale scale;
+    scale.CapUnitFactor = 1e-9;
+    scale.CapDecimals = 2;
+    scale.DampingFactor = 0.3;
+    scale.DampingComplement = 0.7;
+    QComboBox unit;
+    unit.addItems({"pF", "nF"});
+    unit.setCurrentIndex(1);
+    DataViewDialog view{ProfileDocument{}};
+    view.setSource(&m, &scale, &unit);
+    view.show();
+    benchmark::DoNotOptimize(view.grab());
+    if (view.dataView->lineCount() != lines)
+        state.SkipWithError("the table has other lines");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    const double before = residentBytes();
+    resetPeakResident();
+    int objects = walkAccessible(window);
+    state.counters["walk_peak_MB"] = (peakResidentBytes() - before) / 1e6;
+    for (auto _ : state)
+        objects = walkAccessible(window);
+    state.counters["objects"] = objects;
+    view.hide();
+}
+BENCHMARK(BM_DataViewAccessibleWalk)->Arg(100)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Answers the save dialog with one file.
 class SaveTo : public UserPrompts {

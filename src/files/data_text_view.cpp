@@ -1,13 +1,11 @@
 #include "files/data_text_view.h"
 
+#include "files/data_text_view_accessible.h"
 #include "files/data_view_text.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -20,114 +18,10 @@ namespace {
 // Blank space around the text, as a text box leaves it.
 constexpr int kMargin = 4;
 
-// One line of the view for screen readers: a list item whose name is the
-// line's text.
-class DataLineAccessible : public QAccessibleInterface {
-public:
-    DataLineAccessible(DataTextView* view, int line) : view_(view), line_(line) {}
-
-    int line() const { return line_; }
-
-    bool isValid() const override { return view_ && line_ < view_->lineCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? view_->lineText(line_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!view_)
-            return {};
-        const QRect r = view_->lineRect(line_);
-        if (r.isEmpty())
-            return {};
-        return {view_->viewport()->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.readOnly = true;
-        s.selectable = true;
-        s.focusable = true;
-        const auto selected = view_->selectedLines();
-        s.selected = selected && line_ >= selected->first && line_ <= selected->second;
-        s.focused = view_->hasFocus() && view_->currentLine() == line_;
-        s.offscreen = view_->lineRect(line_).isEmpty();
-        return s;
-    }
-
-private:
-    QPointer<DataTextView> view_;
-    int line_;
-};
-
-// The view for screen readers: a list of its lines. Line items are made
-// when a reader asks for them and live as long as the view.
-class DataTextViewAccessible : public QAccessibleWidget {
-public:
-    explicit DataTextViewAccessible(DataTextView* view)
-        : QAccessibleWidget(view, QAccessible::List) {}
-    ~DataTextViewAccessible() override {
-        for (const QAccessible::Id id : std::as_const(lines_))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override {
-        return int(std::min<qsizetype>(view()->lineCount(), INT_MAX));
-    }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto it = lines_.constFind(index); it != lines_.cend())
-            return QAccessible::accessibleInterface(*it);
-        auto* line = new DataLineAccessible(view(), index);
-        lines_.insert(index, QAccessible::registerAccessibleInterface(line));
-        return line;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* line = dynamic_cast<const DataLineAccessible*>(child);
-        return line ? line->line() : -1;
-    }
-    QAccessibleInterface* focusChild() const override {
-        if (!view()->hasFocus())
-            return nullptr;
-        return child(int(view()->currentLine()));
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint p = view()->viewport()->mapFromGlobal(QPoint(x, y));
-        if (!view()->viewport()->rect().contains(p))
-            return nullptr;
-        const qsizetype line = view()->lineAt(p.y());
-        return line >= 0 ? child(int(line)) : nullptr;
-    }
-
-private:
-    DataTextView* view() const { return static_cast<DataTextView*>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> lines_;
-};
-
-QAccessibleInterface* accessibleDataTextView(const QString& className, QObject* object) {
-    if (className == QLatin1String("DataTextView") && object && object->isWidgetType())
-        return new DataTextViewAccessible(static_cast<DataTextView*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 DataTextView::DataTextView(QWidget* parent) : QAbstractScrollArea(parent) {
-    static const bool accessible = (QAccessible::installFactory(accessibleDataTextView), true);
+    static const bool accessible = (QAccessible::installFactory(dataTextViewAccessible), true);
     Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -152,6 +46,7 @@ void DataTextView::setTable(const DataViewTable* table) {
     }
     updateScrollBars();
     viewport()->update();
+    dataTextViewLinesMoved(this);
     announceCurrentLine();
 }
 
@@ -207,6 +102,14 @@ void DataTextView::updateScrollBars() {
     horizontalScrollBar()->setRange(0, std::max(0, widest_ + 2 * kMargin - width));
     horizontalScrollBar()->setPageStep(width);
     horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+}
+
+qsizetype DataTextView::shownLineCount() const {
+    const int height = viewport()->height() - kMargin;
+    if (height <= 0)
+        return 0;
+    const qsizetype rows = (height + lineHeight() - 1) / lineHeight();
+    return std::clamp<qsizetype>(lineCount() - firstVisibleLine(), 0, rows);
 }
 
 qsizetype DataTextView::firstVisibleLine() const {
@@ -267,7 +170,7 @@ void DataTextView::announceCurrentLine() {
     if (!QAccessible::isActive() || !hasFocus() || lineCount() == 0)
         return;
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
-    if (QAccessibleInterface* line = list ? list->child(int(current_)) : nullptr) {
+    if (QAccessibleInterface* line = list ? list->focusChild() : nullptr) {
         QAccessibleEvent event(line, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
@@ -311,6 +214,7 @@ void DataTextView::paintEvent(QPaintEvent*) {
 void DataTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    dataTextViewLinesMoved(this);
 }
 
 void DataTextView::keyPressEvent(QKeyEvent* event) {
@@ -392,6 +296,8 @@ void DataTextView::changeEvent(QEvent* event) {
     }
 }
 
-void DataTextView::scrollContentsBy(int, int) {
+void DataTextView::scrollContentsBy(int, int dy) {
     viewport()->update();
+    if (dy != 0)
+        dataTextViewLinesMoved(this);
 }

@@ -17,8 +17,8 @@ class DataViewTable;
 // selects a line, a drag or Shift+click a range; the select-all key selects
 // every line. The copy key asks the owner to copy the selected lines
 // (copyRequested): the text of a large selection is the owner's long job.
-// Screen readers see a list with a line per item and follow the current
-// line.
+// Screen readers see a list of the lines on screen (every line by its
+// number through a table interface) and follow the current line.
 class DataTextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -48,6 +48,8 @@ public:
     qsizetype firstVisibleLine() const;
     // Lines that fit whole on the screen.
     int pageLineCount() const;
+    // Lines at least partly on the screen, from firstVisibleLine().
+    qsizetype shownLineCount() const;
     // Where `line` lies in the viewport; empty when it is not on screen.
     QRect lineRect(qsizetype line) const;
     // The line at a height of the viewport; -1 below the last line.

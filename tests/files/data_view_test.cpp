@@ -387,11 +387,100 @@ TEST(DataTextView, KeysMoveTheLineAndTheSelection) {
     EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{0, table.lineCount() - 1}));
 }
 
-// Screen readers see the table as a list named "Data" with a line per item,
-// the current line focused.
-TEST(DataTextView, ScreenReadersSeeAListOfLines) {
-    const MeasurementState m = longRun();
-    const DataViewTable table({}, m, smoothedNanofarads(), 1e-9);
+// A run of `lines` recorded points, one cycle of 10,001 points after
+// another: 100 lines fill the window, 1,000,000 lines are a long run.
+MeasurementState runOfLines(qsizetype lines) {
+    MeasurementState m;
+    m.PotentialStep = 0.0001;
+    m.PointPeriod = 0.001;
+    m.CycleCount = int(lines / 10001 + 1);
+    buildSweepProgram(m, 0.0, 0.5);
+    sizeCapacitanceTable(m);
+    m.CycleIndex = m.CycleCount;
+    m.PointIndex = int(lines % 10001);
+    return m;
+}
+
+// What an assistive tool meets walking the window: every object, and the
+// list items among them.
+struct Walk {
+    int objects = 0;
+    int lineItems = 0;
+};
+
+void walk(QAccessibleInterface* node, Walk& seen) {
+    ++seen.objects;
+    if (node->role() == QAccessible::ListItem)
+        ++seen.lineItems;
+    (void)node->text(QAccessible::Name);
+    (void)node->state();
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* child = node->child(i))
+            walk(child, seen);
+}
+
+// Screen readers see the table as a list named "Data" whose items are the
+// lines on screen, and every line by its number through the table
+// interface: walking the window meets as many objects at a million lines
+// as at a hundred.
+TEST(DataTextView, AWalkOfTheWindowMeetsOnlyTheLinesOnScreen) {
+    const GraphScale s = rawScale();
+    std::vector<Walk> walks;
+    for (const qsizetype lines : {qsizetype(100), qsizetype(1000000)}) {
+        SCOPED_TRACE(lines);
+        const MeasurementState m = runOfLines(lines);
+        const DataViewTable table({}, m, s, 1e-12);
+        ASSERT_EQ(table.lineCount(), lines);
+        DataViewDialog window{ProfileDocument{}};
+        DataTextView& view = *window.dataView;
+        window.resize(600, 400);
+        window.show();
+        view.setTable(&table);
+        ASSERT_GT(view.shownLineCount(), 3);
+        ASSERT_LT(view.shownLineCount(), 100);
+
+        Walk seen;
+        walk(QAccessible::queryAccessibleInterface(&window), seen);
+        EXPECT_EQ(seen.lineItems, view.shownLineCount());
+        walks.push_back(seen);
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), "Data");
+        QAccessibleTableInterface* rows = list->tableInterface();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->rowCount(), lines);
+        EXPECT_EQ(rows->columnCount(), 1);
+
+        // Scrolled to the end, the children are the last lines.
+        view.setCurrentLine(lines - 1);
+        const qsizetype first = view.firstVisibleLine();
+        ASSERT_EQ(list->childCount(), lines - first);
+        QAccessibleInterface* line = list->child(list->childCount() - 1);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->role(), QAccessible::ListItem);
+        EXPECT_EQ(line->text(QAccessible::Name), table.line(lines - 1));
+        EXPECT_EQ(line->parent(), list);
+        EXPECT_EQ(list->indexOfChild(line), list->childCount() - 1);
+        EXPECT_FALSE(line->state().offscreen);
+
+        // A line off the screen is there by its number, not among the children.
+        QAccessibleInterface* far = rows->cellAt(int(lines / 2), 0);
+        ASSERT_NE(far, nullptr);
+        EXPECT_EQ(far->text(QAccessible::Name), table.line(lines / 2));
+        EXPECT_EQ(far->tableCellInterface()->rowIndex(), lines / 2);
+        EXPECT_TRUE(far->state().offscreen);
+        EXPECT_EQ(list->indexOfChild(far), -1);
+    }
+    EXPECT_EQ(walks[0].objects, walks[1].objects);
+}
+
+// A screen reader reads the line under the cursor and follows it line by
+// line, whether the keys move it or the reader does.
+TEST(DataTextView, ScreenReadersFollowTheCurrentLine) {
+    const MeasurementState m = runOfLines(1000000);
+    const DataViewTable table({}, m, rawScale(), 1e-12);
     DataViewDialog window{ProfileDocument{}};
     DataTextView& view = *window.dataView;
     window.show();
@@ -402,25 +491,45 @@ TEST(DataTextView, ScreenReadersSeeAListOfLines) {
     ASSERT_TRUE(view.hasFocus());
 
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->role(), QAccessible::List);
-    EXPECT_EQ(list->text(QAccessible::Name), "Data");
-    EXPECT_EQ(list->childCount(), table.lineCount());
-    QAccessibleInterface* line = list->child(12345);
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->role(), QAccessible::ListItem);
-    EXPECT_EQ(line->text(QAccessible::Name), table.line(12345));
-    EXPECT_EQ(list->indexOfChild(line), 12345);
-    EXPECT_EQ(line->parent(), list);
-    EXPECT_TRUE(line->state().offscreen);
+    auto currentText = [&] {
+        QAccessibleInterface* line = list->focusChild();
+        return line ? line->text(QAccessible::Name) : QString("(none)");
+    };
+    auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    EXPECT_EQ(currentText(), table.line(0));
 
-    view.setCurrentLine(7);
-    QAccessibleInterface* focused = list->focusChild();
-    ASSERT_NE(focused, nullptr);
-    EXPECT_EQ(focused->text(QAccessible::Name), table.line(7));
-    EXPECT_TRUE(focused->state().focused);
-    EXPECT_TRUE(focused->state().selected);
-    EXPECT_FALSE(focused->state().offscreen);
+    // Down past the end of the page: each line in turn, on screen, focused.
+    const int steps = view.pageLineCount() + 3;
+    for (int i = 1; i <= steps; ++i) {
+        press(Qt::Key_Down);
+        ASSERT_EQ(currentText(), table.line(i)) << i;
+        QAccessibleInterface* current = list->focusChild();
+        EXPECT_TRUE(current->state().focused);
+        EXPECT_TRUE(current->state().selected);
+        EXPECT_FALSE(current->state().offscreen);
+        EXPECT_EQ(list->child(list->indexOfChild(current)), current);
+    }
+    press(Qt::Key_Up);
+    EXPECT_EQ(currentText(), table.line(steps - 1));
+
+    // The reader moves the cursor: to a line on screen, and to one by number.
+    QAccessibleInterface* first = list->child(0);
+    ASSERT_NE(first->actionInterface(), nullptr);
+    first->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(view.currentLine(), view.firstVisibleLine());
+    EXPECT_EQ(list->focusChild(), first);
+    QAccessibleTableInterface* rows = list->tableInterface();
+    ASSERT_TRUE(rows->selectRow(700000));
+    EXPECT_EQ(view.currentLine(), 700000);
+    EXPECT_EQ(currentText(), table.line(700000));
+    EXPECT_FALSE(list->focusChild()->state().offscreen);
+    EXPECT_TRUE(rows->isRowSelected(700000));
+    EXPECT_EQ(rows->selectedRows(), QList<int>{700000});
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentText(), table.line(700001));
 }
 
 } // namespace
