@@ -4,12 +4,12 @@
 #include "app/parameter_panel.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/plot_widgets.h"
+#include "support/process_events_until.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,11 +20,14 @@ namespace {
 
 const QRgb kGrey = qRgb(128, 128, 128);
 
-void waitMs(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+// The redraw timer's interval ends now: it fires as its event loop would
+// fire it, without waiting for the clock. Nothing when it is not running
+// (or already went off while events were handled).
+void fireRedrawTimer(MainWindow& w) {
+    if (!w.redrawTimer->isActive())
+        return;
+    QTimerEvent due(w.redrawTimer->timerId());
+    QApplication::sendEvent(w.redrawTimer, &due);
 }
 
 const QImage& plotImage(MainWindow& w) {
@@ -72,12 +75,18 @@ TEST(MainWindowGraph, AxisChangesRedrawOnce100msAfterTheFirst) {
     EXPECT_FALSE(w.redrawTimer->isActive());
     w.parameterPanel->potMaxEdit->setText("50");
     ASSERT_TRUE(w.redrawTimer->isActive());
-    waitMs(40);
+    EXPECT_TRUE(w.redrawTimer->isSingleShot());
+    EXPECT_EQ(w.redrawTimer->interval(), 100);
+    // No event is handled meanwhile, so the timer cannot go off: the clock
+    // only moves on far enough to tell a restarted interval from this one.
+    while (w.redrawTimer->remainingTime() > 90) {
+    }
     const int remaining = w.redrawTimer->remainingTime();
     w.parameterPanel->potMaxEdit->setText("500"); // a burst: the interval is not restarted
+    ASSERT_TRUE(w.redrawTimer->isActive());
     EXPECT_LE(w.redrawTimer->remainingTime(), remaining);
     EXPECT_EQ(w.graphPanel->potentialMaxLabel->text(), "1000"); // nothing drawn yet
-    waitMs(150);
+    fireRedrawTimer(w);
     EXPECT_FALSE(w.redrawTimer->isActive());
     EXPECT_EQ(w.graphPanel->potentialMaxLabel->text(), "500");
     EXPECT_EQ(w.scale.PotMax, 0.5);
@@ -172,16 +181,20 @@ TEST(MainWindowGraph, FirstPaintDrawsOnceThenTheProgramIdles) {
     int redraws = 0;
     QObject::connect(w.redrawTimer, &QTimer::timeout, [&] { ++redraws; });
     w.show();
-    waitMs(400);
+    // The first paint asks for the redraw, which the timer then brings.
+    ASSERT_TRUE(processEventsUntil([&] { return w.redrawTimer->isActive() || redraws > 0; }));
+    fireRedrawTimer(w);
     EXPECT_EQ(redraws, 1);
     EXPECT_FALSE(w.graphPanel->plotArea->needsRedraw());
     w.update(); // an expose only copies the picture
     w.graphPanel->plotArea->repaint();
-    waitMs(300);
-    EXPECT_EQ(redraws, 1);
+    QApplication::processEvents();
     EXPECT_FALSE(w.redrawTimer->isActive());
+    EXPECT_EQ(redraws, 1);
     w.resize(w.size() + QSize(40, 30)); // a resize asks for one redraw
-    waitMs(300);
+    ASSERT_TRUE(processEventsUntil([&] { return w.redrawTimer->isActive() || redraws > 1; }));
+    fireRedrawTimer(w);
     EXPECT_EQ(redraws, 2);
+    EXPECT_FALSE(w.redrawTimer->isActive());
     EXPECT_EQ(w.graphPanel->plotArea->canvas().width(), w.graphPanel->plotArea->width());
 }
