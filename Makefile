@@ -12,7 +12,7 @@ SANITIZE_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = measurement_file settings_file number_reader text_decoding page_geometry
+FUZZ_TARGETS = measurement_file settings_file number_reader text_decoding page_geometry journal_reader
 LINT_BUILD ?= build-lint
 # ccache, where installed, keeps the rebuilds of the checked builds short.
 CCACHE := $(shell command -v ccache 2>/dev/null)

@@ -30,3 +30,4 @@ void fuzzSettingsFile(const std::uint8_t* data, std::size_t size);
 void fuzzNumberReader(const std::uint8_t* data, std::size_t size);
 void fuzzTextDecoding(const std::uint8_t* data, std::size_t size);
 void fuzzPageGeometry(const std::uint8_t* data, std::size_t size);
+void fuzzJournalReader(const std::uint8_t* data, std::size_t size);

@@ -34,7 +34,7 @@ struct Target {
 constexpr Target kTargets[] = {
     {"measurement_file", fuzzMeasurementFile}, {"settings_file", fuzzSettingsFile},
     {"number_reader", fuzzNumberReader},       {"text_decoding", fuzzTextDecoding},
-    {"page_geometry", fuzzPageGeometry},
+    {"page_geometry", fuzzPageGeometry},       {"journal_reader", fuzzJournalReader},
 };
 
 const Target* targetNamed(const char* name) {
