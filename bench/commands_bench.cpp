@@ -170,6 +170,11 @@ public:
             return ::measurementFileBytes(setup, {"A million points"}, m, 1e-9, 2);
         };
     }
+    std::function<QByteArray()> measurementFileSnapshotWork() const override {
+        return [m = m, setup = setupTexts()] {
+            return ::measurementFileBytes(setup, {"A million points"}, m, 1e-9, 2);
+        };
+    }
     std::function<QByteArray()> textExportWork() const override {
         return [this, setup = setupTexts()] {
             return ::textExportBytes(setup, {"A million points"}, m, 1e-9, 2);

@@ -25,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
-#include <optional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -221,9 +221,10 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
         MeasurementState m = newRun(1, 1.1, 0.001);
         m.PointPeriod = 0.01;
         CrashProtection protection(stateFolder().filePath("state"));
-        std::optional<HeldWrites> disk;
+        std::unique_ptr<HeldWrites> disk;
         if (hung)
-            disk.emplace([](const QString& path) { return path.contains("/state/"); });
+            disk = std::make_unique<HeldWrites>(
+                [](const QString& path) { return path.contains("/state/"); });
         protection.runStarted(measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2),
                               m, 1e-9, 2);
         Acquisition acquisition;
@@ -259,7 +260,8 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
         disk.reset();
         state.ResumeTiming();
     }
-    state.counters["stop_ms"] = state.iterations() ? stopSeconds * 1e3 / double(state.iterations()) : 0;
+    state.counters["stop_ms"] =
+        state.iterations() ? stopSeconds * 1e3 / double(state.iterations()) : 0;
 }
 BENCHMARK(BM_StopWithAHungJournal)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -37,7 +37,8 @@ WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
     // A journal fails on its writer's thread: the label shows it at once,
     // not only with the next point.
     protection_.setFailureCall([this] {
-        QMetaObject::invokeMethod(label_, [this] { showStatus(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            label_, [this] { showStatus(); }, Qt::QueuedConnection);
     });
     window.documents().setCrashProtection(&protection_);
 }

@@ -321,8 +321,8 @@ void DocumentCommands::savedAs(const QString& path) {
     window_.measurementFileUsed(path);
 }
 
-DocumentCommands::BackgroundSave* DocumentCommands::lastBackgroundWriteTo(
-    const QString& path) const {
+DocumentCommands::BackgroundSave*
+DocumentCommands::lastBackgroundWriteTo(const QString& path) const {
     const QString target = QFileInfo(path).absoluteFilePath();
     for (auto it = backgroundSaves_.rbegin(); it != backgroundSaves_.rend(); ++it)
         if (QFileInfo((*it)->path).absoluteFilePath() == target)
@@ -330,8 +330,8 @@ DocumentCommands::BackgroundSave* DocumentCommands::lastBackgroundWriteTo(
     return nullptr;
 }
 
-// The points stored so far are made into the file here, and written on a
-// thread of their own: the run goes on storing points (which mark the data
+// The points stored so far are copied here, made into the file and written
+// on a thread of their own: the run goes on storing points (which mark the data
 // unsaved again) and the journal goes on growing, however long the disk
 // takes. A second save of the same file is written after the first.
 DocumentCommands::SaveOutcome DocumentCommands::startBackgroundSave(const QString& path) {
@@ -350,17 +350,19 @@ DocumentCommands::SaveOutcome DocumentCommands::startBackgroundSave(const QStrin
     window_.setStatusText(QStringLiteral("Saving"));
 
     BackgroundSave* handle = save.get();
-    save->thread = std::thread([this, handle, path, before, bytes = window_.measurementFileBytes(),
-                                written = std::move(written), receiver = receiver_.get()]() mutable {
-        if (before.valid())
-            before.wait();
-        QString error;
-        const bool ok = replaceFile(path, bytes, &error);
-        written.set_value();
-        QMetaObject::invokeMethod(
-            receiver, [this, handle, ok, error] { backgroundSaveDone(handle, ok, error); },
-            Qt::QueuedConnection);
-    });
+    save->thread =
+        std::thread([this, handle, path, before, contents = window_.measurementFileSnapshotWork(),
+                     written = std::move(written), receiver = receiver_.get()]() mutable {
+            const QByteArray bytes = contents();
+            if (before.valid())
+                before.wait();
+            QString error;
+            const bool ok = replaceFile(path, bytes, &error);
+            written.set_value();
+            QMetaObject::invokeMethod(
+                receiver, [this, handle, ok, error] { backgroundSaveDone(handle, ok, error); },
+                Qt::QueuedConnection);
+        });
     backgroundSaves_.push_back(std::move(save));
     return SaveOutcome::Started;
 }

@@ -46,6 +46,12 @@ public:
     virtual std::function<QByteArray()> textExportWork() const {
         return [bytes = textExportBytes()] { return bytes; };
     }
+    // The measurement file of the points stored so far, as work that may
+    // run on another thread while the measurement goes on changing: it
+    // reads a copy made at once.
+    virtual std::function<QByteArray()> measurementFileSnapshotWork() const {
+        return [bytes = measurementFileBytes()] { return bytes; };
+    }
 
     // Loading: the controls as they stand, then the file's setup values,
     // description and measurement put into the window.

@@ -466,9 +466,9 @@ void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementStat
     // after them.
     nextRow_ = std::max(1, m.CycleIndex);
     nextColumn_ = m.CycleIndex >= 1 ? std::max(0, m.PointIndex) : 0;
-    journal_ = std::make_unique<RunJournal>(folder_, fileBytes.toByteArray(), unitFactor,
-                                            fileDataDecimals(unitFactor, capDecimals),
-                                            failureCall_);
+    journal_ =
+        std::make_unique<RunJournal>(folder_, fileBytes.toByteArray(), unitFactor,
+                                     fileDataDecimals(unitFactor, capDecimals), failureCall_);
 }
 
 void CrashProtection::pointsStored(const MeasurementState& m) {
@@ -573,8 +573,8 @@ void CrashProtection::dropJournal(bool deleteFile) {
     }
     if (adopted_.isHeld()) {
         if (deleteFile)
-            removals_.push_back(std::async(std::launch::async,
-                                           [held = std::move(adopted_)]() mutable { held.remove(); }));
+            removals_.push_back(std::async(
+                std::launch::async, [held = std::move(adopted_)]() mutable { held.remove(); }));
         else
             adopted_.release();
     }

@@ -124,10 +124,6 @@ public:
         state_->released = true;
         state_->change.notify_all();
     }
-    bool released() const {
-        const std::lock_guard lock(state_->mutex);
-        return state_->released;
-    }
     bool heldTooLong() const {
         const std::lock_guard lock(state_->mutex);
         return state_->tooLong;

@@ -344,9 +344,9 @@ TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
         bool inHeader;
         bool dropped;
     };
-    for (const Case c : {Case{"header, stopped", true, false}, Case{"header, dropped", true, true},
-                         Case{"lines, stopped", false, false},
-                         Case{"lines, dropped", false, true}}) {
+    for (const Case c :
+         {Case{"header, stopped", true, false}, Case{"header, dropped", true, true},
+          Case{"lines, stopped", false, false}, Case{"lines, dropped", false, true}}) {
         SCOPED_TRACE(c.name);
         MeasurementState m = newRun();
         CrashProtection protection(folder());
