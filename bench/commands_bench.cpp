@@ -16,6 +16,7 @@
 #include "widgets/prompts.h"
 
 #include "bench_support.h"
+#include "held_writes.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -154,7 +155,8 @@ public:
     void setStatusText(const QString& t) override { status = t; }
     QString initialDirectory() const override { return folder().path(); }
     void setInitialDirectory(const QString&) override {}
-    bool runInProgress() const override { return false; }
+    bool running = false;
+    bool runInProgress() const override { return running; }
     void stopRun() override {}
     QByteArray measurementFileBytes() const override {
         return ::measurementFileBytes(setupTexts(), {"A million points"}, m, 1e-9, 2);
@@ -165,6 +167,11 @@ public:
     // As the main window does: the texts now, the bytes aside.
     std::function<QByteArray()> measurementFileWork() const override {
         return [this, setup = setupTexts()] {
+            return ::measurementFileBytes(setup, {"A million points"}, m, 1e-9, 2);
+        };
+    }
+    std::function<QByteArray()> measurementFileSnapshotWork() const override {
+        return [m = m, setup = setupTexts()] {
             return ::measurementFileBytes(setup, {"A million points"}, m, 1e-9, 2);
         };
     }
@@ -212,6 +219,40 @@ void BM_SaveCommand(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond);
+
+// Save during a run whose target's disk stops answering: how long the
+// command holds the window before the run, Stop and the close answer again
+// (the million points made into the file, which is then written aside);
+// "written_ms" how long the bytes took once the disk answered.
+void BM_SaveDuringRunToAHungDisk(benchmark::State& state) {
+    Documents d("hung.cyc");
+    d.window.running = true;
+    const QString target = folder().filePath("hung.cyc");
+    double writtenSeconds = 0;
+    StallWatch watch;
+    for (auto _ : state) {
+        HeldWrites disk([&](const QString& path) { return path == target; });
+        d.window.m.DataSaved = false;
+        watch.start();
+        d.commands.save();
+        watch.stop();
+        state.PauseTiming();
+        disk.waitUntilHeld();
+        QElapsedTimer written;
+        written.start();
+        disk.release();
+        while (d.commands.savingInBackground())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        writtenSeconds += written.nsecsElapsed() / 1e9;
+        if (!d.prompts.error.isEmpty() || d.window.fileName != target)
+            state.SkipWithError("save failed");
+        state.ResumeTiming();
+    }
+    state.counters["stall_ms"] = watch.worstMs();
+    state.counters["written_ms"] =
+        state.iterations() ? writtenSeconds * 1e3 / double(state.iterations()) : 0;
+}
+BENCHMARK(BM_SaveDuringRunToAHungDisk)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_OpenCommand(benchmark::State& state) {
     Documents d("open.cyc");

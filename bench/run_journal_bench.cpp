@@ -14,6 +14,7 @@
 #include "measurement/sweep_program.h"
 
 #include "bench_support.h"
+#include "held_writes.h"
 #include <QDeadlineTimer>
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -198,6 +200,70 @@ BENCHMARK(BM_ReadingsPerPoint)
     ->Arg(1)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// Stop (as Esc gives it) of a run on the simulated bench in real time, its
+// journal told of every point, while the journal's disk does not answer
+// (a network home gone away): the time from the stop asked to the run's
+// end handled (the journal told), the window's whole wait; argument 0 is
+// the same stop with the disk answering, for comparison.
+void BM_StopWithAHungJournal(benchmark::State& state) {
+    const bool hung = state.range(0) != 0;
+    double stopSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SimulatedBench bench({}, steadyInstrumentClock());
+        bench.open();
+        bench.setReadMode(true);
+        InstrumentDriver driver(&bench);
+        driver.DataPort = 0x378;
+        driver.ControlPort = 0x37A;
+        DriverInstruments instruments(driver);
+        MeasurementState m = newRun(1, 1.1, 0.001);
+        m.PointPeriod = 0.01;
+        CrashProtection protection(stateFolder().filePath("state"));
+        std::unique_ptr<HeldWrites> disk;
+        if (hung)
+            disk = std::make_unique<HeldWrites>(
+                [](const QString& path) { return path.contains("/state/"); });
+        protection.runStarted(measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2),
+                              m, 1e-9, 2);
+        Acquisition acquisition;
+        QObject::connect(&acquisition, &Acquisition::pointFinished, [&](const StoredPoint& p) {
+            storeFinishedPoint(m, p);
+            protection.pointsStored(m);
+        });
+        QObject::connect(&acquisition, &Acquisition::runEnded,
+                         [&](const RunEnd&) { protection.runStopped(false); });
+        AcquisitionSetup run;
+        run.pointPeriod = m.PointPeriod;
+        run.pointsPerCycle = m.PointsPerCycle;
+        run.cycleCount = 1;
+        run.sweepPotentials = m.SweepPotentials;
+        acquisition.start(run, instruments);
+        if (disk)
+            disk->waitUntilHeld();
+        const QDeadlineTimer deadline(300);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        acquisition.stop();
+        stopSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        if (protection.running())
+            state.SkipWithError("the run's end was not handled");
+        if (disk)
+            disk->release();
+        protection.measurementDropped();
+        protection.waitForWriters();
+        disk.reset();
+        state.ResumeTiming();
+    }
+    state.counters["stop_ms"] =
+        state.iterations() ? stopSeconds * 1e3 / double(state.iterations()) : 0;
+}
+BENCHMARK(BM_StopWithAHungJournal)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // How long a point waits on the journal's thread before its line is in the
 // file (where a killed program still leaves it): one point at a time, as a

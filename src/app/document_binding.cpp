@@ -51,6 +51,12 @@ public:
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
+    std::function<QByteArray()> measurementFileSnapshotWork() const override {
+        return [setup = setupTexts(), description = description(), m = w_.measurement,
+                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+            return ::measurementFileBytes(setup, description, m, factor, decimals);
+        };
+    }
     std::function<QByteArray()> textExportWork() const override {
         return [setup = setupTexts(), description = description(), &m = w_.measurement,
                 factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {

@@ -34,10 +34,17 @@ WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
     label_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     window.statusBar()->addPermanentWidget(label_);
     label_->hide();
+    // A journal fails on its writer's thread: the label shows it at once,
+    // not only with the next point.
+    protection_.setFailureCall([this] {
+        QMetaObject::invokeMethod(
+            label_, [this] { showStatus(); }, Qt::QueuedConnection);
+    });
     window.documents().setCrashProtection(&protection_);
 }
 
 WindowCrashProtection::~WindowCrashProtection() {
+    protection_.setFailureCall({});
     window_.documents().setCrashProtection(nullptr);
 }
 

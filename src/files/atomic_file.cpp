@@ -129,6 +129,12 @@ int createTemporary(const QByteArray& folder, const QByteArray& stem, QByteArray
     return -1;
 }
 
+std::mutex hookMutex;
+FileWriteHook& fileWriteHook() {
+    static FileWriteHook hook;
+    return hook;
+}
+
 void forgetTemporary(const QByteArray& path) {
     const std::lock_guard lock(temporariesMutex);
     temporariesInUse.erase(path);
@@ -232,6 +238,7 @@ bool writeInPlace(const QByteArray& target, const QString& path, QByteArrayView 
     }
     bool touched = false;
     if (!err) {
+        callFileWriteHook(path);
         touched = true;
         err = writeAll(fd, bytes, 0);
     }
@@ -255,6 +262,21 @@ bool writeInPlace(const QByteArray& target, const QString& path, QByteArrayView 
 }
 
 } // namespace
+
+void setFileWriteHook(FileWriteHook hook) {
+    const std::lock_guard lock(hookMutex);
+    fileWriteHook() = std::move(hook);
+}
+
+void callFileWriteHook(const QString& path) {
+    FileWriteHook hook;
+    {
+        const std::lock_guard lock(hookMutex);
+        hook = fileWriteHook();
+    }
+    if (hook)
+        hook(path);
+}
 
 bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
                  ReadOnlyFolder readOnlyFolder) {
@@ -290,6 +312,7 @@ bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
     if (exists)
         ::fchmod(fd, old.st_mode & 07777); // a file system without permissions keeps its own
 
+    callFileWriteHook(path);
     err = writeAll(fd, bytes, 0);
     if (!err)
         err = syncToDisk(fd);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What replaceFile does when no temporary file can be made beside the target
@@ -45,3 +46,11 @@ inline constexpr qint64 kMaxReadFileBytes = qint64(2) << 30;
 // than read without end.
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr,
                                         qint64 maxBytes = kMaxReadFileBytes);
+
+// For tests that make a disk hang or go slow: called on the writing thread
+// with the file's path just before its bytes are written, by replaceFile
+// (the target's path) and by a run journal's writer (the journal's path).
+// An empty hook, the default, does nothing.
+using FileWriteHook = std::function<void(const QString& path)>;
+void setFileWriteHook(FileWriteHook hook);
+void callFileWriteHook(const QString& path);

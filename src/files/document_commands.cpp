@@ -7,6 +7,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QObject>
+
+#include <algorithm>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -49,8 +54,27 @@ QString documentCaption(const QString& path) {
     return kProduct + QStringLiteral(" [") + QFileInfo(path).fileName() + u']';
 }
 
+// A save written on a thread of its own: the snapshot of the measurement
+// it holds, and when it is done.
+struct DocumentCommands::BackgroundSave {
+    QString path;
+    Extent extent;
+    quint64 order = 0;
+    quint64 measurement = 0;
+    std::shared_future<void> written;
+    std::thread thread;
+};
+
 DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts)
-    : window_(window), prompts_(std::move(prompts)) {}
+    : window_(window), prompts_(std::move(prompts)), receiver_(std::make_unique<QObject>()) {}
+
+DocumentCommands::~DocumentCommands() {
+    // The bytes reach the disk before the program ends; the ends posted
+    // meanwhile go with the receiver.
+    for (auto& save : backgroundSaves_)
+        save->thread.join();
+    receiver_.reset();
+}
 
 template <class Work> auto DocumentCommands::fileWork(Work&& work) {
     const BusyScope busy(busy_);
@@ -62,6 +86,8 @@ QString DocumentCommands::caption() const {
 }
 
 bool DocumentCommands::confirmUnsavedData() {
+    // The caller goes on to replace the measurement.
+    ++measurementNumber_;
     if (window_.measurement().DataSaved)
         return true;
     switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
@@ -69,8 +95,10 @@ bool DocumentCommands::confirmUnsavedData() {
         // The operator may decline in the save dialog; a write that failed
         // is no such decision, and the data must not go with it.
         const SaveOutcome outcome = saveCommand(false);
-        if (outcome == SaveOutcome::Failed)
+        if (outcome == SaveOutcome::Failed) {
+            --measurementNumber_;
             return false;
+        }
         // Unsaved data the operator did not drop: their journal stays for
         // the next start.
         if (outcome != SaveOutcome::Written && protection_)
@@ -82,6 +110,7 @@ bool DocumentCommands::confirmUnsavedData() {
             protection_->measurementDropped();
         return true;
     default:
+        --measurementNumber_;
         return false;
     }
 }
@@ -92,6 +121,13 @@ DocumentCommands::Extent DocumentCommands::extent() {
 }
 
 bool DocumentCommands::confirmClose() {
+    // A save in the background reaches the disk first: the close comes
+    // back once it is done, and asks then about whatever it left unsaved.
+    if (!backgroundSaves_.empty()) {
+        closeWhenSaved_ = true;
+        window_.setStatusText(QStringLiteral("Saving"));
+        return false;
+    }
     // A close asked for while a file is written waits for the next request.
     if (busy_)
         return false;
@@ -216,14 +252,14 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
 }
 
 bool DocumentCommands::save() {
-    return saveCommand(false) == SaveOutcome::Written;
+    return saveCommand(false, true) == SaveOutcome::Written;
 }
 
 bool DocumentCommands::saveAs() {
-    return saveCommand(true) == SaveOutcome::Written;
+    return saveCommand(true, true) == SaveOutcome::Written;
 }
 
-DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
+DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool inBackground) {
     MeasurementState& m = window_.measurement();
     const QString current = window_.documentFileName();
     if (m.DataSaved || (alwaysAsk && !current.isEmpty()))
@@ -251,6 +287,9 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
         }
     }
 
+    if (inBackground && window_.runInProgress())
+        return startBackgroundSave(path);
+
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
     window_.setStatusText(QStringLiteral("Saving"));
@@ -260,6 +299,7 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
     // waiting for the window until it is done, so that the data count as
     // saved exactly as far as the file holds them.
     const Extent inFile = extent();
+    const quint64 order = ++savesStarted_;
     const bool written = writeFile(path, window_.measurementFileWork(), false);
     window_.setStatusText(saved);
     if (!written)
@@ -267,13 +307,95 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk) {
     // Points stored while the file was written are not in it.
     m.DataSaved = extent() == inFile;
     m.NewData = false;
-    if (protection_)
+    savedOrder_ = std::max(savedOrder_, order);
+    if (m.DataSaved && protection_)
         protection_->measurementSaved();
+    savedAs(path);
+    return SaveOutcome::Written;
+}
+
+void DocumentCommands::savedAs(const QString& path) {
     window_.setDocumentFileName(path);
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
     window_.measurementFileUsed(path);
-    return SaveOutcome::Written;
+}
+
+DocumentCommands::BackgroundSave*
+DocumentCommands::lastBackgroundWriteTo(const QString& path) const {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    for (auto it = backgroundSaves_.rbegin(); it != backgroundSaves_.rend(); ++it)
+        if (QFileInfo((*it)->path).absoluteFilePath() == target)
+            return it->get();
+    return nullptr;
+}
+
+// The points stored so far are copied here, made into the file and written
+// on a thread of their own: the run goes on storing points (which mark the data
+// unsaved again) and the journal goes on growing, however long the disk
+// takes. A second save of the same file is written after the first.
+DocumentCommands::SaveOutcome DocumentCommands::startBackgroundSave(const QString& path) {
+    auto save = std::make_unique<BackgroundSave>();
+    save->path = path;
+    save->extent = extent();
+    save->order = ++savesStarted_;
+    save->measurement = measurementNumber_;
+    std::shared_future<void> before;
+    if (const BackgroundSave* earlier = lastBackgroundWriteTo(path))
+        before = earlier->written;
+    std::promise<void> written;
+    save->written = written.get_future().share();
+    if (backgroundSaves_.empty())
+        statusBeforeBackgroundSave_ = window_.statusText();
+    window_.setStatusText(QStringLiteral("Saving"));
+
+    BackgroundSave* handle = save.get();
+    save->thread =
+        std::thread([this, handle, path, before, contents = window_.measurementFileSnapshotWork(),
+                     written = std::move(written), receiver = receiver_.get()]() mutable {
+            const QByteArray bytes = contents();
+            if (before.valid())
+                before.wait();
+            QString error;
+            const bool ok = replaceFile(path, bytes, &error);
+            written.set_value();
+            QMetaObject::invokeMethod(
+                receiver, [this, handle, ok, error] { backgroundSaveDone(handle, ok, error); },
+                Qt::QueuedConnection);
+        });
+    backgroundSaves_.push_back(std::move(save));
+    return SaveOutcome::Started;
+}
+
+void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
+                                          const QString& error) {
+    const auto it = std::find_if(backgroundSaves_.begin(), backgroundSaves_.end(),
+                                 [handle](const auto& save) { return save.get() == handle; });
+    if (it == backgroundSaves_.end())
+        return;
+    const std::unique_ptr<BackgroundSave> save = std::move(*it);
+    backgroundSaves_.erase(it);
+    save->thread.join(); // it has nothing left to do
+    if (backgroundSaves_.empty() && window_.statusText() == QStringLiteral("Saving"))
+        window_.setStatusText(window_.runInProgress() ? statusBeforeBackgroundSave_ : QString());
+
+    if (!written) {
+        // The data stay unsaved, as they were.
+        prompts_().showError(caption(), error);
+    } else if (save->measurement == measurementNumber_ && save->order > savedOrder_) {
+        savedOrder_ = save->order;
+        MeasurementState& m = window_.measurement();
+        // Points stored after the snapshot are not in the file.
+        m.DataSaved = extent() == save->extent;
+        m.NewData = false;
+        if (m.DataSaved && protection_)
+            protection_->measurementSaved();
+        savedAs(save->path);
+    }
+    if (closeWhenSaved_ && backgroundSaves_.empty()) {
+        closeWhenSaved_ = false;
+        window_.closeWindow();
+    }
 }
 
 bool DocumentCommands::FileWriteText(const QString& path) {
@@ -297,12 +419,26 @@ bool DocumentCommands::writeFile(const QString& path, const std::function<QByteA
                                  bool writeAsideDuringRun) {
     QString error;
     bool written = false;
+    // After a save of the same file still written in the background.
+    std::shared_future<void> before;
+    if (const BackgroundSave* earlier = lastBackgroundWriteTo(path))
+        before = earlier->written;
+    auto after = [before] {
+        if (before.valid())
+            before.wait();
+    };
     if (!window_.runInProgress()) {
-        written = fileWork([&] { return replaceFile(path, contents(), &error); });
+        written = fileWork([&] {
+            after();
+            return replaceFile(path, contents(), &error);
+        });
     } else {
         const QByteArray bytes = contents();
-        const auto write = [&] { return replaceFile(path, bytes, &error); };
-        written = writeAsideDuringRun ? fileWork(write) : write();
+        const auto write = [&] {
+            after();
+            return replaceFile(path, bytes, &error);
+        };
+        written = writeAsideDuringRun || before.valid() ? fileWork(write) : write();
     }
     if (written)
         return true;

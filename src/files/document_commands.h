@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QObject;
 
 class CrashProtection;
 class UserPrompts;
@@ -42,6 +46,12 @@ public:
     virtual std::function<QByteArray()> textExportWork() const {
         return [bytes = textExportBytes()] { return bytes; };
     }
+    // The measurement file of the points stored so far, as work that may
+    // run on another thread while the measurement goes on changing: it
+    // reads a copy made at once.
+    virtual std::function<QByteArray()> measurementFileSnapshotWork() const {
+        return [bytes = measurementFileBytes()] { return bytes; };
+    }
 
     // Loading: the controls as they stand, then the file's setup values,
     // description and measurement put into the window.
@@ -73,10 +83,15 @@ public:
     static constexpr int kTextFilter = 1;
 
     DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts);
+    // Waits for saves still being written in the background.
+    ~DocumentCommands();
+    DocumentCommands(const DocumentCommands&) = delete;
+    DocumentCommands& operator=(const DocumentCommands&) = delete;
 
     // What a save command came to.
     enum class SaveOutcome {
         Written,   // the measurement file was written
+        Started,   // the file is being written in the background (see save)
         Exported,  // the text export was written; the data still count as unsaved
         Cancelled, // the operator cancelled the save dialog
         Failed,    // writing failed; the operator was told why
@@ -92,7 +107,12 @@ public:
     // opened.
     bool openFile(const QString& path);
     // The save command: the save dialog only while the data belong to no
-    // file; returns whether a measurement file was written.
+    // file; returns whether a measurement file was written. During a run the
+    // points stored so far are written on a thread of their own while the
+    // window goes on (the run storing, the journal growing, Stop, Save As
+    // and the close answering): save returns false at once, and once the
+    // file is on the disk the data count as saved as far as it holds them;
+    // a write that failed is reported and the data stay unsaved.
     bool save();
     // Save As: the save dialog always, with the current name filled in.
     bool saveAs();
@@ -110,7 +130,12 @@ public:
     // (Exit, its title bar, the window manager, the end of the session): asks
     // as Exit does. Data the operator already agreed to leave are not asked
     // about twice. Never while a file is being read or written.
+    // A close asked for while a save is written in the background waits
+    // for it (the status shows "Saving") and comes back once it is done.
     bool confirmClose();
+
+    // A save is being written in the background.
+    bool savingInBackground() const { return !backgroundSaves_.empty(); }
 
     // Opens a run journal left by a program that ended unexpectedly, as
     // unsaved data that belong to no file, after asking about the data held
@@ -137,7 +162,16 @@ private:
         bool operator==(const Extent&) const = default;
     };
 
-    SaveOutcome saveCommand(bool alwaysAsk);
+    struct BackgroundSave;
+
+    // `inBackground`: during a run, the file is written in the background.
+    SaveOutcome saveCommand(bool alwaysAsk, bool inBackground = false);
+    SaveOutcome startBackgroundSave(const QString& path);
+    void backgroundSaveDone(BackgroundSave* save, bool written, const QString& error);
+    // The file's new name, caption and folder once a save wrote it.
+    void savedAs(const QString& path);
+    // Done once every write to `path` in the background is done.
+    BackgroundSave* lastBackgroundWriteTo(const QString& path) const;
     // Lays a read file into the window; the count of values skipped, or none
     // with the reason in `error`.
     std::optional<long long> loadIntoWindow(const MeasurementFileContents& contents,
@@ -162,4 +196,18 @@ private:
     std::optional<Extent> leaveAgreed_;
     // A file is being read or written.
     bool busy_ = false;
+
+    // Saves written in the background, oldest first, and what receives
+    // their ends on this thread.
+    std::vector<std::unique_ptr<BackgroundSave>> backgroundSaves_;
+    std::unique_ptr<QObject> receiver_;
+    QString statusBeforeBackgroundSave_;
+    bool closeWhenSaved_ = false;
+    // Saves are numbered as they start: one that ends after a later one
+    // has been written does not name the document's file.
+    quint64 savesStarted_ = 0;
+    quint64 savedOrder_ = 0;
+    // Counts the measurements held: a save that ends after its measurement
+    // was left changes nothing of the next one.
+    quint64 measurementNumber_ = 0;
 };

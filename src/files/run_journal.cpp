@@ -236,23 +236,24 @@ std::optional<MeasurementFileContents> readJournal(const QString& path, QString*
 
 // ---- RunJournal ----
 
-RunJournal::RunJournal(HeldJournal file, double unitFactor, int decimals)
-    : file_(std::move(file)), unitFactor_(unitFactor), decimals_(decimals) {
+RunJournal::RunJournal(QString folder, QByteArray header, double unitFactor, int decimals,
+                       std::function<void()> failed)
+    : folder_(std::move(folder)), header_(std::move(header)), unitFactor_(unitFactor),
+      decimals_(decimals), failedCall_(std::move(failed)) {
     writer_ = std::thread([this] { writerLoop(); });
 }
 
 RunJournal::~RunJournal() {
-    finish();
+    letGo();
+    wait();
 }
 
-std::unique_ptr<RunJournal> RunJournal::create(const QString& folder, QByteArrayView header,
-                                               double unitFactor, int decimals, QString* error) {
-    auto fail = [&](const QString& what, int errorNumber) -> std::unique_ptr<RunJournal> {
-        if (error)
-            *error = what.arg(nativePath(folder), reason(errorNumber));
-        return nullptr;
+bool RunJournal::make() {
+    auto fail = [&](const QString& what, int errorNumber) {
+        this->fail(what.arg(nativePath(folder_), reason(errorNumber)));
+        return false;
     };
-    const QByteArray dirPath = QFile::encodeName(folder);
+    const QByteArray dirPath = QFile::encodeName(folder_);
     if (const int e = makeFolder(dirPath))
         return fail(QStringLiteral("cannot create the folder %1 (%2)"), e);
 
@@ -280,14 +281,18 @@ std::unique_ptr<RunJournal> RunJournal::create(const QString& folder, QByteArray
     };
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return undo(errno);
-    if (const int e = writeAll(fd, header.data(), static_cast<size_t>(header.size())))
+    callFileWriteHook(QFile::decodeName(temporary));
+    if (const int e = writeAll(fd, header_.constData(), static_cast<size_t>(header_.size())))
         return undo(e);
     if (::fdatasync(fd) != 0)
         return undo(errno);
     if (::rename(temporary.constData(), finalPath.constData()) != 0)
         return undo(errno);
     syncFolder(dirPath);
-    return std::unique_ptr<RunJournal>(new RunJournal(std::move(held), unitFactor, decimals));
+    file_ = std::move(held);
+    const std::lock_guard lock(mutex_);
+    path_ = file_.path();
+    return true;
 }
 
 void RunJournal::append(const double* farads, size_t count) {
@@ -299,27 +304,50 @@ void RunJournal::append(const double* farads, size_t count) {
 }
 
 void RunJournal::finish() {
-    if (!writer_.joinable())
-        return;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_one();
-    writer_.join();
+    wake_.notify_all();
 }
 
-bool RunJournal::remove(QString* error) {
-    if (writer_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-            discard_ = true;
-        }
-        wake_.notify_one();
-        writer_.join();
+void RunJournal::letGo() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        letGo_ = true;
     }
-    return file_.remove(error);
+    wake_.notify_all();
+}
+
+void RunJournal::remove() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        discard_ = true;
+        queued_.clear();
+    }
+    wake_.notify_all();
+}
+
+void RunJournal::wait() {
+    if (writer_.joinable())
+        writer_.join();
+}
+
+void RunJournal::waitUntilMade() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return made_; });
+}
+
+void RunJournal::waitUntilWritten() {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return written_; });
+}
+
+void RunJournal::forgetFailureCall() {
+    const std::lock_guard lock(failedCallMutex_);
+    failedCall_ = nullptr;
 }
 
 QString RunJournal::failure() const {
@@ -327,29 +355,49 @@ QString RunJournal::failure() const {
     return failure_;
 }
 
-void RunJournal::fail(const char* what, int errorNumber) {
+QString RunJournal::path() const {
     const std::lock_guard lock(mutex_);
-    failure_ = QStringLiteral("cannot %1 %2 (%3)")
-                   .arg(QLatin1StringView(what), nativePath(file_.path()), reason(errorNumber));
-    queued_.clear();
-    failed_.store(true, std::memory_order_release);
+    return path_;
+}
+
+void RunJournal::fail(const QString& message) {
+    {
+        const std::lock_guard lock(mutex_);
+        failure_ = message;
+        queued_.clear();
+        failed_.store(true, std::memory_order_release);
+    }
+    const std::lock_guard lock(failedCallMutex_);
+    if (failedCall_)
+        failedCall_();
+}
+
+void RunJournal::fail(const char* what, int errorNumber) {
+    fail(QStringLiteral("cannot %1 %2 (%3)")
+             .arg(QLatin1StringView(what), nativePath(file_.path()), reason(errorNumber)));
 }
 
 void RunJournal::writerLoop() {
     using Clock = std::chrono::steady_clock;
+    const bool made = make();
+    {
+        const std::lock_guard lock(mutex_);
+        made_ = true;
+    }
+    wake_.notify_all();
     std::vector<double> values;
     std::string text;
     auto nextWrite = Clock::now() + kWriteInterval;
     bool unsynced = false;
     Clock::time_point firstUnsynced{};
-    for (;;) {
+    while (made) {
         bool stop = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait_until(lock, nextWrite, [this] { return stopping_; });
             stop = stopping_;
             if (discard_)
-                return;
+                break;
             values.swap(queued_);
         }
         const auto now = Clock::now();
@@ -360,6 +408,7 @@ void RunJournal::writerLoop() {
             text.clear();
             for (double v : values)
                 appendDataLine(text, v, unitFactor_, decimals_);
+            callFileWriteHook(file_.path());
             if (const int e = writeAll(file_.fd(), text.data(), text.size()))
                 fail("write", e);
             else if (!unsynced) {
@@ -374,8 +423,22 @@ void RunJournal::writerLoop() {
             unsynced = false;
         }
         if (stop)
-            return;
+            break;
     }
+    // Written: the journal stays held until it is let go or removed.
+    bool removeFile = false;
+    {
+        std::unique_lock lock(mutex_);
+        written_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return discard_ || letGo_; });
+        removeFile = discard_;
+    }
+    if (removeFile)
+        file_.remove(); // a journal never made has nothing to remove
+    else
+        file_.release(); // the journal is left for the next start
+    done_.store(true, std::memory_order_release);
 }
 
 // ---- CrashProtection ----
@@ -390,6 +453,7 @@ CrashProtection::CrashProtection(QString folder) : folder_(std::move(folder)) {}
 
 CrashProtection::~CrashProtection() {
     dropJournal(false);
+    waitForWriters();
 }
 
 void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementState& m,
@@ -402,20 +466,14 @@ void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementStat
     // after them.
     nextRow_ = std::max(1, m.CycleIndex);
     nextColumn_ = m.CycleIndex >= 1 ? std::max(0, m.PointIndex) : 0;
-    QString error;
-    journal_ = RunJournal::create(folder_, fileBytes, unitFactor,
-                                  fileDataDecimals(unitFactor, capDecimals), &error);
-    if (!journal_)
-        statusText_ = kNoProtection + error;
+    journal_ =
+        std::make_unique<RunJournal>(folder_, fileBytes.toByteArray(), unitFactor,
+                                     fileDataDecimals(unitFactor, capDecimals), failureCall_);
 }
 
 void CrashProtection::pointsStored(const MeasurementState& m) {
-    if (!journal_)
+    if (!journal_ || journal_->failed())
         return;
-    if (journal_->failed()) {
-        noteFailure();
-        return;
-    }
     const int lastColumn = m.PointsPerCycle;
     const int rows = static_cast<int>(m.CapacitanceTable.size());
     for (;;) {
@@ -447,8 +505,6 @@ void CrashProtection::runStopped(bool dataSaved) {
         return;
     }
     journal_->finish();
-    if (journal_->failed())
-        noteFailure();
 }
 
 void CrashProtection::measurementSaved() {
@@ -476,22 +532,51 @@ QString CrashProtection::journalPath() const {
     return adopted_.path();
 }
 
+QString CrashProtection::statusText() const {
+    if (journal_ && journal_->failed())
+        return kNoProtection + journal_->failure();
+    return {};
+}
+
+void CrashProtection::setFailureCall(std::function<void()> call) {
+    failureCall_ = std::move(call);
+    if (!failureCall_ && journal_)
+        journal_->forgetFailureCall();
+}
+
+void CrashProtection::waitForWriters() {
+    if (journal_ && running_)
+        journal_->waitUntilMade();
+    else if (journal_)
+        journal_->waitUntilWritten();
+    for (auto& journal : leaving_)
+        journal->wait();
+    leaving_.clear();
+    for (auto& removal : removals_)
+        removal.wait();
+    removals_.clear();
+}
+
 void CrashProtection::dropJournal(bool deleteFile) {
+    // Journals whose writers are done need nothing more.
+    std::erase_if(leaving_, [](const auto& journal) { return journal->done(); });
+    std::erase_if(removals_, [](const std::future<void>& removal) {
+        return removal.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     if (journal_) {
+        journal_->forgetFailureCall();
         if (deleteFile)
             journal_->remove();
-        journal_.reset(); // finishes a journal that stays
+        else
+            journal_->letGo();
+        leaving_.push_back(std::move(journal_));
     }
     if (adopted_.isHeld()) {
         if (deleteFile)
-            adopted_.remove();
+            removals_.push_back(std::async(
+                std::launch::async, [held = std::move(adopted_)]() mutable { held.remove(); }));
         else
             adopted_.release();
     }
     adopted_ = HeldJournal();
-    statusText_.clear();
-}
-
-void CrashProtection::noteFailure() {
-    statusText_ = kNoProtection + journal_->failure();
 }

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,58 +77,89 @@ std::optional<MeasurementFileContents> readJournal(const QString& path, QString*
 // The same on bytes already read.
 MeasurementFileContents journalContents(QByteArray bytes);
 
-// One journal being written. append() only queues the values; a writer
-// thread of the journal writes them at least every kWriteInterval and makes
-// them durable (fdatasync) at least every kSyncInterval after they were
-// written, and finish() writes and syncs the rest. A write that fails ends
+// One journal being written, entirely on a writer thread of its own, so
+// that a disk that stops answering (a network home) never holds up the
+// window: the writer makes the folder where needed and the journal holding
+// `header`, made durable before the journal gets its name so that a journal
+// always has its whole header; then it writes what append() queued at least
+// every kWriteInterval and makes it durable (fdatasync) at least every
+// kSyncInterval after it was written. The journal stays locked until it is
+// let go or removed. finish(), letGo() and remove() only ask; the writer
+// does the rest. A journal that cannot be made, and a write that fails, end
 // the writing for good; failure() then says why.
 class RunJournal {
 public:
     static constexpr std::chrono::milliseconds kWriteInterval{100};
     static constexpr std::chrono::milliseconds kSyncInterval{800};
 
-    // Makes the folder where needed, then a new journal in it holding
-    // `header`, made durable before the journal gets its name, so that a
-    // journal always has its whole header. `unitFactor` and `decimals`
-    // (fileDataDecimals) fix how its data lines are written. Null with the
-    // reason in `error` when the journal cannot be made.
-    static std::unique_ptr<RunJournal> create(const QString& folder, QByteArrayView header,
-                                              double unitFactor, int decimals,
-                                              QString* error = nullptr);
-    ~RunJournal(); // finishes; the file stays
+    // Starts the writer of a new journal in `folder`. `unitFactor` and
+    // `decimals` (fileDataDecimals) fix how its data lines are written.
+    // `failed`, when given, is called on the writer thread when the writing
+    // fails (it should only post a message to its owner's thread).
+    RunJournal(QString folder, QByteArray header, double unitFactor, int decimals,
+               std::function<void()> failed = {});
+    // Finishes and lets go unless told other, and waits for the writer.
+    ~RunJournal();
 
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
     // Queues capacitances (farads) to be written, in order.
     void append(const double* farads, size_t count);
-    // Writes and syncs what is queued and ends the writer; later appends are
-    // dropped.
+    // Asks the writer to write and sync what is queued; later appends are
+    // dropped. The journal stays locked. Returns at once.
     void finish();
-    // Ends the writer without writing and deletes the file.
-    bool remove(QString* error = nullptr);
+    // Asks the writer to finish, give up the lock and end: the file stays
+    // for the next start. Returns at once.
+    void letGo();
+    // Asks the writer to end without writing and delete the file. Returns
+    // at once.
+    void remove();
+    // The writer ended; wait() waits for that (after letGo() or remove()).
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    void wait();
+    // Waits until the file is made (or could not be); until, after
+    // finish(), what was queued is written and synced.
+    void waitUntilMade();
+    void waitUntilWritten();
+    // No more calls of the `failed` function given at the start.
+    void forgetFailureCall();
 
     bool failed() const { return failed_.load(std::memory_order_acquire); }
-    // "cannot write <path> (<reason>)", once a write or sync failed.
+    // Why there is no journal: "cannot create the folder <folder> (<reason>)",
+    // "cannot create a journal in <folder> (<reason>)", "cannot write a
+    // journal in <folder> (<reason>)", or "cannot write <path> (<reason>)"
+    // once a write or sync failed.
     QString failure() const;
-    const QString& path() const { return file_.path(); }
+    // The journal's file, once it has been made (empty before).
+    QString path() const;
 
 private:
-    RunJournal(HeldJournal file, double unitFactor, int decimals);
     void writerLoop();
+    bool make();
+    void fail(const QString& message);
     void fail(const char* what, int errorNumber);
 
-    HeldJournal file_;
+    const QString folder_;
+    const QByteArray header_;
     const double unitFactor_;
     const int decimals_;
+    HeldJournal file_; // the writer's own
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<double> queued_; // guarded by mutex_
     bool stopping_ = false;      // guarded by mutex_
     bool discard_ = false;       // guarded by mutex_
+    bool letGo_ = false;         // guarded by mutex_
+    bool written_ = false;       // guarded by mutex_: the writing has ended
     QString failure_;            // guarded by mutex_
+    QString path_;               // guarded by mutex_
+    bool made_ = false;          // guarded by mutex_: tried to make the file
+    std::mutex failedCallMutex_;
+    std::function<void()> failedCall_; // guarded by failedCallMutex_
     std::atomic<bool> failed_{false};
+    std::atomic<bool> done_{false};
     std::thread writer_;
 };
 
@@ -134,11 +167,15 @@ private:
 // run gets a new journal; its recorded points go into it as they are
 // stored; the journal goes once the measurement is saved to a file or the
 // operator drops it. A journal that cannot be made or written never stops
-// the run: statusText() then says so.
+// the run: statusText() then says so. Nothing here waits for the disk: the
+// journals' files are made, written, synced and deleted on threads of their
+// own, and only the destructor waits for those to end.
 class CrashProtection {
 public:
     explicit CrashProtection(QString folder);
-    ~CrashProtection(); // a journal still held is finished and left for the next start
+    // A journal still held is finished and left for the next start; waits
+    // until every journal let go is written or deleted.
+    ~CrashProtection();
 
     CrashProtection(const CrashProtection&) = delete;
     CrashProtection& operator=(const CrashProtection&) = delete;
@@ -167,14 +204,21 @@ public:
 
     // "No crash protection: <reason>" while the measurement held lacks the
     // journal it should have; empty otherwise.
-    QString statusText() const { return statusText_; }
+    QString statusText() const;
+    // Called on a journal's writer thread when the journal of the
+    // measurement held fails, so that its owner can show statusText() at
+    // once: it should only post a message to the owner's thread.
+    void setFailureCall(std::function<void()> call);
+    // Waits until the journals let go (and the one of a stopped run) are
+    // written or deleted, and the one of a run going on is made: for tests,
+    // and for a program that ends.
+    void waitForWriters();
     // The journal of the measurement held (empty when none).
     QString journalPath() const;
     bool running() const { return running_; }
 
 private:
     void dropJournal(bool deleteFile);
-    void noteFailure();
 
     QString folder_;
     std::unique_ptr<RunJournal> journal_; // the journal of the run's measurement
@@ -183,5 +227,9 @@ private:
     // The next cell of the table to go into the journal.
     int nextRow_ = 1;
     int nextColumn_ = 0;
-    QString statusText_;
+    std::function<void()> failureCall_;
+    // Journals let go whose writers may still be busy, and recovered
+    // journals being deleted.
+    std::vector<std::unique_ptr<RunJournal>> leaving_;
+    std::vector<std::future<void>> removals_;
 };

@@ -1,4 +1,5 @@
 #include "app/app_windows.h"
+#include "app/graph_panel.h"
 #include "app/journal_recovery.h"
 #include "app/main_window.h"
 #include "app/parameter_panel.h"
@@ -13,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -173,6 +176,7 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     EXPECT_TRUE(findOrphanedJournals(journals).empty());
     again.prompts->saveChoices = {FileChoice{again.dir.filePath("recovered.cyc"), 0}};
     EXPECT_TRUE(w.documents().save());
+    w.crashProtection().protection().waitForWriters();
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(dataLines(fileBytes(again.dir.filePath("recovered.cyc"))), lines);
 }
@@ -220,6 +224,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
     EXPECT_EQ(next.prompts->asked,
               (QStringList{recoveryQuestion("02.01.2024 10:00:00"),
                            recoveryQuestion("01.01.2024 10:00:00"), "Data not saved. Save?"}));
+    next.w().crashProtection().protection().waitForWriters();
     EXPECT_FALSE(QFile::exists(second)); // dropped by No
     const MeasurementState& m = next.w().measurement;
     EXPECT_EQ(recorded(m), 1);
@@ -227,6 +232,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
     EXPECT_FALSE(m.DataSaved);
     next.prompts->saveChoices = {FileChoice{next.dir.filePath("first.cyc"), 0}};
     EXPECT_TRUE(next.w().documents().save());
+    next.w().crashProtection().protection().waitForWriters();
     EXPECT_FALSE(QFile::exists(first));
 }
 
@@ -236,25 +242,31 @@ TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     StateFolder state;
     Program program(benchIni(kShortRun));
     MainWindow& w = program.w();
+    CrashProtection& protection = w.crashProtection().protection();
     w.startRun();
-    const QString journal = w.crashProtection().protection().journalPath();
+    protection.waitForWriters();
+    const QString journal = protection.journalPath();
     ASSERT_TRUE(QFile::exists(journal));
     program.runToEnd();
+    protection.waitForWriters();
     EXPECT_EQ(recorded(w.measurement), 81);
     EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
     EXPECT_TRUE(w.crashProtection().statusLabel()->isHidden());
 
     program.prompts->saveChoices = {FileChoice{program.dir.filePath("run.cyc"), 0}};
     EXPECT_TRUE(w.documents().save());
+    protection.waitForWriters();
     EXPECT_FALSE(QFile::exists(journal));
 
     w.startRun(); // saved data: no question
-    const QString second = w.crashProtection().protection().journalPath();
+    protection.waitForWriters();
+    const QString second = protection.journalPath();
     ASSERT_TRUE(QFile::exists(second));
     program.runToEnd();
     program.prompts->answers = {QMessageBox::No};
     w.newFile();
     EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
+    protection.waitForWriters();
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_TRUE(QDir(state.journals()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -268,17 +280,114 @@ TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
     StateFolder state(folder);
     Program program(benchIni(kShortRun));
     MainWindow& w = program.w();
+    const QLabel* label = w.crashProtection().statusLabel();
     {
+        // The journal's writer, started meanwhile, acts as the window does.
         FolderWithoutWriteRight readOnly(folder);
         w.startRun();
+        // The label shows the failure as soon as the writer meets it.
+        EXPECT_TRUE(processEventsUntil([&] { return !label->isHidden(); }));
     }
-    ASSERT_TRUE(w.runInProgress());
-    const QLabel* label = w.crashProtection().statusLabel();
-    EXPECT_FALSE(label->isHidden());
     EXPECT_EQ(label->text(), "No crash protection: cannot create the folder " + folder +
                                  "/morvane (Permission denied)");
     program.runToEnd();
     EXPECT_EQ(recorded(w.measurement), 81);
     EXPECT_FALSE(label->isHidden());
     EXPECT_FALSE(QFile::exists(folder + "/morvane"));
+}
+
+namespace {
+
+void pressEscape(QWidget& window) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+}
+
+} // namespace
+
+// A journal folder whose disk stops answering (a network home) holds up
+// neither the run's start nor Esc: the run stops at once while the
+// journal's writer is held, and once the disk answers the journal holds
+// every point the window stored.
+TEST(CrashProtectionWindow, EscStopsARunWhileTheJournalsDiskHangs) {
+    StateFolder state;
+    Program program(benchIni(kLongRun));
+    MainWindow& w = program.w();
+    CrashProtection& protection = w.crashProtection().protection();
+    HangingDisk disk([&](const QString& path) { return path.startsWith(state.journals()); });
+    w.startRun();
+    ASSERT_TRUE(disk.waitUntilHeld()); // in the journal's header
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 100; }));
+    pressEscape(w);
+    EXPECT_FALSE(w.runInProgress());
+    EXPECT_FALSE(disk.heldTooLong());
+
+    disk.release();
+    protection.waitForWriters();
+    EXPECT_EQ(fileBytes(protection.journalPath()), w.documents().measurementFileBytes());
+}
+
+// A save during a run whose target's disk stops answering: the window goes
+// on (the run stores points, the journal grows, Esc stops the run), a close
+// waits for the save and says so. Once the bytes are on the disk the file
+// holds the points stored when Save was given; those stored after keep the
+// data unsaved and their journal, so the close that comes back asks.
+TEST(CrashProtectionWindow, ASaveDuringARunIsWrittenInTheBackground) {
+    StateFolder state;
+    Program program(benchIni(kLongRun));
+    MainWindow& w = program.w();
+    CrashProtection& protection = w.crashProtection().protection();
+    const QString target = program.dir.filePath("run.cyc");
+    HangingDisk disk([&](const QString& path) { return path == target; });
+    w.startRun();
+    protection.waitForWriters();
+    const QString journal = protection.journalPath();
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 100; }));
+
+    program.prompts->saveChoices = {FileChoice{target, 0}};
+    EXPECT_FALSE(w.documents().save()); // not written yet
+    const QByteArray snapshot = w.documents().measurementFileBytes();
+    const int atSave = recorded(w.measurement);
+    ASSERT_TRUE(disk.waitUntilHeld());
+    EXPECT_TRUE(processEventsUntil([&] {
+        return dataLines(fileBytes(journal)).size() > atSave + 100 &&
+               recorded(w.measurement) > atSave + 100;
+    }));
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(w.graphPanel->statusPanel->text(), "Saving");
+    pressEscape(w);
+    EXPECT_FALSE(w.runInProgress());
+    EXPECT_FALSE(disk.heldTooLong());
+    EXPECT_TRUE(program.prompts->asked.isEmpty());
+    EXPECT_TRUE(w.documentFileName.isEmpty());
+
+    program.prompts->answers = {QMessageBox::Cancel};
+    disk.release();
+    ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
+    EXPECT_EQ(fileBytes(target), snapshot);
+    EXPECT_EQ(w.documentFileName, target);
+    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
+    protection.waitForWriters();
+    EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
+}
+
+// A save during a run that fails in the background is reported with its
+// reason; the data stay unsaved, belonging to no file.
+TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
+    StateFolder state;
+    Program program(benchIni(kLongRun));
+    MainWindow& w = program.w();
+    const QString target = program.dir.filePath("gone/run.cyc");
+    w.startRun();
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 10; }));
+    program.prompts->saveChoices = {FileChoice{target, 0}};
+    w.documents().save();
+    ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
+    EXPECT_EQ(program.prompts->errors,
+              QStringList{"Cannot create " + target + "\n" + qt_error_string(ENOENT)});
+    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_TRUE(w.measurement.NewData);
+    EXPECT_TRUE(w.documentFileName.isEmpty());
+    w.stopRun();
 }

@@ -410,9 +410,11 @@ TEST(DocumentJournal, GoesWithSavedOrDroppedDataOnly) {
         f.w.m.NewData = true;
         protection.runStarted(f.docs.measurementFileBytes(), f.w.m, 1e-9, 2);
         protection.runStopped(false);
+        protection.waitForWriters();
         const QString journal = protection.journalPath();
         ASSERT_TRUE(QFile::exists(journal));
         c.act(f);
+        protection.waitForWriters();
         EXPECT_EQ(QFile::exists(journal), c.kept != Kept::No);
         EXPECT_EQ(findOrphanedJournals(f.path("state")).size(),
                   c.kept == Kept::ForTheNextStart ? 1u : 0u);

@@ -13,6 +13,7 @@
 #include "printing/print_setup_dialog.h"
 
 #include "files/file_test_support.h"
+#include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
@@ -141,25 +142,22 @@ TEST_F(DocumentFiles, SaveLetsTheWindowGoOnAndCountsOnlyWhatTheFileHolds) {
     EXPECT_EQ(w.fileName, dir.filePath("a.cyc"));
 }
 
-// During a run the file is made and written at once once the status shows:
-// the run's points wait, and the data count as saved as far as the file
-// holds them.
-TEST_F(DocumentFiles, SaveDuringARunWritesBeforeTheRunGoesOn) {
+// During a run the save returns at once with the status showing "Saving"
+// and the file is written aside; once it is on the disk, with no point
+// stored meanwhile, the data count as saved and belong to the file.
+TEST_F(DocumentFiles, SaveDuringARunIsWrittenAside) {
     w.running = true;
-    QString statusMeanwhile;
-    int storedAfter = 0;
-    whenEventsAreHandled([&] {
-        statusMeanwhile = w.status;
-        whenEventsAreHandled([&] { ++storedAfter; });
-    });
-    p.saveChoices = {FileChoice{dir.filePath("run.cyc"), 0}};
-    EXPECT_TRUE(docs.save());
-    EXPECT_EQ(statusMeanwhile, "Saving");
-    EXPECT_EQ(storedAfter, 0);
+    w.status = "Measuring";
+    const QString file = dir.filePath("run.cyc");
+    p.saveChoices = {FileChoice{file, 0}};
+    EXPECT_FALSE(docs.save()); // not written yet
+    EXPECT_EQ(w.status, "Saving");
+    EXPECT_TRUE(w.fileName.isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return !docs.savingInBackground(); }));
+    EXPECT_EQ(fileBytes(file), FileWindow::kFile);
     EXPECT_TRUE(w.m.DataSaved);
-    EXPECT_EQ(w.madeOn, QList<QThread*>{QThread::currentThread()});
-    QCoreApplication::processEvents();
-    EXPECT_EQ(storedAfter, 1);
+    EXPECT_EQ(w.fileName, file);
+    EXPECT_EQ(w.status, "Measuring");
 }
 
 TEST_F(DocumentFiles, OpenAndExportLetTheWindowGoOn) {

@@ -173,9 +173,10 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > 0; }));
     a.prompts->saveChoices = {FileChoice{file, 0}};
     w.windowActions->saveAction->trigger();
-    ASSERT_TRUE(w.measurement.DataSaved);
+    const int savedPoints = recordedCount(w.measurement); // written aside
+    ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
+    ASSERT_EQ(w.documentFileName, file);
     ASSERT_TRUE(w.runInProgress());
-    const int savedPoints = recordedCount(w.measurement);
 
     ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > savedPoints; }));
     EXPECT_FALSE(w.measurement.DataSaved);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <sys/file.h>
 
 namespace {
@@ -111,10 +112,11 @@ TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
         MeasurementState m = newRun();
         CrashProtection protection(folder());
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
-        ASSERT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
-        const QString path = protection.journalPath();
         run(m, protection, recorded);
         protection.runStopped(false);
+        protection.waitForWriters();
+        ASSERT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
+        const QString path = protection.journalPath();
         if (recorded == 1000) { // ended by itself
             EXPECT_EQ(m.CycleIndex, 2);
             EXPECT_EQ(m.PointIndex, 4);
@@ -128,6 +130,7 @@ TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
         EXPECT_EQ(opened.loaded->state.CycleIndex, expectedCycle);
         EXPECT_EQ(opened.loaded->state.PointIndex, m.PointIndex);
         protection.measurementDropped();
+        protection.waitForWriters();
         EXPECT_FALSE(QFile::exists(path));
     }
 }
@@ -156,9 +159,10 @@ TEST_F(JournalTest, ATornLastLineIsLeftOut) {
     MeasurementState m = newRun();
     CrashProtection protection(folder());
     protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
-    const QString path = protection.journalPath();
     run(m, protection, 7);
     protection.runStopped(false);
+    protection.waitForWriters();
+    const QString path = protection.journalPath();
     const QByteArray whole = fileBytes(path);
     ASSERT_TRUE(whole.endsWith("\r\n"));
     const qsizetype lastLine = whole.lastIndexOf('\n', whole.size() - 2) + 1;
@@ -201,6 +205,7 @@ TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreFoundNewestFirst) {
     for (int i = 0; i < 3; ++i) {
         auto protection = std::make_unique<CrashProtection>(folder());
         protection->runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection->waitForWriters();
         made.push_back(protection->journalPath());
         protection.reset(); // the program ends with the run unsaved
         // Each journal's name gives its start to the millisecond.
@@ -208,6 +213,7 @@ TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreFoundNewestFirst) {
     }
     CrashProtection running(folder());
     running.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+    running.waitForWriters();
 
     std::vector<HeldJournal> found = findOrphanedJournals(folder());
     ASSERT_EQ(found.size(), 3u);
@@ -238,6 +244,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
         MeasurementState m = newRun();
         CrashProtection protection(folder() + "/sub");
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.waitForWriters();
         EXPECT_TRUE(protection.journalPath().isEmpty());
         EXPECT_EQ(protection.statusText().toStdString(),
                   ("No crash protection: cannot create the folder " + folder() +
@@ -256,9 +263,11 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
         FileSizeLimit fullDisk(static_cast<rlim_t>(header.size() + 20));
         ASSERT_TRUE(fullDisk.set());
         protection.runStarted(header, m, kNanofarad, kCapDecimals);
+        protection.waitForWriters();
         ASSERT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
         run(m, protection, 1000);
         protection.runStopped(false);
+        protection.waitForWriters();
     }
     EXPECT_EQ(m.PointIndex, 4);
     EXPECT_TRUE(protection.statusText().startsWith("No crash protection: cannot write " +
@@ -313,10 +322,65 @@ TEST_F(JournalTest, SavedOrDroppedMeasurementsLoseTheirJournal) {
         MeasurementState m = newRun();
         CrashProtection protection(folder());
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.waitForWriters();
         const QString path = protection.journalPath();
         run(m, protection, 3);
         c.act(protection, m);
+        protection.waitForWriters();
         EXPECT_EQ(QFile::exists(path), c.kept);
         QFile::remove(path);
+    }
+}
+
+// A journal folder whose disk stops answering, whether in the journal's
+// first write (its header) or later in its lines, holds up none of the
+// calls the window makes: the run's stop, a new run, the measurement
+// saved or dropped all return while the writer is held. Once the disk
+// answers again, a stopped run's journal holds every point and a dropped
+// one is gone.
+TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
+    struct Case {
+        const char* name;
+        bool inHeader;
+        bool dropped;
+    };
+    for (const Case c :
+         {Case{"header, stopped", true, false}, Case{"header, dropped", true, true},
+          Case{"lines, stopped", false, false}, Case{"lines, dropped", false, true}}) {
+        SCOPED_TRACE(c.name);
+        MeasurementState m = newRun();
+        CrashProtection protection(folder());
+        std::optional<HangingDisk> disk;
+        if (c.inHeader)
+            disk.emplace([](const QString& path) { return path.endsWith(".tmp"); });
+        protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        if (!c.inHeader) {
+            protection.waitForWriters();
+            disk.emplace([](const QString& path) { return path.endsWith(".cyc"); });
+        }
+        run(m, protection, 6);
+        ASSERT_TRUE(disk->waitUntilHeld());
+
+        protection.runStopped(false);
+        if (c.dropped)
+            protection.measurementDropped();
+        MeasurementState next = newRun();
+        CrashProtection other(folder()); // a second run's journal is not held up either
+        other.runStarted(saveBytes(next), next, kNanofarad, kCapDecimals);
+        other.measurementDropped();
+        EXPECT_FALSE(disk->heldTooLong());
+
+        disk->release();
+        protection.waitForWriters();
+        other.waitForWriters();
+        EXPECT_FALSE(disk->heldTooLong());
+        EXPECT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
+        if (c.dropped) {
+            EXPECT_TRUE(filesIn(folder()).isEmpty()) << filesIn(folder()).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(fileBytes(protection.journalPath()), saveBytes(m));
+            QFile::remove(protection.journalPath());
+        }
+        disk.reset();
     }
 }
