@@ -7,10 +7,10 @@
 
 #include <QThread>
 #include <functional>
-#include <new>
-#include <stdexcept>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
