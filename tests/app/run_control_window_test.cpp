@@ -374,7 +374,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    w.setWindowTitle("Morvane [kept.cyc]");
+    w.setCaption("Morvane [kept.cyc]");
     const MeasurementState before = w.measurement;
     const QString label = w.parameterPanel->runTimeLabel->text();
     const QString hint = w.windowActions->runButton->toolTip();
