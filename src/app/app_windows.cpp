@@ -32,7 +32,7 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     QComboBox* unitBox = main->parameterPanel->capacitanceUnitBox;
     deviceDialog->setContext(
         {main->portDriver.get(), main->parameterPanel->electrodeSystemEdit, &main->scale, unitBox,
-         [main](const QString& text) { main->prompts().showError(main->windowTitle(), text); }});
+         [main](const QString& text) { main->prompts().showError(main->caption(), text); }});
     dataViewDialog->setSource(&main->measurement, &main->scale, unitBox);
     mainWindow->windows = this;
     // Every window grows with the desktop's font from its design grid.

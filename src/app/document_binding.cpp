@@ -23,7 +23,7 @@ public:
     MeasurementState& measurement() override { return w_.measurement; }
     QString documentFileName() const override { return w_.documentFileName; }
     void setDocumentFileName(const QString& path) override { w_.documentFileName = path; }
-    void setCaption(const QString& caption) override { w_.setWindowTitle(caption); }
+    void setCaption(const QString& caption) override { w_.setCaption(caption); }
     QString statusText() const override { return w_.graphPanel->statusPanel->text(); }
     void setStatusText(const QString& text) override { w_.graphPanel->statusPanel->setText(text); }
     QString initialDirectory() const override { return w_.initialDirectory; }
@@ -133,6 +133,7 @@ public:
 
     void closeWindow() override { w_.close(); }
     void measurementFileUsed(const QString& path) override { w_.rememberRecentFile(path); }
+    void savedStateChanged() override { w_.showUnsavedMark(); }
 
 private:
     SetupTexts setupTexts() const {

@@ -163,7 +163,7 @@ void GraphCommands::exportGraph() {
     const ExportResult r = svg ? exportGraphSvg(choice->path, picture, size)
                                : exportGraphPng(choice->path, picture, size);
     if (!r.ok) {
-        w_.prompts().showError(w_.windowTitle(), r.error);
+        w_.prompts().showError(w_.caption(), r.error);
         return;
     }
     showStatus(QStringLiteral("Graph written to %1").arg(QDir::toNativeSeparators(choice->path)),

@@ -81,12 +81,12 @@ void WindowCrashProtection::offerRecovery() {
         QString error;
         const auto contents = readJournal(journal.path(), &error);
         if (!contents) {
-            prompts.showError(window_.windowTitle(), error);
+            prompts.showError(window_.caption(), error);
             continue;
         }
         const QString start = startTimeOf(*contents, journal);
         const auto answer = prompts.askYesNoCancel(
-            window_.windowTitle(),
+            window_.caption(),
             QStringLiteral("A measurement from %1 was not saved (the program ended "
                            "unexpectedly). Recover it?")
                 .arg(start));
@@ -95,12 +95,12 @@ void WindowCrashProtection::offerRecovery() {
                 protection_.adopt(std::move(journal));
         } else if (answer == QMessageBox::No) {
             const auto sure = prompts.askYesNoCancel(
-                window_.windowTitle(),
+                window_.caption(),
                 QStringLiteral("Delete the measurement from %1? It cannot be recovered "
                                "afterwards.")
                     .arg(start));
             if (sure == QMessageBox::Yes && !journal.remove(&error))
-                prompts.showError(window_.windowTitle(),
+                prompts.showError(window_.caption(),
                                   QStringLiteral("The measurement from %1 was not deleted: %2")
                                       .arg(start, error));
         }

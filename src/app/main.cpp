@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         // the command line is opened.
         QTimer::singleShot(0, main, [main, &commandLine, &termination, folderReady, folderError] {
             if (!folderReady)
-                QMessageBox::warning(main, main->windowTitle(),
+                QMessageBox::warning(main, main->caption(),
                                      folderError +
                                          QStringLiteral("\nThe settings cannot be kept."));
             main->crashProtection().offerRecovery();

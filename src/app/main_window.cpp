@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -62,7 +63,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     : QMainWindow(parent), programDir_(programDir), settingsPath_(settingsPath),
       prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
     setObjectName(QStringLiteral("SDIAppForm"));
-    setWindowTitle(QStringLiteral("Morvane"));
+    setCaption(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
 
     auto* client = new QWidget(this);
@@ -117,6 +118,29 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
 MainWindow::~MainWindow() {
     // The worker must be done with the port driver before it goes.
     stopRunBeforeShutdown();
+}
+
+void MainWindow::setCaption(const QString& caption) {
+    caption_ = caption;
+    // "[*]" is where the title shows the mark; one in a file name stays
+    // text when doubled.
+    QString title = caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    if (title.endsWith(u']'))
+        title.insert(title.size() - 1, QStringLiteral("[*]"));
+    else
+        title += QStringLiteral("[*]");
+    setWindowTitle(title);
+}
+
+void MainWindow::showUnsavedMark() {
+    const bool unsaved = !measurement.DataSaved;
+    if (isWindowModified() != unsaved)
+        setWindowModified(unsaved);
+}
+
+void MainWindow::fileTextChanged() {
+    documents_->fileTextChanged();
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
@@ -175,6 +199,14 @@ void MainWindow::connectEvents() {
         connect(e, &QLineEdit::textChanged, this, &MainWindow::refreshFieldMarks);
     for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
         connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::refreshFieldMarks);
+    // The texts the measurement file keeps besides the sweep (which it takes
+    // from the measurement held): a change makes a measurement held unsaved.
+    for (QLineEdit* e : {p.capMinEdit, p.capMaxEdit, p.dampingEdit})
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::fileTextChanged);
+    for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
+        connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::fileTextChanged);
+    connect(graphPanel->descriptionEdit, &QPlainTextEdit::textChanged, this,
+            &MainWindow::fileTextChanged);
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitSessionData);
 #endif
@@ -208,6 +240,7 @@ void MainWindow::startUp() {
     measurement.StartTimeText.clear();
     documentFileName.clear();
     measurement.CycleIndex = 0;
+    showUnsavedMark();
     refreshFieldMarks();
     recentFiles_.read(ini);
     windowActions->showRecentFiles(recentFiles_.paths());
@@ -240,8 +273,7 @@ void MainWindow::closeDown() {
     writeDescription(ini, graphPanel->description());
     recentFiles_.write(ini);
     if (!ini.save(settingsFilePath()))
-        prompts_->showError(windowTitle(),
-                            QStringLiteral("Unable to write to ") + settingsFilePath());
+        prompts_->showError(caption(), QStringLiteral("Unable to write to ") + settingsFilePath());
 
     if (windows && windows->deviceDialog)
         windows->deviceDialog->detachPortDriver();
@@ -267,7 +299,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
     // Without leave to ask, nothing can be asked: the close that may follow asks.
-    if (closed_ || measurement.DataSaved || !manager.allowsInteraction())
+    if (closed_ || (measurement.DataSaved && !runInProgress()) || !manager.allowsInteraction())
         return;
     const bool mayEnd = documents_->confirmClose();
     manager.release();
@@ -342,7 +374,7 @@ void MainWindow::printReport() {
     ReportSource source;
     source.measurement = &measurement;
     source.scale = &scale;
-    source.caption = windowTitle();
+    source.caption = caption();
     source.documentFileName = documentFileName;
     source.description = graphPanel->description();
     const SweepFieldTexts sweep = measurementSweepTexts();
@@ -358,7 +390,7 @@ void MainWindow::printReport() {
     source.capUnit = p.capacitanceUnitBox->currentText();
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
-        [this](const QString& text) { prompts_->showError(windowTitle(), text); }, this);
+        [this](const QString& text) { prompts_->showError(caption(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
@@ -394,7 +426,7 @@ void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         recentFiles_.remove(path);
         windowActions->showRecentFiles(recentFiles_.paths());
-        prompts_->showError(windowTitle(),
+        prompts_->showError(caption(),
                             QStringLiteral("The file ") + path +
                                 QStringLiteral(" no longer exists. It was removed from the list "
                                                "of recent files."));

@@ -45,6 +45,14 @@ public:
     ~MainWindow() override;
 
     QString programDir() const { return programDir_; }
+
+    // The caption, "Morvane" or "Morvane [name.cyc]": what messages and the
+    // report name the window by. The title shows it with the desktop's mark
+    // of unsaved changes after the name.
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    // The title's mark follows whether the measurement counts as saved.
+    void showUnsavedMark();
     QString settingsFilePath() const { return settingsPath_; }
 
     // The other windows, set once all seven exist.
@@ -175,7 +183,11 @@ private:
     // The end of the session asks about unsaved data as a close does.
     void commitSessionData(QSessionManager& manager);
 
+    // A text the measurement file keeps was changed.
+    void fileTextChanged();
+
     QString programDir_;
+    QString caption_;
     QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;

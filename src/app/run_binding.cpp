@@ -90,7 +90,7 @@ void RunBinding::start() {
         return;
     UserPrompts& prompts = window_.prompts();
     if (const auto refused = refusal()) {
-        prompts.showError(window_.windowTitle(), *refused);
+        prompts.showError(window_.caption(), *refused);
         return;
     }
     DeviceDialog& device = *window_.windows->deviceDialog;
@@ -108,7 +108,7 @@ void RunBinding::start() {
         window_.measurement, potentialOf(panel.potMinEdit), potentialOf(panel.potMaxEdit), layout);
     if (prepared != RunLayoutResult::Ready) {
         // The refusals above leave only memory to fail here.
-        prompts.showError(window_.windowTitle(),
+        prompts.showError(window_.caption(),
                           prepared == RunLayoutResult::OutOfMemory
                               ? QStringLiteral("There is not enough memory for this run: reduce "
                                                "the number of cycles or enlarge the potential "
@@ -125,7 +125,7 @@ void RunBinding::start() {
 
 void RunBinding::begin(RunLayout&& layout) {
     MeasurementState& m = window_.measurement;
-    window_.setWindowTitle(QStringLiteral("Morvane"));
+    window_.setCaption(QStringLiteral("Morvane"));
     m.StartTimeText = startTimeText();
     window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.StartTimeText);
     window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
@@ -141,6 +141,7 @@ void RunBinding::begin(RunLayout&& layout) {
     m.DataSaved = false;
     m.NewData = true;
     m.Measuring = 1;
+    window_.showUnsavedMark();
     showRunning(true);
     window_.clearReadoutsAndRedraw(); // shows "Measuring"
 }
@@ -168,6 +169,7 @@ void RunBinding::startAcquisition() {
 void RunBinding::storePoint(const StoredPoint& p) {
     MeasurementState& m = window_.measurement;
     storeFinishedPoint(m, p);
+    window_.showUnsavedMark(); // a point stored after a save
     window_.crashProtection().pointsStored();
     window_.drawPoint(p.potential, p.capacitance);
     if (p.opensNextCycle && !m.SweepPotentials.empty())

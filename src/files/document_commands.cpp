@@ -86,12 +86,21 @@ QString DocumentCommands::caption() const {
 }
 
 bool DocumentCommands::confirmUnsavedData() {
+    // Data saved during a run going on: the points the run still finishes
+    // are stored before anything is decided, and may need the question.
+    if (window_.measurement().DataSaved && window_.runInProgress())
+        window_.stopRun();
     // The caller goes on to replace the measurement.
     ++measurementNumber_;
     if (window_.measurement().DataSaved)
         return true;
     switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
     case QMessageBox::Yes: {
+        // The answer leaves the measurement: a run going on stops first, so
+        // that the file holds every point it finished and its journal goes
+        // with the save.
+        if (window_.runInProgress())
+            window_.stopRun();
         // The operator may decline in the save dialog; a write that failed
         // is no such decision, and the data must not go with it.
         const SaveOutcome outcome = saveCommand(false);
@@ -106,6 +115,8 @@ bool DocumentCommands::confirmUnsavedData() {
         return true;
     }
     case QMessageBox::No:
+        if (window_.runInProgress())
+            window_.stopRun();
         if (protection_)
             protection_->measurementDropped();
         return true;
@@ -131,13 +142,16 @@ bool DocumentCommands::confirmClose() {
     // A close asked for while a file is written waits for the next request.
     if (busy_)
         return false;
-    if (window_.measurement().DataSaved)
-        return true;
-    if (leaveAgreed_ && *leaveAgreed_ == extent())
+    if (!window_.measurement().DataSaved && leaveAgreed_ && *leaveAgreed_ == extent())
         return true;
     if (!confirmUnsavedData())
         return false;
-    leaveAgreed_ = extent();
+    // Data left unsaved (No, or the save dialog cancelled) are not asked
+    // about again by the close that follows.
+    if (window_.measurement().DataSaved)
+        leaveAgreed_.reset();
+    else
+        leaveAgreed_ = extent();
     return true;
 }
 
@@ -150,12 +164,23 @@ void DocumentCommands::newDocument() {
     MeasurementState& m = window_.measurement();
     m.PointIndex = 0;
     m.CycleIndex = 0;
-    m.DataSaved = false;
+    // Nothing recorded, no file: nothing to lose, so nothing to ask about
+    // until a point is recorded.
+    m.DataSaved = true;
     m.NewData = true;
     m.StartTimeText.clear();
     window_.setDocumentFileName(QString());
     window_.measurementCleared();
     window_.setCaption(kProduct);
+    showSavedState();
+}
+
+void DocumentCommands::fileTextChanged() {
+    MeasurementState& m = window_.measurement();
+    if (m.DataSaved && (!m.NewData || hasRecordedPoints(m))) {
+        m.DataSaved = false;
+        showSavedState();
+    }
 }
 
 void DocumentCommands::open() {
@@ -211,6 +236,7 @@ bool DocumentCommands::openFile(const QString& path) {
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
     window_.measurementFileUsed(path);
+    showSavedState();
     return true;
 }
 
@@ -248,6 +274,7 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
     window_.measurementLoaded();
     window_.setDocumentFileName(QString());
     window_.setCaption(kProduct);
+    showSavedState();
     return true;
 }
 
@@ -262,7 +289,8 @@ bool DocumentCommands::saveAs() {
 DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool inBackground) {
     MeasurementState& m = window_.measurement();
     const QString current = window_.documentFileName();
-    if (m.DataSaved || (alwaysAsk && !current.isEmpty()))
+    // Data that belong to a file are saved to it, also once changed since.
+    if (!current.isEmpty() && (m.DataSaved || !m.NewData || alwaysAsk))
         saveDialogFileName = current;
 
     QString path = saveDialogFileName;
@@ -319,6 +347,7 @@ void DocumentCommands::savedAs(const QString& path) {
     window_.setCaption(documentCaption(path));
     window_.setInitialDirectory(folderOf(path));
     window_.measurementFileUsed(path);
+    showSavedState();
 }
 
 DocumentCommands::BackgroundSave*

@@ -69,6 +69,9 @@ public:
     // A measurement file was opened or saved under `path` (for the list of
     // recent files).
     virtual void measurementFileUsed(const QString& path) { (void)path; }
+    // Whether the measurement counts as saved may have changed (the window
+    // shows it).
+    virtual void savedStateChanged() {}
 };
 
 // "Morvane", or "Morvane [name.cyc]" with the name part of `path`.
@@ -117,13 +120,21 @@ public:
     // Save As: the save dialog always, with the current name filled in.
     bool saveAs();
     void exit();
+    // A text the measurement file keeps (the description, a capacitance
+    // limit, the damping, a unit) was changed: a measurement held (points
+    // recorded, or a file it belongs to) counts as unsaved. With none held
+    // nothing is lost, and nothing will be asked.
+    void fileTextChanged();
     // The text export to `path`; the document flags stay as they are.
     bool FileWriteText(const QString& path);
 
     // "Data not saved. Save?" when the data are unsaved. Yes saves: a save
     // the operator cancelled in its dialog lets the caller go on, a save that
     // failed does not. No goes on; Cancel, or closing the box, returns false:
-    // the caller stops and the data stay.
+    // the caller stops and the data stay, a run going on with them. Yes and
+    // No leave the measurement, so a run going on is stopped (every point
+    // it finished stored) before the save or the drop; a run going on with
+    // data saved during it is stopped before the question is decided.
     bool confirmUnsavedData();
 
     // Whether the main window may close, however the close was asked for
@@ -188,6 +199,8 @@ private:
     template <class Work> auto fileWork(Work&& work);
     QString caption() const;
     Extent extent();
+    // The window shows whether the measurement counts as saved.
+    void showSavedState() { window_.savedStateChanged(); }
 
     DocumentWindow& window_;
     std::function<UserPrompts&()> prompts_;

@@ -2,13 +2,23 @@
 
 #include "core/fixed_notation.h"
 
+#include <exception>
 #include <limits>
+#include <new>
 #include <system_error>
 
 namespace {
 
 QString seconds(double t) {
     return fixedText(t, 5) + QStringLiteral(" s"); // the timer counts 10 us steps
+}
+
+// Runs `step`, letting nothing it throws leave the worker.
+template <class Step> void noThrow(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
 }
 
 QString whereTheRunStopped(const RunEnd& end) {
@@ -52,6 +62,16 @@ QString runEndMessage(const RunEnd& end) {
         return QStringLiteral("The run could not be started: the system gave the program no "
                               "thread to measure on (too many programs or too little memory). "
                               "Close other programs and start the run again.");
+    case RunEndReason::OutOfMemory:
+        return QStringLiteral("Out of memory: the run was stopped; the points measured so far are "
+                              "kept");
+    case RunEndReason::Failed:
+        return QStringLiteral("An unexpected error stopped the run in cycle %1 at point %2")
+                   .arg(end.cycle)
+                   .arg(end.point) +
+               (end.portFailure.isEmpty() ? QString() : QStringLiteral(": ") + end.portFailure) +
+               QStringLiteral(".\n\nThe points measured before are kept as a measurement that "
+                              "is not saved yet: save them before anything else.");
     }
     return {};
 }
@@ -118,51 +138,73 @@ void Acquisition::work(quint64 number) {
     RunGuard guard(setup_.pointsPerCycle * setup_.pointPeriod, &stopAsked_);
     Sink sink(*this);
 
-    in.CMTROn(setup_.electrodes, setup_.range, 0.0);
-    in.TimerReset();
-    in.TimerStart();
-    guard.clockRestarted(in.steadyNanoseconds());
-    SliceEnd end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
-    while (end == SliceEnd::TimeUp)
-        end = acquisitionSlice(run, in, sink, guard);
-
     RunEnd e;
-    // The clock is read before it is halted, then the meter goes off.
-    e.clockAtStop = in.GetTime();
-    in.TimerStop();
-    in.CMTROff();
+    SliceEnd end = SliceEnd::Fault;
+    bool failed = true;
+    // Nothing thrown on this thread may end the program (memory for a
+    // hand-over is enough): the run ends as at a fault, the points handed
+    // over before are kept, and the instruments are shut down below.
+    try {
+        in.CMTROn(setup_.electrodes, setup_.range, 0.0);
+        in.TimerReset();
+        in.TimerStart();
+        guard.clockRestarted(in.steadyNanoseconds());
+        end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
+        while (end == SliceEnd::TimeUp)
+            end = acquisitionSlice(run, in, sink, guard);
+        failed = false;
+    } catch (const std::bad_alloc&) {
+        e.reason = RunEndReason::OutOfMemory;
+    } catch (const std::exception& error) {
+        e.reason = RunEndReason::Failed;
+        noThrow([&] { e.portFailure = QString::fromLocal8Bit(error.what()); });
+    } catch (...) {
+        e.reason = RunEndReason::Failed;
+    }
+
+    // The clock is read before it is halted, then the meter goes off; each
+    // step is tried even when one before it failed.
+    noThrow([&] { e.clockAtStop = in.GetTime(); });
+    noThrow([&] { in.TimerStop(); });
+    noThrow([&] { in.CMTROff(); });
     e.schedule = run.schedule;
     e.cycle = run.cycle;
     e.point = run.point;
-    switch (end) {
-    case SliceEnd::LastCycleDone:
-        e.reason = RunEndReason::Completed;
-        break;
-    case SliceEnd::Fault:
-        switch (guard.fault()) {
-        case InstrumentFault::ClockStuck:
-            e.reason = RunEndReason::ClockStuck;
+    if (!failed) {
+        switch (end) {
+        case SliceEnd::LastCycleDone:
+            e.reason = RunEndReason::Completed;
             break;
-        case InstrumentFault::ClockJumped:
-            e.reason = RunEndReason::ClockJumped;
+        case SliceEnd::Fault:
+            switch (guard.fault()) {
+            case InstrumentFault::ClockStuck:
+                e.reason = RunEndReason::ClockStuck;
+                break;
+            case InstrumentFault::ClockJumped:
+                e.reason = RunEndReason::ClockJumped;
+                break;
+            default:
+                e.reason = RunEndReason::PortFailed;
+                break;
+            }
+            e.clockBefore = guard.lastTime();
+            e.clockAtFault = guard.faultTime();
+            noThrow([&] { e.portFailure = guard.portFailure(); });
             break;
         default:
-            e.reason = RunEndReason::PortFailed;
+            e.reason = RunEndReason::Stopped;
             break;
         }
-        e.clockBefore = guard.lastTime();
-        e.clockAtFault = guard.faultTime();
-        e.portFailure = guard.portFailure();
-        break;
-    default:
-        e.reason = RunEndReason::Stopped;
-        break;
     }
     {
         std::lock_guard lock(mutex_);
         end_ = e;
     }
-    QMetaObject::invokeMethod(this, "finish", Qt::QueuedConnection, Q_ARG(quint64, number));
+    // Should even this fail, the run still ends at the next stop(), which
+    // finishes it itself.
+    noThrow([&] {
+        QMetaObject::invokeMethod(this, "finish", Qt::QueuedConnection, Q_ARG(quint64, number));
+    });
 }
 
 void Acquisition::handOver(const StoredPoint& point) {

@@ -35,6 +35,8 @@ enum class RunEndReason {
     ClockJumped, // the timer's count jumped further than the run can last
     PortFailed,  // the port stopped working
     NotStarted,  // no thread could be had for the run
+    OutOfMemory, // the worker ran out of memory
+    Failed,      // the worker met an error nothing else expects
 };
 
 struct RunEnd {
@@ -48,7 +50,8 @@ struct RunEnd {
     // A clock fault: the last good reading of the clock and the one that ended the run.
     double clockBefore = 0;
     double clockAtFault = 0;
-    // A port that failed, in the port's own words.
+    // A port that failed, in the port's own words; the error that ended a
+    // failed worker.
     QString portFailure;
 };
 

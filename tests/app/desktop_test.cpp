@@ -142,7 +142,7 @@ TEST(DesktopFiles, RecentFilesSurviveARestartAndAMissingOneLeavesWithAMessage) {
 
     menu->actions().first()->trigger();
     EXPECT_TRUE(p.errors.isEmpty());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Morvane [run 1.cyc]"));
+    EXPECT_EQ(w.caption(), QStringLiteral("Morvane [run 1.cyc]"));
 
     QFile::remove(run);
     menu->actions().first()->trigger();

@@ -7,6 +7,7 @@
 #include "files/file_test_support.h"
 #include "files/run_journal.h"
 #include "instrument/clock.h"
+#include "measurement/acquisition.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -168,7 +169,7 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     EXPECT_FALSE(w.measurement.DataSaved);
     EXPECT_TRUE(w.measurement.NewData);
     EXPECT_TRUE(w.documentFileName.isEmpty());
-    EXPECT_EQ(w.windowTitle(), "Morvane");
+    EXPECT_EQ(w.caption(), "Morvane");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + start);
 
     // The recovered measurement keeps its journal, held, until it is saved.
@@ -390,4 +391,47 @@ TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
     EXPECT_TRUE(w.measurement.NewData);
     EXPECT_TRUE(w.documentFileName.isEmpty());
     w.stopRun();
+}
+
+// Yes to the question of New, Open or a close during a run: the run stops
+// before the save, so the file holds every point the window stored, and no
+// journal is left to be called a run that ended unexpectedly.
+TEST(CrashProtectionWindow, LeavingARunWithYesSavesEveryPointAndLeavesNoJournal) {
+    struct Case {
+        const char* command;
+        void (*leave)(MainWindow&);
+    };
+    const Case cases[] = {
+        {"New", [](MainWindow& w) { w.newFile(); }},
+        {"Open", [](MainWindow& w) { w.openFile(); }},
+        {"close", [](MainWindow& w) { w.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        StateFolder state;
+        Program program(benchIni(kLongRun));
+        MainWindow& w = program.w();
+        const QString other = program.dir.filePath("other.cyc");
+        ASSERT_TRUE(writeFileBytes(other, w.documents().measurementFileBytes()));
+        // What Save would write once the run has ended and stored its last point.
+        QByteArray atEnd;
+        QObject::connect(&w.acquisition(), &Acquisition::runEnded,
+                         [&] { atEnd = w.documents().measurementFileBytes(); });
+        w.startRun();
+        ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 500; }));
+        ASSERT_TRUE(w.runInProgress());
+
+        const QString saved = program.dir.filePath("run.cyc");
+        program.prompts->answers = {QMessageBox::Yes};
+        program.prompts->saveChoices = {FileChoice{saved, 0}};
+        program.prompts->openChoices = {FileChoice{other, 0}};
+        c.leave(w);
+        EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
+        EXPECT_FALSE(w.runInProgress());
+        ASSERT_FALSE(atEnd.isEmpty());
+        EXPECT_EQ(fileBytes(saved), atEnd);
+        w.crashProtection().protection().waitForWriters();
+        EXPECT_TRUE(QDir(state.journals()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(program.prompts->errors.isEmpty());
+    }
 }

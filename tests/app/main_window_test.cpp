@@ -22,7 +22,7 @@
 TEST(MainWindow, WindowsAreCreatedInOrderWithTheirCaptions) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
-    EXPECT_EQ(windows.mainWindow->windowTitle(), "Morvane");
+    EXPECT_EQ(windows.mainWindow->caption(), "Morvane");
     const QStringList names = {"AboutBox", "Page", "PrintBox1", "Viewdata", "GColors", "Device"};
     const QStringList captions = {"About",        "Print report",
                                   "Printing",     "View data text",

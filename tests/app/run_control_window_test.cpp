@@ -241,12 +241,12 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     b.runToEnd();
     ASSERT_FALSE(w.measurement.DataSaved);
     const MeasurementState before = w.measurement;
-    w.setWindowTitle("Morvane - old.cyc");
+    w.setCaption("Morvane - old.cyc");
     b.prompts->answers = {QMessageBox::Cancel};
     w.startRun();
     EXPECT_EQ(b.prompts->asked, QStringList({"Data not saved. Save?"}));
     EXPECT_TRUE(idle(w));
-    EXPECT_EQ(w.windowTitle(), "Morvane - old.cyc");
+    EXPECT_EQ(w.caption(), "Morvane - old.cyc");
     EXPECT_EQ(w.measurement.CapacitanceTable, before.CapacitanceTable);
     EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);
     EXPECT_EQ(w.measurement.StartTimeText, before.StartTimeText);
@@ -374,7 +374,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    w.setWindowTitle("Morvane [kept.cyc]");
+    w.setCaption("Morvane [kept.cyc]");
     const MeasurementState before = w.measurement;
     const QString label = w.parameterPanel->runTimeLabel->text();
     const QString hint = w.windowActions->runButton->toolTip();
@@ -396,7 +396,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors[0].contains("not enough memory"));
     EXPECT_TRUE(idle(w));
-    EXPECT_EQ(w.windowTitle(), "Morvane [kept.cyc]");
+    EXPECT_EQ(w.caption(), "Morvane [kept.cyc]");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
     EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
     const MeasurementState& m = w.measurement;

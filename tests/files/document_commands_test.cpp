@@ -77,21 +77,57 @@ struct Fixture : testing::Test {
     }
 };
 
-TEST_F(Fixture, ExitAsksOnlyForUnsavedData) {
+// Asked only when something would be lost: a recorded point, or a text the
+// file keeps changed while a measurement is held (one with points recorded,
+// or one that belongs to a file).
+TEST_F(Fixture, ExitAsksOnlyWhenSomethingWouldBeLost) {
     docs.exit();
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_EQ(w.events, QStringList{"close"});
 
+    // New, then a text changed: nothing recorded, no file, nothing asked.
     w.events.clear();
     docs.newDocument();
-    EXPECT_TRUE(p.asked.isEmpty()); // startup data count as saved
+    docs.fileTextChanged();
+    EXPECT_TRUE(w.m.DataSaved);
+    docs.exit();
+    EXPECT_TRUE(p.asked.isEmpty());
+    EXPECT_EQ(w.events, (QStringList{"cleared", "close"}));
+
+    // Points recorded, then saved: a text changed since is asked about.
+    w.m.PointsPerCycle = 3;
+    w.m.SweepPotentials = {0, 1, 2, 3};
+    w.m.CapacitanceTable = {{}, {1, 2, 3, 4}};
+    w.m.CycleIndex = 1;
+    w.m.PointIndex = 2;
+    p.saveChoices = {FileChoice{path("run.cyc"), 0}};
+    ASSERT_TRUE(docs.save());
+    docs.fileTextChanged();
     EXPECT_FALSE(w.m.DataSaved);
+    w.events.clear();
     p.answers = {QMessageBox::Cancel};
     docs.exit();
     EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
-    EXPECT_EQ(w.events, QStringList{"cleared"});
-    p.answers = {QMessageBox::No};
+    EXPECT_TRUE(w.events.isEmpty());
+
+    // A file with no points: its texts are kept by the file alone. Yes
+    // saves them to that file, whatever name the save dialog used last.
+    w.m.CycleIndex = 0;
+    w.m.PointIndex = 0;
+    w.m.DataSaved = true;
+    w.m.NewData = false;
+    w.fileName = path("opened.cyc");
+    docs.saveDialogFileName = path("run.cyc");
+    QFile::remove(path("run.cyc"));
+    docs.fileTextChanged();
+    EXPECT_FALSE(w.m.DataSaved);
+    p.answers = {QMessageBox::Yes};
     docs.exit();
+    EXPECT_EQ(p.asked.size(), 2);
+    EXPECT_EQ(p.saveRequests.size(), 1u); // no dialog: the data belong to a file
+    EXPECT_EQ(read(path("opened.cyc")), "measurement\r\n");
+    EXPECT_FALSE(QFile::exists(path("run.cyc")));
+    EXPECT_TRUE(w.m.DataSaved);
     EXPECT_EQ(w.events.last(), "close");
 }
 
@@ -309,11 +345,15 @@ TEST_F(Fixture, YesThenAFailedSaveStopsTheCommandThatAsked) {
         EXPECT_EQ(answers.asked, QStringList{"Data not saved. Save?"});
         EXPECT_EQ(answers.saveRequests.size(), 1u);
         EXPECT_EQ(answers.errors.size(), c.save == Outcome::Failed ? 1 : 0);
-        const bool wentOn = mayClose || !win.events.isEmpty();
+        // Yes leaves the measurement: the run stops before the save,
+        // whatever comes of it.
+        ASSERT_FALSE(win.events.isEmpty());
+        EXPECT_EQ(win.events.first(), "stop");
+        EXPECT_FALSE(win.running);
+        const bool wentOn = mayClose || win.events.size() > 1;
         EXPECT_EQ(wentOn, c.goesOn) << win.events.join(',').toStdString();
         if (!c.goesOn) {
             EXPECT_EQ(win.m.CycleIndex, 2);
-            EXPECT_TRUE(win.running);
             EXPECT_FALSE(win.m.DataSaved);
             EXPECT_EQ(win.fileName, path("old.cyc"));
         }

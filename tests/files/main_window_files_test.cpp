@@ -27,6 +27,11 @@
 
 namespace {
 
+QByteArray fileBytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The program on the simulated bench with a virtual clock.
 struct Program {
     explicit Program(const QString& dirPath, const QByteArray& setup) {
@@ -67,7 +72,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         a.prompts->saveChoices = {FileChoice{file, 0}};
         w.windowActions->saveAction->trigger();
         EXPECT_TRUE(w.measurement.DataSaved);
-        EXPECT_EQ(w.windowTitle(), "Morvane [gold.cyc]");
+        EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
         EXPECT_EQ(w.documentFileName, file);
         EXPECT_EQ(w.initialDirectory, dir.path());
         saved = w.measurement;
@@ -100,7 +105,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     EXPECT_EQ(w.measurement.StartTimeText, saved.StartTimeText);
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.StartTimeText);
     EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
-    EXPECT_EQ(w.windowTitle(), "Morvane [gold.cyc]");
+    EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
     const double half = 0.5 * std::pow(10.0, -(w.scale.CapDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
@@ -137,7 +142,7 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     w.windowActions->newFileAction->trigger();
     EXPECT_EQ(a.prompts->asked.size(), 2);
     EXPECT_EQ(w.measurement.CycleIndex, 0);
-    EXPECT_EQ(w.windowTitle(), "Morvane");
+    EXPECT_EQ(w.caption(), "Morvane");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time:");
     EXPECT_EQ(w.windowActions->runButton->toolTip(), "Start of measurement");
 }
@@ -158,6 +163,65 @@ int recordedCount(const MeasurementState& m) {
     int n = 0;
     forEachRecordedPoint(m, [&](int, int, double) { ++n; });
     return n;
+}
+
+// A text the file keeps, changed after Open, is not dropped without a
+// question, and the title marks the document modified meanwhile; Yes saves
+// it to the opened file. After New, with nothing recorded or typed, there is
+// nothing to ask about.
+TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
+    TempProgramDir dir;
+    const QString file = dir.filePath("gold.cyc");
+    const QByteArray setup = "P min=0\r\nP max=5\r\nPotential step=1\r\nCycles=1\r\n";
+    {
+        Program a(dir.path(), setup);
+        MainWindow& w = a.w();
+        w.show();
+        a.run();
+        EXPECT_TRUE(w.isWindowModified());
+        a.prompts->answers = {QMessageBox::No};
+        w.windowActions->newFileAction->trigger();
+        EXPECT_FALSE(w.isWindowModified());
+        w.windowActions->exitAction->trigger();
+        EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"}); // New's only
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(a.prompts->saveRequests.empty());
+    }
+    {
+        Program a(dir.path(), setup);
+        a.run();
+        a.prompts->saveChoices = {FileChoice{file, 0}};
+        a.w().windowActions->saveAction->trigger();
+        ASSERT_TRUE(a.w().measurement.DataSaved);
+        EXPECT_FALSE(a.w().isWindowModified());
+        // A unit is a text the file keeps too.
+        QComboBox* units = a.w().parameterPanel->capacitanceUnitBox;
+        ASSERT_GE(units->count(), 2);
+        units->setCurrentIndex(units->currentIndex() == 1 ? 2 : 1);
+        EXPECT_TRUE(a.w().isWindowModified());
+        a.prompts->answers = {QMessageBox::No};
+        a.w().close();
+        EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
+    }
+    Program b(dir.path(), setup);
+    MainWindow& w = b.w();
+    w.show();
+    b.prompts->openChoices = {FileChoice{file, 0}};
+    w.windowActions->openFileAction->trigger();
+    ASSERT_EQ(w.documentFileName, file);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_TRUE(w.windowTitle().endsWith("[*]]"));
+
+    w.graphPanel->descriptionEdit->setFocus();
+    w.graphPanel->descriptionEdit->insertPlainText("Steel");
+    EXPECT_TRUE(w.isWindowModified());
+    b.prompts->answers = {QMessageBox::Yes};
+    w.windowActions->exitAction->trigger();
+    EXPECT_EQ(b.prompts->asked, QStringList{"Data not saved. Save?"});
+    EXPECT_TRUE(b.prompts->saveRequests.empty()); // saved to the file it belongs to
+    EXPECT_TRUE(fileBytesOf(file).contains("[Info]\r\nSteel\r\n"));
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
@@ -212,7 +276,7 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         other.write("Cycles=1\r\n[Data]\r\n1\r\n");
     }
     const MeasurementState before = w.measurement;
-    const QString caption = w.windowTitle();
+    const QString caption = w.caption();
     const QString badPath = dir.filePath("no/such/folder/run.cyc");
 
     struct Case {
@@ -248,7 +312,7 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         EXPECT_EQ(p.errors.size(), c.answer == QMessageBox::Yes ? 1 : 0);
         EXPECT_NE(w.portDriver, nullptr); // the close sequence never ran
         EXPECT_FALSE(w.runInProgress());
-        EXPECT_EQ(w.windowTitle(), caption);
+        EXPECT_EQ(w.caption(), caption);
         EXPECT_FALSE(w.measurement.DataSaved);
         EXPECT_EQ(w.measurement.CycleIndex, before.CycleIndex);
         EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);

@@ -6,8 +6,11 @@
 #include "support/process_events_until.h"
 
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -17,7 +20,13 @@ public:
     explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
     double GetTime() override { return d_.GetTime(); }
     double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
+    void CMTRSetPotential(double p) override {
+        // The converter steps on after each point: a throw here is a throw
+        // in the middle of the worker's loop.
+        if (++steps_ == throwAtStep && throwing)
+            throwing();
+        d_.CMTRSetPotential(p);
+    }
     void TimerReset() override { d_.TimerReset(); }
     void TimerStart() override { d_.TimerStart(); }
     void TimerStop() override { d_.TimerStop(); }
@@ -27,8 +36,13 @@ public:
     void CMTROff() override { d_.CMTROff(); }
     std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
 
+    // What the converter's step numbered `throwAtStep` throws (none: nothing).
+    int throwAtStep = 0;
+    std::function<void()> throwing;
+
 private:
     InstrumentDriver& d_;
+    int steps_ = 0;
 };
 
 // The simulated bench on a virtual clock, the meter VX-610, and a run of
@@ -145,4 +159,41 @@ TEST(Acquisition, ARunGoingOnEndsWithTheObject) {
     EXPECT_FALSE(rig.bench.meterSwitchedOn());
     processEventsUntil([] { return false; }, 20);
     EXPECT_TRUE(rig.ends.empty());
+}
+
+// An exception on the worker (out of memory in a hand-over, say) does not
+// end the program: the run ends with the reason, the points finished before
+// are delivered and the meter is switched off.
+TEST(Acquisition, AnExceptionOnTheWorkerEndsTheRunWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<void()> throwing;
+        RunEndReason reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, RunEndReason::OutOfMemory,
+         "Out of memory: the run was stopped; the points measured so far are kept"},
+        {"another error", [] { throw std::runtime_error("table full"); }, RunEndReason::Failed,
+         "An unexpected error stopped the run in cycle 2 at point 10: table full.\n\nThe points "
+         "measured before are kept as a measurement that is not saved yet: save them before "
+         "anything else."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig({}, 1000);
+        rig.instruments.throwAtStep = 50; // the step after point 9 of cycle 2, the 50th point
+        rig.instruments.throwing = c.throwing;
+        rig.start();
+        ASSERT_TRUE(processEventsUntil([&] { return !rig.ends.empty(); }));
+        EXPECT_FALSE(rig.acquisition->isRunning());
+        ASSERT_EQ(rig.ends.size(), 1u);
+        EXPECT_EQ(rig.ends[0].reason, c.reason);
+        EXPECT_EQ(runEndMessage(rig.ends[0]).toStdString(), c.message);
+        // Every point finished before the throw, in order.
+        ASSERT_EQ(rig.points.size(), 50u);
+        EXPECT_EQ(rig.points.back().cycle, 2);
+        EXPECT_EQ(rig.points.back().point, 9);
+        EXPECT_FALSE(rig.bench.meterSwitchedOn());
+    }
 }

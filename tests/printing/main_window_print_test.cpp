@@ -77,7 +77,7 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     for (const QString& line : run("pdfinfo", {pdf}).split('\n'))
         if (line.startsWith("Title:"))
             title = line.mid(6).trimmed();
-    EXPECT_EQ(title, p.main.windowTitle());
+    EXPECT_EQ(title, p.main.caption());
     // pdftotext writes the two blanks after a label as one.
     const QString text = run("pdftotext", {pdf, "-"});
     for (const char* line : {"Morvane", "File:", "Date & Time:", "Steel in 0.1 M NaCl",
