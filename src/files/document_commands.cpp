@@ -6,6 +6,7 @@
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -47,6 +48,10 @@ QString documentCaption(const QString& path) {
     if (path.isEmpty())
         return kProduct;
     return kProduct + QStringLiteral(" [") + QFileInfo(path).fileName() + u']';
+}
+
+QString runFileName(const QDateTime& start) {
+    return start.toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".cyc");
 }
 
 DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts)
@@ -213,6 +218,14 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
     window_.setDocumentFileName(QString());
     window_.setCaption(kProduct);
     return true;
+}
+
+void DocumentCommands::runStarted(const QDateTime& start) {
+    window_.setDocumentFileName(QString());
+    window_.setCaption(kProduct);
+    saveDialogFileName =
+        QDir(fileDialogFolder(window_.initialDirectory())).filePath(runFileName(start));
+    saveDialogFilter = kDataFilter;
 }
 
 bool DocumentCommands::save() {
