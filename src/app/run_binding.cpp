@@ -125,8 +125,9 @@ void RunBinding::start() {
 
 void RunBinding::begin(RunLayout&& layout) {
     MeasurementState& m = window_.measurement;
-    window_.setCaption(QStringLiteral("Morvane"));
-    m.StartTimeText = startTimeText();
+    const QDateTime start = QDateTime::currentDateTime();
+    window_.documents().runStarted(start);
+    m.StartTimeText = startTimeText(start);
     window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.StartTimeText);
     window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
                                             m.StartTimeText);

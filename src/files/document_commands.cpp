@@ -6,6 +6,7 @@
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QObject>
 
@@ -64,6 +65,10 @@ struct DocumentCommands::BackgroundSave {
     std::shared_future<void> written;
     std::thread thread;
 };
+
+QString runFileName(const QDateTime& start) {
+    return start.toString(QStringLiteral("yyyy-MM-dd HHmm")) + QStringLiteral(".cyc");
+}
 
 DocumentCommands::DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts)
     : window_(window), prompts_(std::move(prompts)), receiver_(std::make_unique<QObject>()) {}
@@ -276,6 +281,14 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
     window_.setCaption(kProduct);
     showSavedState();
     return true;
+}
+
+void DocumentCommands::runStarted(const QDateTime& start) {
+    window_.setDocumentFileName(QString());
+    window_.setCaption(kProduct);
+    saveDialogFileName =
+        QDir(fileDialogFolder(window_.initialDirectory())).filePath(runFileName(start));
+    saveDialogFilter = kDataFilter;
 }
 
 bool DocumentCommands::save() {

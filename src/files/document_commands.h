@@ -4,6 +4,7 @@
 #include "measurement/measurement_state.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -76,6 +77,11 @@ public:
 
 // "Morvane", or "Morvane [name.cyc]" with the name part of `path`.
 QString documentCaption(const QString& path);
+
+// The measurement file name suggested for a run started at `start`:
+// "2026-12-15 1302.cyc"; sorted by name, such files are in the order of the
+// runs.
+QString runFileName(const QDateTime& start);
 
 // New, Open, Save, Save As, Exit and the unsaved-data prompt. Widget-free:
 // the window and the dialogs are reached through DocumentWindow and
@@ -153,6 +159,12 @@ public:
     // as Open does; false when the operator kept them or the journal was
     // refused (the operator is told why).
     bool openRecovered(const MeasurementFileContents& journal, const QString& journalPath);
+
+    // A run started at `start`: its data belong to no file until saved, so
+    // the document loses its file name (the report and the unsaved-data
+    // question no longer name a file that does not hold them), and the save
+    // dialog suggests the run's own name in the folder last used.
+    void runStarted(const QDateTime& start);
 
     // Whatever keeps a journal of the measurement held: told when the
     // measurement is saved, dropped by the operator's No, or let go unsaved.

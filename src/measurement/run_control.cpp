@@ -302,13 +302,12 @@ std::optional<QString> runRefusal(const RunRequest& r) {
     return std::nullopt;
 }
 
-QString startTimeText() {
+QString startTimeText(const QDateTime& now) {
     const QLocale locale = QLocale::system();
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     // Qt's long time names the time zone ("t"); the run time never did.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     timeFormat.remove(zone);
-    const QDateTime now = QDateTime::currentDateTime();
     return locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(now.time(), timeFormat.trimmed());
 }

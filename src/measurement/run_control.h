@@ -2,6 +2,7 @@
 
 #include "measurement/measurement_state.h"
 
+#include <QDateTime>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -221,5 +222,5 @@ struct RunRequest {
 std::optional<QString> runRefusal(const RunRequest& request);
 
 // The start time as the system writes it: short date, a blank, the long time
-// (without a time-zone name).
-QString startTimeText();
+// (without a time-zone name), of `at`.
+QString startTimeText(const QDateTime& at = QDateTime::currentDateTime());

@@ -115,7 +115,8 @@ MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const Pape
 }
 
 PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, double capAxisMin,
-                          double capAxisMax, double potAxisMin, double potAxisMax) {
+                          double capAxisMax, double potAxisMin, double potAxisMax,
+                          const FrameInsets& insets) {
     // Wide integers throughout: the metrics are whatever the printer reports.
     PageGeometry g;
     const long long ox = (static_cast<long long>(m.paperWidth) - m.width) / 2;
@@ -130,9 +131,17 @@ PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, d
     g.rightMargin = saturated(right);
     g.top = saturated(top);
     g.bottomMargin = saturated(bottom);
-    g.frameTop = saturated(top + (m.height - bottom - top) / 2);
-    g.capScale = static_cast<double>(m.height - top - bottom) * 0.5 / (capAxisMax - capAxisMin);
-    g.potScale = static_cast<double>(m.width - left - right) / (potAxisMax - potAxisMin);
+    const long long frameTop = top + (m.height - bottom - top) / 2;
+    g.frameTop = saturated(frameTop);
+    const long long frameLeft = left + std::max(insets.left, 0);
+    const long long frameRight = std::max(m.width - right - std::max(insets.right, 0), frameLeft);
+    const long long frameBottom =
+        std::max(m.height - bottom - std::max(insets.bottom, 0), frameTop);
+    g.frameLeft = saturated(frameLeft);
+    g.frameRight = saturated(frameRight);
+    g.frameBottom = saturated(frameBottom);
+    g.capScale = static_cast<double>(frameBottom - frameTop) / (capAxisMax - capAxisMin);
+    g.potScale = static_cast<double>(frameRight - frameLeft) / (potAxisMax - potAxisMin);
     return g;
 }
 

@@ -61,23 +61,38 @@ struct MockupLayout {
 MockupLayout mockupLayout(int orientation, const QRect& currentPanel, const PaperSize& paper,
                           const PageMargins& margins, int fontPointSize);
 
+// Room inside the margins that the graph's numbers and axis titles take
+// beside and below its frame, in device pixels.
+struct FrameInsets {
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The page of the printed report, in device pixels of the printable area.
 // Each margin is clamped to the sheet (no less than 0, no more than the
 // sheet's side), so that every edge lies on the sheet whatever number the
-// margin texts give; margins within the sheet are taken as they are.
+// margin texts give; margins within the sheet are taken as they are. The
+// frame lies within the margins less its insets, so that everything printed
+// stays between the margins; an inset larger than the room leaves a frame
+// of no width or height, never one turned inside out.
 struct PageGeometry {
     int ox = 0; // unprintable border at the left and the top
     int oy = 0;
-    int left = 0;         // L: left edge of text and frame
-    int rightMargin = 0;  // Rm: the frame's right edge lies at W - Rm
+    int left = 0;         // L: left edge of the text
+    int rightMargin = 0;  // Rm: the right margin begins at W - Rm
     int top = 0;          // T: the title's y
-    int bottomMargin = 0; // Bm: the frame's bottom edge lies at H - Bm
+    int bottomMargin = 0; // Bm: the bottom margin begins at H - Bm
     int frameTop = 0;     // G: the middle of the area between the margins
-    double capScale = 0;  // sy: pixels per farad (not finite for an empty axis)
-    double potScale = 0;  // sx: pixels per volt
+    int frameLeft = 0;    // the frame's other edges: L, W - Rm, H - Bm less the insets
+    int frameRight = 0;
+    int frameBottom = 0;
+    double capScale = 0; // sy: pixels per farad over the frame (not finite for an empty axis)
+    double potScale = 0; // sx: pixels per volt over the frame
 };
 PageGeometry pageGeometry(const PrinterMetrics& m, const PageMargins& margins, double capAxisMin,
-                          double capAxisMax, double potAxisMin, double potAxisMax);
+                          double capAxisMax, double potAxisMin, double potAxisMax,
+                          const FrameInsets& insets = {});
 
 // Character height in device pixels of a font of `points` at `dpi`.
 int fontPixelHeight(int points, int dpi);

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -55,6 +56,24 @@ QStringList reportTextLines(const ReportSource& s) {
     return lines;
 }
 
+namespace {
+
+// The height of a line of text in the canvas' current font, as drawn on its
+// device: a font the system substitutes for the one asked for has metrics
+// of its own.
+int lineHeight(Canvas& canvas) {
+    return canvas.textSize(QStringLiteral("Xg")).height();
+}
+
+int widestText(Canvas& canvas, const std::vector<AxisTick>& ticks) {
+    int widest = 0;
+    for (const AxisTick& t : ticks)
+        widest = std::max(widest, canvas.textSize(t.text).width());
+    return widest;
+}
+
+} // namespace
+
 void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metrics,
                 const ReportPageSettings& page, const ReportSource& source,
                 const ReportProgress& progress) {
@@ -65,11 +84,42 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
 
     const int W = metrics.width;
     const int H = metrics.height;
+
+    // The axes' numbers and titles are written in the body font beside and
+    // below the frame, inside the margins: the frame gives them the room
+    // they take. Their texts depend on the axis limits only, not on where the
+    // frame ends.
+    fonts.useFont(ReportFont::Body);
+    const int numberHeight = lineHeight(canvas);
+    const int gapX = printerPixels(3, metrics.dpiY);
+    // The row of potentials clears the lower half of the lowest capacitance.
+    const int gapY = std::max(gapX, numberHeight / 2 + printerPixels(1, metrics.dpiY));
+    FrameInsets insets;
+    {
+        const PageGeometry margins =
+            pageGeometry(metrics, page.margins, scale.CapAxisMin, scale.CapAxisMax,
+                         scale.PotAxisMin, scale.PotAxisMax);
+        const AxisDecoration d =
+            graphAxisDecoration(scale,
+                                QRect(QPoint(margins.frameLeft, margins.frameTop),
+                                      QPoint(margins.frameRight - 1, margins.frameBottom - 1)),
+                                margins.potScale, margins.capScale, QString());
+        const int widestPotential = widestText(canvas, d.potentialTicks);
+        // A potential is centred on its grid line, the first on the frame's
+        // left edge and the last on its right edge.
+        insets.left =
+            std::max(widestText(canvas, d.capacitanceTicks) + gapX, widestPotential / 2 + 1);
+        insets.right = widestPotential - widestPotential / 2;
+        insets.bottom = gapY + 2 * numberHeight; // the numbers, then the title
+    }
     const PageGeometry g = pageGeometry(metrics, page.margins, scale.CapAxisMin, scale.CapAxisMax,
-                                        scale.PotAxisMin, scale.PotAxisMax);
+                                        scale.PotAxisMin, scale.PotAxisMax, insets);
     const int L = g.left;
     const int right = W - g.rightMargin;
     const int bottom = H - g.bottomMargin;
+    const int frameLeft = g.frameLeft;
+    const int frameRight = g.frameRight;
+    const int frameBottom = g.frameBottom;
 
     // Frame. Widths are screen pixels, made printer pixels of the same size.
     const int thinWidth = printerPixels(std::max(page.lineWidth / 2, 1), metrics.dpiY);
@@ -77,26 +127,26 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     int penWidth = thinWidth;
     canvas.setPen(kFrameColor, thinWidth, PenStyle::Solid);
     canvas.setBrush(Qt::white);
-    canvas.rectangle(L, g.frameTop, right, bottom);
+    canvas.rectangle(frameLeft, g.frameTop, frameRight, frameBottom);
 
-    // Grid. The lines run on past the frame's right edge; the last white
-    // band trims them.
+    // Grid. The lines run on past the frame's right edge; the band right of
+    // the frame trims them.
     if (page.grid) {
-        const int frameHeight = bottom - g.frameTop;
+        const int frameHeight = frameBottom - g.frameTop;
         for (const GridLine& line :
              gridLines(scale.CapAxisMin, scale.CapAxisMax, g.capScale, frameHeight, false)) {
-            const int y = bottom - line.offset;
+            const int y = frameBottom - line.offset;
             canvas.setPen(kGridColor, thinWidth, line.solid ? PenStyle::Solid : PenStyle::Dot);
-            canvas.moveTo(L, y);
-            canvas.lineTo(W + L, y);
+            canvas.moveTo(frameLeft, y);
+            canvas.lineTo(W + frameLeft, y);
         }
-        for (const GridLine& line :
-             gridLines(scale.PotAxisMin, scale.PotAxisMax, g.potScale, right - L, true)) {
-            const int x = L + line.offset;
+        for (const GridLine& line : gridLines(scale.PotAxisMin, scale.PotAxisMax, g.potScale,
+                                              frameRight - frameLeft, true)) {
+            const int x = frameLeft + line.offset;
             canvas.setPen(kGridColor, thinWidth, line.solid ? PenStyle::Solid : PenStyle::Dot);
             canvas.moveTo(x, g.frameTop);
-            if (x > L)
-                canvas.lineTo(x, bottom);
+            if (x > frameLeft)
+                canvas.lineTo(x, frameBottom);
         }
     }
 
@@ -106,7 +156,7 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         penWidth = curveWidth;
         canvas.setPen(page.curveColor, curveWidth, PenStyle::Solid);
         auto px = [&](double potential) {
-            return L + pagePixel((potential - scale.PotAxisMin) * g.potScale);
+            return frameLeft + pagePixel((potential - scale.PotAxisMin) * g.potScale);
         };
         auto py = [&](double capacitance) {
             return g.frameTop - pagePixel((capacitance - scale.CapAxisMax) * g.capScale);
@@ -136,51 +186,73 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         });
     }
 
-    // Bands that trim the curve to the frame: the top margin, below and
-    // left of the frame.
-    whiteBand(canvas, 0, 0, W, g.top - 1 + (g.bottomMargin - g.top) / 2);
-    whiteBand(canvas, 0, bottom, W, H);
-    whiteBand(canvas, 0, 0, L, H);
+    // Bands that trim the curve and the grid to the frame: the top margin,
+    // below, left and right of the frame. They reach to the sheet's far
+    // edges and a pixel beyond: a sheet may end a fraction of a pixel past
+    // the printable area, and a curve running off the page would show there.
+    auto beyond = [](int side, int border) {
+        return static_cast<int>(std::clamp<long long>(
+            static_cast<long long>(side) + std::max(border, 0) + 1, side, INT_MAX));
+    };
+    const int sheetRight = beyond(W, g.ox);
+    const int sheetBottom = beyond(H, g.oy);
+    whiteBand(canvas, 0, 0, sheetRight, g.top - 1 + (g.bottomMargin - g.top) / 2);
+    whiteBand(canvas, 0, frameBottom, sheetRight, sheetBottom);
+    whiteBand(canvas, 0, 0, frameLeft, sheetBottom);
+    whiteBand(canvas, frameRight, 0, sheetRight, sheetBottom);
 
-    // Title and its rule.
+    // Title and its rule. Heights are those of the fonts as the device draws
+    // them, so that no line's background covers the descenders of the line
+    // above it.
     if (progress.textPhase)
         progress.textPhase();
     fonts.useFont(ReportFont::Title);
     canvas.setPen(Qt::black, penWidth, PenStyle::Solid);
     canvas.text(L, g.top, kReportTitle);
-    int y = g.top + fontPixelHeight(page.fontPointSize + 2, metrics.dpiY);
-    canvas.moveTo(L, y + 5);
-    canvas.lineTo(right, y + 5);
+    int y = g.top + lineHeight(canvas);
+    // The rule's ink starts 5 pixels under the title and, its square ends
+    // reaching half the pen's width past them, lies between the margins.
+    const int ruleY = y + 5 + penWidth / 2;
+    const int capReach = (penWidth + 1) / 2;
+    canvas.moveTo(L + capReach, ruleY);
+    canvas.lineTo(std::max(right - capReach, L + capReach), ruleY);
 
-    // Text lines.
+    // Text lines, as far as they fit above the bottom margin. Each line's
+    // background is kept clear of the axes' texts written after it.
     fonts.useFont(ReportFont::Body);
     canvas.setPen(page.fontColor, penWidth, PenStyle::Solid);
-    const int h = fontPixelHeight(page.fontPointSize, metrics.dpiY);
+    const int h = lineHeight(canvas);
     const int pitch = nearest(1.1 * h);
-    y += h;
+    y = std::max(y + h, ruleY + penWidth - penWidth / 2 + 1);
+    std::vector<QRect> written;
     const QStringList lines = reportTextLines(source);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             y += pitch;
-        if (!lines[i].isEmpty())
+        if (y + h > bottom)
+            break;
+        if (!lines[i].isEmpty()) {
             canvas.text(L, y, lines[i]);
+            written.push_back(QRect(QPoint(L, y), canvas.textSize(lines[i])));
+        }
     }
 
-    // The right margin: trims the grid and any line too long for the page.
-    whiteBand(canvas, right, 0, W, H);
+    // The right margin: trims any line too long for the page.
+    whiteBand(canvas, right, 0, sheetRight, sheetBottom);
 
-    // The axes' numbers and titles in the body font, in the margins beside
-    // and below the frame, where nothing trims them. The curve is always the
-    // measured capacitance, whatever the screen shows.
+    // The axes' numbers and titles in the body font, in the room left for
+    // them beside and below the frame. The curve is always the measured
+    // capacitance, whatever the screen shows.
     const QString unit =
         source.capUnit.isEmpty() ? capUnitName(scale.CapUnitFactor) : source.capUnit;
-    AxisDecoration axes =
-        graphAxisDecoration(scale, QRect(QPoint(L, g.frameTop), QPoint(right - 1, bottom - 1)),
-                            g.potScale, g.capScale, capacitanceAxisTitle(false, unit));
-    axes.surface = QSize(W, H);
-    // The row of potentials clears the lower half of the lowest capacitance.
-    axes.gapX = printerPixels(3, metrics.dpiY);
-    axes.gapY = std::max(axes.gapX, canvas.textSize(QStringLiteral("0")).height() / 2 +
-                                        printerPixels(1, metrics.dpiY));
+    AxisDecoration axes = graphAxisDecoration(
+        scale, QRect(QPoint(frameLeft, g.frameTop), QPoint(frameRight - 1, frameBottom - 1)),
+        g.potScale, g.capScale, capacitanceAxisTitle(false, unit));
+    // Nothing goes into the right or the bottom margin; the insets keep the
+    // left one clear.
+    axes.surface = QSize(std::max(right, 0), std::max(bottom, 0));
+    axes.gapX = gapX;
+    axes.gapY = gapY;
+    axes.keepClear = std::move(written);
     drawPlacedTexts(canvas, placeAxisTexts(canvas, axes), page.fontColor);
 }

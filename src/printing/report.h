@@ -62,10 +62,14 @@ struct ReportProgress {
 };
 
 // Draws the one-page report onto a printable area of `metrics`: frame and
-// grid in the lower half between the margins, the smoothed curve of every
-// recorded point as one polyline, the white bands that trim what lies
-// outside the frame, the title with its rule and the text lines. The grid
-// follows `page.grid`; an axis without a finite, non-zero span gets none.
+// grid in the lower half between the margins, leaving room there for the
+// axes' numbers and titles, the smoothed curve of every recorded point as
+// one polyline, the white bands that trim what lies outside the frame, the
+// title with its rule and the text lines that fit above the bottom margin.
+// Texts are laid out with the canvas' own measure of the fonts, so a font
+// the system substitutes keeps its descenders. Nothing is drawn outside the
+// margins. The grid follows `page.grid`; an axis without a finite, non-zero
+// span gets none.
 void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metrics,
                 const ReportPageSettings& page, const ReportSource& source,
                 const ReportProgress& progress = {});

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -377,4 +378,45 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     EXPECT_EQ(w.measurement.CycleIndex, measured.CycleIndex);
     EXPECT_EQ(w.measurement.PointIndex, measured.PointIndex);
     EXPECT_EQ(recordedCount(w.measurement), recordedCount(measured));
+}
+
+// After Open, a new run's data are in no file: nothing names the opened
+// file for them, and Save suggests a name of the run's own in the folder
+// last used, never the opened file's.
+TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
+    EXPECT_EQ(runFileName(QDateTime(QDate(2026, 12, 15), QTime(13, 2, 59))), "2026-12-15 1302.cyc");
+
+    TempProgramDir dir;
+    Program a(dir.path(), kShortRun);
+    MainWindow& w = a.w();
+    a.run();
+    const QString earlier = dir.filePath("cu-run1.cyc");
+    a.prompts->saveChoices = {FileChoice{earlier, 0}};
+    w.windowActions->saveAction->trigger();
+    a.prompts->openChoices = {FileChoice{earlier, 0}};
+    w.windowActions->openFileAction->trigger();
+    ASSERT_EQ(w.documentFileName, earlier);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    a.run();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_TRUE(w.documentFileName.isEmpty()) << w.documentFileName.toStdString();
+    EXPECT_EQ(w.windowTitle(), "Morvane");
+
+    // Save As and Save both offer the run's name, made from its start time.
+    const QStringList suggested = {dir.filePath(runFileName(before)),
+                                   dir.filePath(runFileName(after))};
+    a.prompts->saveRequests.clear();
+    w.windowActions->saveAsAction->trigger(); // cancelled
+    const QString run = dir.filePath("run2.cyc");
+    a.prompts->saveChoices = {FileChoice{run, 0}};
+    w.windowActions->saveAction->trigger();
+    ASSERT_EQ(a.prompts->saveRequests.size(), 2u);
+    for (const FileDialogRequest& r : a.prompts->saveRequests) {
+        EXPECT_TRUE(suggested.contains(r.fileName)) << r.fileName.toStdString();
+        EXPECT_EQ(r.selectedFilter, DocumentCommands::kDataFilter);
+    }
+    EXPECT_EQ(w.documentFileName, run);
+    EXPECT_EQ(w.windowTitle(), "Morvane [run2.cyc]");
+    EXPECT_TRUE(w.measurement.DataSaved);
 }

@@ -91,6 +91,29 @@ TEST(PageGeometry, MarginsBorderAndScales) {
     EXPECT_EQ(g.frameTop, 372 + (6814 - 372 - 372) / 2);
     EXPECT_DOUBLE_EQ(g.capScale, (6814 - 744) * 0.5 / 1e-7);
     EXPECT_DOUBLE_EQ(g.potScale, (4760 - 744) / 1.1);
+    EXPECT_EQ(QRect(QPoint(g.frameLeft, g.frameTop), QPoint(g.frameRight, g.frameBottom)),
+              QRect(QPoint(372, 3407), QPoint(4760 - 372, 6814 - 372)));
+
+    // The graph's numbers and titles take room inside the margins: the frame
+    // and its scales shrink, the margins stay; an inset beyond the room
+    // leaves a frame of no width or height.
+    const PageGeometry inset =
+        pageGeometry(m, kTwoCm, 0, 1e-7, -0.1, 1.0, FrameInsets{300, 50, 200});
+    EXPECT_EQ(inset.left, 372);
+    EXPECT_EQ(inset.rightMargin, 372);
+    EXPECT_EQ(inset.bottomMargin, 372);
+    EXPECT_EQ(inset.frameTop, g.frameTop);
+    EXPECT_EQ(
+        QRect(QPoint(inset.frameLeft, inset.frameTop), QPoint(inset.frameRight, inset.frameBottom)),
+        QRect(QPoint(672, 3407), QPoint(4760 - 422, 6814 - 572)));
+    EXPECT_DOUBLE_EQ(inset.capScale, (6814 - 572 - 3407) / 1e-7);
+    EXPECT_DOUBLE_EQ(inset.potScale, (4760 - 422 - 672) / 1.1);
+    const PageGeometry none =
+        pageGeometry(m, kTwoCm, 0, 1e-7, -0.1, 1.0, FrameInsets{5000, 0, 9000});
+    EXPECT_EQ(none.frameRight, none.frameLeft);
+    EXPECT_EQ(none.frameBottom, none.frameTop);
+    EXPECT_EQ(none.capScale, 0);
+    EXPECT_EQ(none.potScale, 0);
 }
 
 // Margin texts are read leniently, so any number reaches the page: each

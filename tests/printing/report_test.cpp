@@ -25,7 +25,10 @@ const QColor kCurve(0, 128, 0);
 const QColor kFontColor(10, 20, 30);
 
 // A4 at 600 dpi with a border of 100 pixels: W 4760, H 6814; margins of
-// 2 cm give L = Rm = T = Bm = 372 and the frame's top G = 3407.
+// 2 cm give L = Rm = T = Bm = 372 and the frame's top G = 3407. The frame
+// leaves room inside the margins for the axes' texts (6 pixels a character,
+// 12 high): left of it "100.00" and a gap of 19 pixels (3 screen pixels),
+// right of it half of "1000.0", below it the gap, the numbers and the title.
 struct Report : ::testing::Test {
     PrinterMetrics metrics{4760, 6814, 4960, 7014, 600, 600};
     ReportPageSettings page;
@@ -38,9 +41,14 @@ struct Report : ::testing::Test {
     bool textPhase = false;
 
     static constexpr int L = 372, G = 3407, Right = 4760 - 372, Bottom = 6814 - 372;
+    static constexpr int kGap = 19;
+    static constexpr int FrameLeft = L + 36 + kGap, FrameRight = Right - 18,
+                         FrameBottom = Bottom - kGap - 2 * 12;
+    // The bands reach a pixel past the sheet's edges.
+    static constexpr int SheetRight = 4760 + 100 + 1, SheetBottom = 6814 + 100 + 1;
     // Pixels per volt and per farad.
-    static constexpr double kPotScale = (Right - L) / (1.0 - -0.1);
-    static constexpr double kCapScale = (6814 - 744) * 0.5 / 1e-7;
+    static constexpr double kPotScale = (FrameRight - FrameLeft) / (1.0 - -0.1);
+    static constexpr double kCapScale = (FrameBottom - G) / 1e-7;
 
     void SetUp() override {
         page.margins = PageMargins{2.0, 2.0, 2.0, 2.0};
@@ -54,6 +62,9 @@ struct Report : ::testing::Test {
         scale.PotAxisMax = 1.0;
         scale.DampingFactor = 0.5;
         scale.DampingComplement = 0.5;
+        scale.CapUnitFactor = 1e-9;
+        scale.CapDecimals = 2;
+        scale.PotDecimals = 1;
         // Two cycles of four steps, the second stopped after two points.
         m.PointsPerCycle = 4;
         m.SweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
@@ -86,7 +97,7 @@ struct Report : ::testing::Test {
         drawReport(canvas, fonts, metrics, page, source, p);
     }
 
-    int x(double potential) const { return L + nearest((potential + 0.1) * kPotScale); }
+    int x(double potential) const { return FrameLeft + nearest((potential + 0.1) * kPotScale); }
     int y(double capacitance) const { return G - nearest((capacitance - 1e-7) * kCapScale); }
 
     std::vector<RecordingCanvas::Line> linesIn(const QColor& color) const {
@@ -144,7 +155,7 @@ TEST_F(Report, DrawsInOrderFrameGridCurveBandsTitleRuleText) {
         else if (c.op == Op::LineTo && pen == Qt::black)
             phase = "rule";
         else if (c.op == Op::Text)
-            phase = c.text == kReportTitle ? "title" : rectangleCount == 5 ? "axes" : "text";
+            phase = c.text == kReportTitle ? "title" : rectangleCount == 6 ? "axes" : "text";
         if (!phase.empty() && (phases.empty() || phases.back() != phase))
             phases.push_back(phase);
     }
@@ -152,22 +163,27 @@ TEST_F(Report, DrawsInOrderFrameGridCurveBandsTitleRuleText) {
                                                 "text", "band", "axes"}));
 
     const auto rects = rectangles();
-    ASSERT_EQ(rects.size(), 5u);
+    ASSERT_EQ(rects.size(), 6u);
     EXPECT_EQ(QRect(QPoint(rects[0].x1, rects[0].y1), QPoint(rects[0].x2, rects[0].y2)),
-              QRect(QPoint(L, G), QPoint(Right, Bottom)));
+              QRect(QPoint(FrameLeft, G), QPoint(FrameRight, FrameBottom)));
     // Bands: top margin (ending at T - 1 + (Bm - T) div 2), below the
-    // frame, left of it, and the right margin last.
-    const int expected[4][4] = {
-        {0, 0, 4760, 371}, {0, Bottom, 4760, 6814}, {0, 0, L, 6814}, {Right, 0, 4760, 6814}};
-    for (int i = 0; i < 4; ++i) {
+    // frame, left and right of it, and the right margin last.
+    const int expected[5][4] = {{0, 0, SheetRight, 371},
+                                {0, FrameBottom, SheetRight, SheetBottom},
+                                {0, 0, FrameLeft, SheetBottom},
+                                {FrameRight, 0, SheetRight, SheetBottom},
+                                {Right, 0, SheetRight, SheetBottom}};
+    for (int i = 0; i < 5; ++i) {
         const auto& r = rects[static_cast<size_t>(i + 1)];
         EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}),
                   (std::vector<int>(expected[i], expected[i] + 4)));
     }
-    // Title font for the title only, the body font for the lines after it.
-    ASSERT_EQ(fonts.switches.size(), 2u);
-    EXPECT_EQ(fonts.switches[0].first, ReportFont::Title);
-    EXPECT_EQ(fonts.switches[1].first, ReportFont::Body);
+    // The body font measures the axes' numbers first; the title font for
+    // the title only, the body font for the lines after it.
+    ASSERT_EQ(fonts.switches.size(), 3u);
+    EXPECT_EQ(fonts.switches[0], std::make_pair(ReportFont::Body, size_t{0}));
+    EXPECT_EQ(fonts.switches[1].first, ReportFont::Title);
+    EXPECT_EQ(fonts.switches[2].first, ReportFont::Body);
     EXPECT_TRUE(textPhase);
 }
 
@@ -234,21 +250,24 @@ TEST_F(Report, TextLinesWithLabelsAndSpacing) {
         "Potential axis:  -100 .. 1000 mV",
     };
     ASSERT_EQ(t.size(), static_cast<size_t>(expected.size()));
-    // h = 100 and ht = 117 pixels at 600 dpi for 12 and 14 points; pitch 110.
-    const int T = 372, p = 110;
-    const int first = T + 117 + 100;
+    // Heights are the canvas' own, 12 pixels for either font; the pitch is
+    // 1.1 times that. The rule's ink (31 pixels, the curve's width) starts 5
+    // pixels under the title, and the first line starts under the rule.
+    const int T = 372, p = 13;
+    const int ruleY = T + 12 + 5 + 15;
+    const int first = ruleY + 16 + 1;
     const int rows[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13}; // blank rows between
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i].text, expected[static_cast<qsizetype>(i)]);
         EXPECT_EQ(t[i].x1, L);
         EXPECT_EQ(t[i].y1, i == 0 ? T : first + rows[i - 1] * p) << i;
     }
-    // The rule 5 pixels under the title's height, across the frame's width.
+    // The rule between the margins, its square ends included.
     const auto rule = linesIn(Qt::black);
     ASSERT_EQ(rule.size(), 1u);
-    EXPECT_EQ(rule[0].x1, L);
-    EXPECT_EQ(rule[0].x2, Right);
-    EXPECT_EQ(rule[0].y1, T + 117 + 5);
+    EXPECT_EQ(rule[0].x1, L + 16);
+    EXPECT_EQ(rule[0].x2, Right - 16);
+    EXPECT_EQ(rule[0].y1, ruleY);
 }
 
 TEST_F(Report, PenWidthsAreScreenPixelsScaledToThePrinter) {
@@ -292,14 +311,11 @@ TEST_F(Report, PenWidthsAreScreenPixelsScaledToThePrinter) {
 }
 
 TEST_F(Report, AxisNumbersBesideAndBelowTheFrame) {
-    scale.CapUnitFactor = 1e-9;
-    scale.CapDecimals = 2;
-    scale.PotDecimals = 1;
     draw();
     // Numbers at every grid line, both ends included, 19 pixels (3 screen
     // pixels at 600 dpi) off the frame; text boxes 6 pixels a character
     // and 12 high.
-    const int gap = 19;
+    const int gap = kGap;
     std::map<QString, QRect> at;
     for (const auto& t : axisTexts())
         at[t.text] = t.box;
@@ -307,27 +323,31 @@ TEST_F(Report, AxisNumbersBesideAndBelowTheFrame) {
         const QString text = QString::number(i * 10) + ".00";
         ASSERT_TRUE(at.count(text)) << text.toStdString();
         const QRect box = at[text];
-        EXPECT_EQ(box.right() + 1, L - gap) << text.toStdString();
-        EXPECT_EQ(box.y(), Bottom - nearest(i * 1e-8 * kCapScale) - 6) << text.toStdString();
+        EXPECT_EQ(box.right() + 1, FrameLeft - gap) << text.toStdString();
+        EXPECT_EQ(box.y(), FrameBottom - nearest(i * 1e-8 * kCapScale) - 6) << text.toStdString();
     }
     for (int j = -1; j <= 10; ++j) {
         const QString text = j == 0 ? QString("0.0") : QString::number(j * 100) + ".0";
         ASSERT_TRUE(at.count(text)) << text.toStdString();
         const QRect box = at[text];
         EXPECT_EQ(box.x() + box.width() / 2, x(j * 0.1)) << text.toStdString(); // centred
-        EXPECT_EQ(box.y(), Bottom + gap) << text.toStdString();
+        EXPECT_EQ(box.y(), FrameBottom + gap) << text.toStdString();
     }
     // Titles: the capacitance above the frame's left end, the potential
     // centred below the numbers; always "C", the report's curve being the
     // measured capacitance.
     ASSERT_TRUE(at.count("C / nF"));
-    EXPECT_EQ(at["C / nF"].topLeft(), QPoint(L, G - gap - 12));
+    EXPECT_EQ(at["C / nF"].topLeft(), QPoint(FrameLeft, G - gap - 12));
     ASSERT_TRUE(at.count("E / mV"));
-    EXPECT_EQ(at["E / mV"].y(), Bottom + gap + 12);
-    EXPECT_EQ(at["E / mV"].x(), L + (Right - L - 36) / 2);
+    EXPECT_EQ(at["E / mV"].y(), FrameBottom + gap + 12);
+    EXPECT_EQ(at["E / mV"].x(), FrameLeft + (FrameRight - FrameLeft - 36) / 2);
     EXPECT_EQ(axisTexts().size(), 11u + 12u + 2u);
-    for (const auto& t : axisTexts())
+    // All of them within the margins: the end numbers and the titles too.
+    const QRect margins(QPoint(L, 372), QPoint(Right - 1, Bottom - 1));
+    for (const auto& t : axisTexts()) {
         EXPECT_EQ(t.color, kFontColor);
+        EXPECT_TRUE(margins.contains(t.box)) << t.text.toStdString();
+    }
 }
 
 TEST_F(Report, GridLinesOfBothAxes) {
@@ -335,12 +355,12 @@ TEST_F(Report, GridLinesOfBothAxes) {
     std::vector<int> rows, columns, solid;
     for (const auto& l : linesIn(kGridColor)) {
         if (l.y1 == l.y2) {
-            EXPECT_EQ(l.x1, L);
-            EXPECT_EQ(l.x2, 4760 + L); // the right margin's band trims it
+            EXPECT_EQ(l.x1, FrameLeft);
+            EXPECT_EQ(l.x2, 4760 + FrameLeft); // the band right of the frame trims it
             rows.push_back(l.y1);
         } else {
             EXPECT_EQ(l.y1, G);
-            EXPECT_EQ(l.y2, Bottom);
+            EXPECT_EQ(l.y2, FrameBottom);
             columns.push_back(l.x1);
         }
         if (l.style == PenStyle::Solid)
@@ -349,14 +369,14 @@ TEST_F(Report, GridLinesOfBothAxes) {
     // 0 .. 100 nF: every 10 nF, the top edge not drawn; 0 nF solid.
     std::vector<int> expectedRows;
     for (int i = 0; i < 10; ++i)
-        expectedRows.push_back(Bottom - nearest((i * 1e-8 - 0) * kCapScale));
+        expectedRows.push_back(FrameBottom - nearest((i * 1e-8 - 0) * kCapScale));
     EXPECT_EQ(rows, expectedRows);
     // -100 .. 1000 mV: every 100 mV; the line at the left edge is not drawn.
     std::vector<int> expectedColumns;
     for (int j = 0; j <= 10; ++j)
         expectedColumns.push_back(x(j * 0.1));
     EXPECT_EQ(columns, expectedColumns);
-    EXPECT_EQ(solid, (std::vector<int>{Bottom, x(0)}));
+    EXPECT_EQ(solid, (std::vector<int>{FrameBottom, x(0)}));
 }
 
 TEST_F(Report, GridOffOrAxisWithoutSpan) {
