@@ -56,6 +56,13 @@ bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsiz
     return true;
 }
 
+// The step between the potentials listed: that of the sweep program the
+// data were taken with, which the step field may have left since.
+double potentialStepOf(const MeasurementState& m) {
+    const auto& p = m.SweepPotentials;
+    return p.size() >= 2 ? p[1] - p[0] : m.PotentialStep;
+}
+
 } // namespace
 
 int distinctDecimals(double step) {
@@ -92,7 +99,7 @@ DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementSt
       // The window's text is also what its file holds: no coarser than 1 pF.
       capDecimals_(fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1)),
       timeDecimals_(distinctDecimals(m.PointPeriod)),
-      potentialDecimals_(distinctDecimals(m.PotentialStep)), pointPeriod_(m.PointPeriod) {
+      potentialDecimals_(distinctDecimals(potentialStepOf(m))), pointPeriod_(m.PointPeriod) {
     // One walk notes where each cycle starts and, with the capacitance
     // shown, the smoothed value every kCheckpointRows rows. The smoothing
     // starts from the first point of cycle 1 and runs on across cycle

@@ -32,7 +32,8 @@ int distinctDecimals(double step);
 // The data view's table: one line per recorded point, TAB-separated: the
 // running point number in a field of 5, the cycle, the nominal time (s) and
 // the potential (V), each with the decimals that keep one point period or
-// potential step apart (distinctDecimals), and the capacitance smoothed as
+// one step of the sweep program apart (distinctDecimals), and the
+// capacitance smoothed as
 // the graph smooths it, in the display unit with CapDecimals + 1 decimals,
 // never fewer than resolve 1 pF (fileCapacitanceDecimals: the table is also
 // the view's file). With nothing recorded the table is the one line

@@ -145,6 +145,10 @@ TEST(DataViewText, PotentialsAndTimesKeepTheirStepsApart) {
     EXPECT_EQ(potentials.size(), 21u);
     EXPECT_EQ(lines[1], QByteArray("0.0001\t-0.4995\r"));
     EXPECT_EQ(lines[20], QByteArray("0.0020\t-0.4900\r"));
+    // The step field changed after the run does not change the data's step.
+    m.PotentialStep = 0.001;
+    EXPECT_EQ(DataViewTable(timeAndPotential, m, rawScale(), 1e-12).line(1),
+              QString("0.0001\t-0.4995"));
 }
 
 TEST(DataViewText, NoRecordedPointsShowNoData) {
