@@ -95,6 +95,11 @@ void GraphCommands::turnWheel(QPoint pos, QPoint angleDelta, Qt::KeyboardModifie
     const double notches = angleDelta.y() / 120.0;
     if (notches == 0)
         return;
+    const bool pan = modifiers & Qt::ControlModifier;
+    if (pan != pendingPan_)
+        pendingNotches_ = 0;
+    pendingPan_ = pan;
+    pendingNotches_ += notches;
     // The limits as the edits hold them now (a redraw may still be on its
     // way); equal ones stand for the axis drawn, 0 .. 1 F.
     const auto [lowerEdit, upperEdit] = limitEdits();
@@ -106,15 +111,18 @@ void GraphCommands::turnWheel(QPoint pos, QPoint angleDelta, Qt::KeyboardModifie
         upper = w_.scale.CapAxisMax / unit;
     }
     std::optional<AxisLimits> limits;
-    if (modifiers & Qt::ControlModifier) {
-        limits = panLimits(lower, upper, notches * kWheelPanFraction);
+    if (pan) {
+        limits = panLimits(lower, upper, pendingNotches_ * kWheelPanFraction);
     } else {
         const int height = w_.graphPanel->plotArea->height();
         if (height <= 0)
             return;
         const double value = lower + (upper - lower) * (height - pos.y()) / height;
-        limits = zoomLimits(lower, upper, value, wheelZoomFactor(notches));
+        limits = zoomLimits(lower, upper, value, wheelZoomFactor(pendingNotches_));
     }
+    if (limits && limits->lower == lower && limits->upper == upper)
+        return; // rounded back to where they are: wait for more of the turn
+    pendingNotches_ = 0;
     if (limits)
         setLimits(limits->lowerText, limits->upperText);
 }

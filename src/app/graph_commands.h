@@ -41,4 +41,8 @@ private:
 
     MainWindow& w_;
     QString pointerText_; // the read-out the status bar shows, if it still does
+    // Wheel turns too small to move the rounded limits yet (a touchpad's),
+    // added up until they do; whether they pan.
+    double pendingNotches_ = 0;
+    bool pendingPan_ = false;
 };

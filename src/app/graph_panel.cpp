@@ -99,9 +99,12 @@ GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
                                  QStringLiteral("Top of the vertical axis"));
     verticalMinLabel = axisLabel("Label6", QRect(10, 488, 44, 14), rightMiddle, lb,
                                  QStringLiteral("Bottom of the vertical axis"));
-    potentialMinLabel = axisLabel("Label7", QRect(26, 498, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
+    // The potential axis' captions and numbers sit below the lower half of
+    // the vertical axis' lower caption, which is centred on the plot's bottom
+    // edge: the two meet in the corner without covering each other.
+    potentialMinLabel = axisLabel("Label7", QRect(26, 503, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
                                   lb, QStringLiteral("Left end of the potential axis"));
-    potentialMaxLabel = axisLabel("Label8", QRect(498, 498, 60, 14), Qt::AlignRight | Qt::AlignTop,
+    potentialMaxLabel = axisLabel("Label8", QRect(498, 503, 60, 14), Qt::AlignRight | Qt::AlignTop,
                                   Anchors::Right | Anchors::Bottom,
                                   QStringLiteral("Right end of the potential axis"));
     zeroMarkLabel = axisLabel("Label9", QRect(40, 48, 14, 14), rightMiddle, lt,

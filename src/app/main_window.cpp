@@ -19,6 +19,7 @@
 #include "files/data_view_dialog.h"
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
+#include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "graph/graph_colors_dialog.h"
@@ -456,8 +457,10 @@ void MainWindow::exitProgram() {
 
 void MainWindow::scaleAxes() {
     const PlotArea& plot = *graphPanel->plotArea;
-    graphPanel->showAxisLabels(
-        ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale));
+    const AxisLabels typed =
+        ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale);
+    // The captions of the axes' ends read as the numbers beside them.
+    graphPanel->showAxisLabels(axisEndLabels(scale, typed));
 }
 
 void MainWindow::redrawGraph() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <type_traits>
 
 namespace {
@@ -55,7 +56,26 @@ bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsiz
     return true;
 }
 
+// The step between the potentials listed: that of the sweep program the
+// data were taken with, which the step field may have left since.
+double potentialStepOf(const MeasurementState& m) {
+    const auto& p = m.SweepPotentials;
+    return p.size() >= 2 ? p[1] - p[0] : m.PotentialStep;
+}
+
 } // namespace
+
+int distinctDecimals(double step) {
+    constexpr int kLeast = 3;
+    constexpr int kMost = 9;
+    step = std::fabs(step);
+    if (!(step > 0) || !std::isfinite(step))
+        return kLeast;
+    // A step of exactly one unit of a decimal (0.001) keeps that decimal
+    // even where its logarithm comes out a hair off.
+    const int d = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    return std::clamp(d, kLeast, kMost);
+}
 
 QString dataViewHeader(const DataViewColumns& columns, const QString& unitText) {
     QString header;
@@ -78,7 +98,8 @@ DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementSt
       dampingComplement_(scale.DampingComplement), unitFactor_(unitFactor),
       // The window's text is also what its file holds: no coarser than 1 pF.
       capDecimals_(fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1)),
-      pointPeriod_(m.PointPeriod) {
+      timeDecimals_(distinctDecimals(m.PointPeriod)),
+      potentialDecimals_(distinctDecimals(potentialStepOf(m))), pointPeriod_(m.PointPeriod) {
     // One walk notes where each cycle starts and, with the capacitance
     // shown, the smoothed value every kCheckpointRows rows. The smoothing
     // starts from the first point of cycle 1 and runs on across cycle
@@ -145,13 +166,13 @@ void DataViewTable::appendRow(std::string& out, Position& at) const {
         out += '\t';
     }
     if (columns_.time) {
-        appendFixed(out, static_cast<double>(at.row) * pointPeriod_, 3);
+        appendFixed(out, static_cast<double>(at.row) * pointPeriod_, timeDecimals_);
         out += '\t';
     }
     if (columns_.potential) {
         const auto& potentials = m_->SweepPotentials;
         appendFixed(out, size_t(at.point) < potentials.size() ? potentials[size_t(at.point)] : 0,
-                    3);
+                    potentialDecimals_);
         out += '\t';
     }
     if (columns_.capacitance) {

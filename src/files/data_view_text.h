@@ -24,9 +24,16 @@ struct DataViewColumns {
 // the capacitance is followed by a TAB.
 QString dataViewHeader(const DataViewColumns& columns, const QString& unitText);
 
+// The decimals that keep values `step` apart distinct in fixed notation: 3,
+// or more where one unit of the third decimal is more than the step (4 for
+// 0.5 mV in volts, 5 for 0.05 mV), at most 9.
+int distinctDecimals(double step);
+
 // The data view's table: one line per recorded point, TAB-separated: the
-// running point number in a field of 5, the cycle, the nominal time (s, 3
-// decimals), the potential (V, 3 decimals) and the capacitance smoothed as
+// running point number in a field of 5, the cycle, the nominal time (s) and
+// the potential (V), each with the decimals that keep one point period or
+// one step of the sweep program apart (distinctDecimals), and the
+// capacitance smoothed as
 // the graph smooths it, in the display unit with CapDecimals + 1 decimals,
 // never fewer than resolve 1 pF (fileCapacitanceDecimals: the table is also
 // the view's file). With nothing recorded the table is the one line
@@ -79,6 +86,8 @@ private:
     double dampingComplement_ = 1;
     double unitFactor_ = 1;
     int capDecimals_ = 0;
+    int timeDecimals_ = 3;
+    int potentialDecimals_ = 3;
     double pointPeriod_ = 0;
     qsizetype rows_ = 0;
     // The first row of each cycle 1 .. n, then the row count.

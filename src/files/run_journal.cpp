@@ -484,9 +484,7 @@ void CrashProtection::pointsStored(const MeasurementState& m) {
         if (nextRow_ > m.CycleIndex || nextRow_ >= rows)
             return;
         const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(nextRow_)];
-        int end = std::min(lastColumn + 1, static_cast<int>(row.size()));
-        if (nextRow_ == m.CycleIndex)
-            end = std::min(end, m.PointIndex);
+        const int end = recordedColumns(m, nextRow_);
         if (nextColumn_ >= end)
             return;
         journal_->append(row.data() + nextColumn_, static_cast<size_t>(end - nextColumn_));

@@ -25,8 +25,6 @@ QString limitText(double value, int decimals) {
     return text;
 }
 
-// The limits as they will read back from their texts, written with enough
-// decimals to place them within a ten-thousandth of their span.
 // Limits with the texts the edits will hold, written with `decimals`.
 AxisLimits limitsAt(double lower, double upper, int decimals) {
     AxisLimits l;
@@ -37,14 +35,28 @@ AxisLimits limitsAt(double lower, double upper, int decimals) {
     return l;
 }
 
-std::optional<AxisLimits> exactLimits(double lower, double upper) {
+// Limits rounded to the precision of the grid they give, the decimals its
+// numbers are written with, so that the edits, the captions of the axis'
+// ends and its numbers read alike. The rounding moves each limit by at most
+// half a unit of that decimal, at most a twentieth of the span, so a whole
+// wheel step (a fifth of the span zoomed, a tenth panned) always moves the
+// axis.
+std::optional<AxisLimits> roundedLimits(double lower, double upper) {
     const double span = std::fabs(upper - lower);
     const double size = std::max(std::fabs(lower), std::fabs(upper));
     if (!std::isfinite(lower) || !std::isfinite(upper) || !(span > 0) || size > kLargestLimit ||
         span < size * 1e-6)
         return std::nullopt;
-    const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(span / 1e4))), 0, 15);
-    return limitsAt(lower, upper, decimals);
+    const GridStep g = gridStep(lower, upper);
+    if (!g.valid)
+        return std::nullopt;
+    AxisLimits l = limitsAt(lower, upper, stepDecimals(g.step));
+    // The values the edits will read back.
+    l.lower = l.lowerText.toDouble();
+    l.upper = l.upperText.toDouble();
+    if (!(l.lower != l.upper))
+        return std::nullopt;
+    return l;
 }
 
 } // namespace
@@ -99,10 +111,10 @@ double wheelZoomFactor(double notches) {
 std::optional<AxisLimits> zoomLimits(double lower, double upper, double value, double factor) {
     if (!(factor > 0) || !std::isfinite(factor))
         return std::nullopt;
-    return exactLimits(value - (value - lower) * factor, value + (upper - value) * factor);
+    return roundedLimits(value - (value - lower) * factor, value + (upper - value) * factor);
 }
 
 std::optional<AxisLimits> panLimits(double lower, double upper, double fraction) {
     const double shift = (upper - lower) * fraction;
-    return exactLimits(lower + shift, upper + shift);
+    return roundedLimits(lower + shift, upper + shift);
 }

@@ -30,13 +30,15 @@ std::optional<AxisLimits> fitLimits(const MeasurementState& m, const CurveChoice
 double wheelZoomFactor(double notches);
 
 // Limits lower .. upper scaled by `factor` around `value`, which stays where
-// it was on the axis: the value under the pointer stays under it. None when
-// the result would be no usable axis (not finite, beyond 1e15 units, or a
-// span below a millionth of the values' size).
+// it was on the axis: the value under the pointer stays under it. The new
+// limits are rounded to the decimals of their grid's numbers ("13.1" ..
+// "17", not 13.1186 .. 16.9586), which moves them by at most a twentieth of
+// the span. None when the result would be no usable axis (not finite, beyond
+// 1e15 units, or a span below a millionth of the values' size).
 std::optional<AxisLimits> zoomLimits(double lower, double upper, double value, double factor);
 
 // Limits lower .. upper moved by `fraction` of their span towards the upper
-// limit (negative: towards the lower). None as for zoomLimits.
+// limit (negative: towards the lower), rounded and refused as by zoomLimits.
 std::optional<AxisLimits> panLimits(double lower, double upper, double fraction);
 
 // The share of the span one wheel step pans.

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kMillivolt = 1e-3; // potentials are shown in mV
+
 struct Candidate {
     QRect box;
     QString text;
@@ -54,29 +56,71 @@ bool showsDifference(int graphType) {
     return graphType != 0;
 }
 
+int axisDecimals(double axisMin, double axisMax, double unitFactor) {
+    if (!(unitFactor > 0) || !std::isfinite(unitFactor))
+        return 0;
+    const GridStep g = gridStep(axisMin, axisMax);
+    if (!g.valid)
+        return 0;
+    const double step = std::fabs(g.step / unitFactor);
+    const int least = stepDecimals(step);
+    constexpr int kBeyondTheStep = 3;
+    int d = least;
+    for (const double limit : {axisMin / unitFactor, axisMax / unitFactor}) {
+        // The decimals at which the limit is written as it is, to a rounding
+        // error of the double that holds it.
+        const double tolerance = 1e-9 * std::max(std::fabs(limit), step);
+        int needed = least;
+        double scaled = limit * std::pow(10.0, least);
+        while (needed < least + kBeyondTheStep &&
+               std::fabs(scaled - std::nearbyint(scaled)) > tolerance * std::pow(10.0, needed)) {
+            ++needed;
+            scaled *= 10;
+        }
+        d = std::max(d, needed);
+    }
+    return std::min(d, 15);
+}
+
+QString axisNumberText(double value, double axisMin, double axisMax, double unitFactor) {
+    return fixedText(value / unitFactor, axisDecimals(axisMin, axisMax, unitFactor));
+}
+
 std::vector<AxisTick> axisTicks(double axisMin, double axisMax, double pixelsPerUnit, int extent,
-                                double unitFactor, int decimals) {
+                                double unitFactor) {
     std::vector<AxisTick> ticks;
     if (!(unitFactor > 0) || !std::isfinite(unitFactor))
         return ticks;
     const std::vector<GridLine> lines = gridLines(axisMin, axisMax, pixelsPerUnit, extent, true);
     if (lines.empty())
         return ticks;
-    const int d = std::max(decimals, stepDecimals(lines.front().step / unitFactor));
+    const int d = axisDecimals(axisMin, axisMax, unitFactor);
     for (const GridLine& line : lines)
         ticks.push_back(
             AxisTick{line.offset, line.index, fixedText(line.index * line.step / unitFactor, d)});
     return ticks;
 }
 
+AxisLabels axisEndLabels(const GraphScale& s, const AxisLabels& typed) {
+    AxisLabels labels = typed;
+    if (gridStep(s.PotAxisMin, s.PotAxisMax).valid) {
+        labels.potMin = axisNumberText(s.PotAxisMin, s.PotAxisMin, s.PotAxisMax, kMillivolt);
+        labels.potMax = axisNumberText(s.PotAxisMax, s.PotAxisMin, s.PotAxisMax, kMillivolt);
+    }
+    if (gridStep(s.CapAxisMin, s.CapAxisMax).valid && s.CapUnitFactor > 0) {
+        labels.capMin = axisNumberText(s.CapAxisMin, s.CapAxisMin, s.CapAxisMax, s.CapUnitFactor);
+        labels.capMax = axisNumberText(s.CapAxisMax, s.CapAxisMin, s.CapAxisMax, s.CapUnitFactor);
+    }
+    return labels;
+}
+
 AxisDecoration graphAxisDecoration(const GraphScale& s, const QRect& plot, double potScale,
                                    double capScale, const QString& capacitanceTitle) {
     AxisDecoration d;
     d.plot = plot;
-    d.potentialTicks =
-        axisTicks(s.PotAxisMin, s.PotAxisMax, potScale, plot.width(), 1e-3, s.PotDecimals);
-    d.capacitanceTicks = axisTicks(s.CapAxisMin, s.CapAxisMax, capScale, plot.height(),
-                                   s.CapUnitFactor, s.CapDecimals);
+    d.potentialTicks = axisTicks(s.PotAxisMin, s.PotAxisMax, potScale, plot.width(), kMillivolt);
+    d.capacitanceTicks =
+        axisTicks(s.CapAxisMin, s.CapAxisMax, capScale, plot.height(), s.CapUnitFactor);
     d.potentialTitle = potentialAxisTitle();
     d.capacitanceTitle = capacitanceTitle;
     return d;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graph/axis_scale.h"
 #include "graph/canvas.h"
 #include "graph/graph_scale.h"
 
@@ -26,14 +27,31 @@ struct AxisTick {
     QString text;
 };
 
+// The decimals of every number of an axis running from axisMin to axisMax
+// (SI units, either order) in the display unit (`unitFactor` SI units to
+// one): those the grid step needs to tell its lines apart, more where a limit
+// needs them to be written as it is, but no more than 3 beyond the step's (a
+// thousandth of a step). One count for the whole axis, ends included. 0 for
+// an axis without a grid.
+int axisDecimals(double axisMin, double axisMax, double unitFactor);
+
+// A number of that axis: `value` (SI units) in the display unit with the
+// axis' decimals.
+QString axisNumberText(double value, double axisMin, double axisMax, double unitFactor);
+
 // The numbers of an axis running from axisMin to axisMax (SI units, either
 // order) over `extent` pixels at `pixelsPerUnit`: one at every grid line of
 // the shared grid step rule that lies on the axis, its ends included. Each
-// text is the value in the display unit (`unitFactor` SI units to one) in
-// fixed notation with `decimals` decimals, or as many more as the grid step
-// needs to tell its lines apart. None for an axis without a grid.
+// text is the value in the display unit (`unitFactor` SI units to one) with
+// the axis' decimals. None for an axis without a grid.
 std::vector<AxisTick> axisTicks(double axisMin, double axisMax, double pixelsPerUnit, int extent,
-                                double unitFactor, int decimals);
+                                double unitFactor);
+
+// The captions of the axes' ends as the axes' numbers write them: the limits
+// `scale` holds, each with the decimals of its axis, so that a caption and
+// the numbers beside it read alike ("-500", "-400", ..., "500"). An axis
+// without a grid keeps the captions of `typed`.
+AxisLabels axisEndLabels(const GraphScale& scale, const AxisLabels& typed);
 
 // Everything around a plot area that carries numbers and titles.
 struct AxisDecoration {
@@ -51,8 +69,7 @@ struct AxisDecoration {
 
 // The decoration of a graph whose axes `scale` holds, drawn over `plot` at
 // `potScale` pixels per volt and `capScale` pixels per farad: potentials in
-// mV with the potential decimals, capacitances in the display unit with the
-// capacitance decimals.
+// mV, capacitances in the display unit, each axis with its own decimals.
 AxisDecoration graphAxisDecoration(const GraphScale& scale, const QRect& plot, double potScale,
                                    double capScale, const QString& capacitanceTitle);
 

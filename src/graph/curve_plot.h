@@ -25,10 +25,10 @@ struct CurveChoice {
 // Calls visit(potential, value) for every point of the chosen curves, in
 // plotting order: cycle by cycle, point by point, one polyline over all.
 // "Normal" gives C[c][k], "Difference" C[c][N-k] - C[c][k] over the rising
-// half, the two "Ref" types the same less the reference cycle's. The points
-// of the cycle being measured stop at PointIndex. Cycles and reference cycles
-// outside the table, and a choice with no item, give no points: nothing is
-// ever read outside the table.
+// half, the two "Ref" types the same less the reference cycle's. Only
+// recorded points are read (measurement_state.h): a value some cell of which
+// holds no measured point is left out. Cycles and reference cycles outside
+// the table, and a choice with no item, give no points.
 template <class Visit>
 void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
     if (m.PointIndex == 0)
@@ -73,27 +73,29 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
         return;
     }
     const std::vector<double>* refRow = nullptr;
+    int refColumns = 0;
     if (ref) {
         if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
             return;
         refRow = &m.CapacitanceTable[static_cast<size_t>(choice.referenceCycle)];
+        refColumns = recordedColumns(m, choice.referenceCycle);
     }
     const int kLast = half ? n / 2 : n;
-    const size_t potentials = m.SweepPotentials.size();
     for (int c = first; c <= last; ++c) {
         const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(c)];
-        int kEnd = kLast + 1;
-        if (c == m.CycleIndex)
-            kEnd = std::min(kEnd, m.PointIndex);
-        // Every index read below is checked against the row it reads.
-        size_t size = std::min(row.size(), potentials);
-        if (refRow)
-            size = std::min(size, refRow->size());
-        for (int k = 0; k < kEnd; ++k) {
+        // A value is drawn only where every cell it takes holds a measured
+        // point: the rising half of a cycle is recorded before its falling
+        // half, so a difference of the cycle being measured (or of a run
+        // that ended by itself, whose final point is not recorded) begins
+        // where both halves are.
+        int columns = recordedColumns(m, c);
+        if (ref)
+            columns = std::min(columns, refColumns);
+        for (int k = 0; k <= kLast && k < columns; ++k) {
             const size_t uk = static_cast<size_t>(k);
             const size_t mirror = static_cast<size_t>(n - k);
-            if (uk >= size || (half && mirror >= size))
-                break;
+            if (half && n - k >= columns)
+                continue;
             double v;
             if (!half && !ref)
                 v = row[uk];

@@ -138,12 +138,11 @@ PictureLayout layoutPicture(const GraphPicture& p, const QSize& size) {
     // The numbers' texts do not depend on the plot's size: measure them
     // first to leave room for them.
     const GraphScale& s = p.scale;
-    const auto potTexts =
-        axisTicks(s.PotAxisMin, s.PotAxisMax, pixelsPer(1000, s.PotAxisMin, s.PotAxisMax), 1000,
-                  1e-3, s.PotDecimals);
+    const auto potTexts = axisTicks(s.PotAxisMin, s.PotAxisMax,
+                                    pixelsPer(1000, s.PotAxisMin, s.PotAxisMax), 1000, 1e-3);
     const auto capTexts =
         axisTicks(s.CapAxisMin, s.CapAxisMax, pixelsPer(1000, s.CapAxisMin, s.CapAxisMax), 1000,
-                  s.CapUnitFactor, s.CapDecimals);
+                  s.CapUnitFactor);
 
     int top = pad;
     if (!p.caption.isEmpty()) {

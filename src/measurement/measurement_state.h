@@ -48,18 +48,38 @@ constexpr double capacitanceTableBytes(long long rows, long long columns) {
 inline constexpr double kMaxTableBytes = 1e9;
 
 // Recorded points: every column of rows 1 .. CycleIndex - 1 and columns
-// 0 .. PointIndex - 1 of row CycleIndex. Whatever saves, draws, lists, exports
-// or prints the data walks exactly these cells, row by row, by rising column.
-// The walk never reads outside the table, whatever the indices say.
+// 0 .. PointIndex - 1 of row CycleIndex. Every other cell holds no measured
+// value (the final point of a run that ended by itself, the rest of the row
+// being measured, rows not reached, row 0), and nothing may use it: whatever
+// saves, draws, lists, exports, fits or prints the data takes exactly these
+// cells. Never outside the table, whatever the indices say.
+
+// The recorded points of row r are its columns 0 .. recordedColumns - 1;
+// 0 for a row that holds none.
+inline int recordedColumns(const MeasurementState& s, int r) {
+    const int lastRow =
+        std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
+    if (r < 1 || r > lastRow)
+        return 0;
+    int columns = std::min<int>(static_cast<int>(s.CapacitanceTable[static_cast<size_t>(r)].size()),
+                                s.PointsPerCycle + 1);
+    if (r == s.CycleIndex)
+        columns = std::min(columns, s.PointIndex);
+    columns = std::min<int>(columns, static_cast<int>(s.SweepPotentials.size()));
+    return std::max(columns, 0);
+}
+
+inline bool isRecordedPoint(const MeasurementState& s, int r, int k) {
+    return k >= 0 && k < recordedColumns(s, r);
+}
+
+// Walks the recorded points row by row, by rising column.
 template <class Visit> void forEachRecordedPoint(const MeasurementState& s, Visit&& visit) {
     const int lastRow =
         std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
     for (int r = 1; r <= lastRow; ++r) {
         const std::vector<double>& row = s.CapacitanceTable[static_cast<size_t>(r)];
-        int columns = std::min<int>(static_cast<int>(row.size()), s.PointsPerCycle + 1);
-        if (r == s.CycleIndex)
-            columns = std::min(columns, s.PointIndex);
-        columns = std::min<int>(columns, static_cast<int>(s.SweepPotentials.size()));
+        const int columns = recordedColumns(s, r);
         for (int k = 0; k < columns; ++k)
             visit(r, k, row[static_cast<size_t>(k)]);
     }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -103,6 +104,51 @@ TEST(DataViewText, CapacitancesNeverCoarserThanOnePicofarad) {
                   .split(u'\n')
                   .value(7),
               "22.00");
+}
+
+TEST(DataViewText, PotentialsAndTimesKeepTheirStepsApart) {
+    struct Case {
+        double step;
+        int decimals;
+    };
+    for (const Case& c : {Case{0.025, 3}, Case{0.001, 3}, Case{0.0125, 3}, Case{0.0005, 4},
+                          Case{0.00099, 4}, Case{0.0001, 4}, Case{0.00005, 5}, Case{0, 3},
+                          Case{-0.0005, 4}, Case{1e-30, 9}, Case{NAN, 3}})
+        EXPECT_EQ(distinctDecimals(c.step), c.decimals) << c.step;
+
+    // -500 .. -490 mV in 0.5 mV steps at 5 V/s: 0.1 ms a point, two cycles
+    // of 41 points that ended by themselves (81 rows).
+    MeasurementState m;
+    m.PotentialStep = 0.0005;
+    m.PointPeriod = 0.0001;
+    m.CycleCount = 2;
+    buildSweepProgram(m, -0.5, -0.49);
+    sizeCapacitanceTable(m);
+    m.CycleIndex = 2;
+    m.PointIndex = m.PointsPerCycle;
+    const DataViewColumns timeAndPotential{false, false, true, true, false};
+    const QByteArray file = dataViewFileBytes(dataViewHeader(timeAndPotential, "pF"),
+                                              DataViewTable(timeAndPotential, m, rawScale(), 1e-12))
+                                .value();
+    QList<QByteArray> lines = file.split('\n');
+    lines.removeFirst(); // the header
+    lines.removeLast();  // after the last line end
+    ASSERT_EQ(lines.size(), 81);
+    std::set<QByteArray> times, potentials;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        ASSERT_EQ(fields.size(), 2);
+        times.insert(fields[0]);
+        potentials.insert(fields[1]);
+    }
+    EXPECT_EQ(times.size(), 81u);
+    EXPECT_EQ(potentials.size(), 21u);
+    EXPECT_EQ(lines[1], QByteArray("0.0001\t-0.4995\r"));
+    EXPECT_EQ(lines[20], QByteArray("0.0020\t-0.4900\r"));
+    // The step field changed after the run does not change the data's step.
+    m.PotentialStep = 0.001;
+    EXPECT_EQ(DataViewTable(timeAndPotential, m, rawScale(), 1e-12).line(1),
+              QString("0.0001\t-0.4995"));
 }
 
 TEST(DataViewText, NoRecordedPointsShowNoData) {

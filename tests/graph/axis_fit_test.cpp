@@ -1,5 +1,6 @@
 #include "core/number_reader.h"
 #include "graph/axis_fit.h"
+#include "graph/grid.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,25 @@ TEST(FitLimits, RoundLimitsAroundTheCurveShown) {
     }
 }
 
+TEST(FitLimits, TheUnmeasuredFinalCellOfARunIsLeftOut) {
+    // Three cycles that ended by themselves: the final cell (3, 4) holds no
+    // measured point. Every difference of the curve is 0.7 or 1 nF; the
+    // cell read as 0 would give (0 - 13.7) nF at the first potential.
+    MeasurementState m = oneCycle({12.3e-9, 15e-9, 17.8e-9, 16e-9, 13e-9});
+    m.CapacitanceTable.push_back({13e-9, 15.1e-9, 17.9e-9, 16.1e-9, 13.7e-9});
+    m.CapacitanceTable.push_back({13.7e-9, 15.2e-9, 18e-9, 16.2e-9, 0});
+    m.CycleCount = 3;
+    m.CycleIndex = 3;
+    m.PointIndex = 4;
+    const auto limits = fitLimits(m, kDifference, 0, 1e-9);
+    ASSERT_TRUE(limits.has_value());
+    EXPECT_EQ(limits->lowerText, QString("0"));
+    EXPECT_EQ(limits->upperText, QString("1"));
+    const auto reference = fitLimits(m, CurveChoice{0, 1, 3, 1}, 0, 1e-9);
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_GT(reference->lower, -1);
+}
+
 TEST(FitLimits, NothingShownNothingFitted) {
     MeasurementState empty = oneCycle({1e-9, 2e-9, 3e-9, 4e-9, 5e-9});
     empty.PointIndex = 0;
@@ -109,14 +129,32 @@ TEST(WheelZoom, ValueUnderThePointerStaysThere) {
         const double before = valueAt(c.lower, c.upper);
         const auto zoomed = zoomLimits(c.lower, c.upper, before, wheelZoomFactor(c.notches));
         ASSERT_TRUE(zoomed.has_value());
-        // As the edits will read the texts back.
+        // As the edits will read the texts back, rounded to the decimals of
+        // their grid's numbers: within a unit of the last of them.
         const double lower = readNumber(zoomed->lowerText);
         const double upper = readNumber(zoomed->upperText);
+        EXPECT_EQ(lower, zoomed->lower);
+        EXPECT_EQ(upper, zoomed->upper);
+        const int decimals = stepDecimals(gridStep(lower, upper).step);
+        const double unit = std::pow(10.0, -decimals);
+        for (const QString& text : {zoomed->lowerText, zoomed->upperText})
+            EXPECT_LE(text.size() - 1 - text.indexOf(u'.'),
+                      text.contains(u'.') ? decimals : text.size())
+                << text.toStdString();
         EXPECT_NEAR(std::fabs(upper - lower),
-                    std::fabs(c.upper - c.lower) * std::pow(0.8, c.notches),
-                    std::fabs(upper - lower) * 1e-3);
-        EXPECT_NEAR(valueAt(lower, upper), before, std::fabs(upper - lower) * 1e-4);
+                    std::fabs(c.upper - c.lower) * std::pow(0.8, c.notches), unit);
+        EXPECT_NEAR(valueAt(lower, upper), before, unit);
     }
+    // The zoom that gave 13.1186 .. 16.9586 lands on the grid's tenths.
+    const auto tenths = zoomLimits(12, 18, 15.107222, 0.64);
+    ASSERT_TRUE(tenths.has_value());
+    EXPECT_EQ(tenths->lowerText, QString("13.1"));
+    EXPECT_EQ(tenths->upperText, QString("17"));
+    // A turn too small to move the rounded limits leaves them where they are.
+    const auto small = zoomLimits(0, 100, 50, wheelZoomFactor(1.0 / 120));
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->lower, 0);
+    EXPECT_EQ(small->upper, 100);
     EXPECT_DOUBLE_EQ(wheelZoomFactor(1), 0.8);
     EXPECT_DOUBLE_EQ(wheelZoomFactor(-1), 1.25);
 }

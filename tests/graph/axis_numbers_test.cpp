@@ -17,7 +17,7 @@ namespace {
 const QSize kFrame(569, 479);
 const QRect kPlot(48, 14, 502, 441);
 const std::vector<QRect> kCornerLabels = {QRect(2, 8, 44, 14), QRect(2, 448, 44, 14),
-                                          QRect(18, 458, 60, 14), QRect(490, 458, 60, 14),
+                                          QRect(18, 463, 60, 14), QRect(490, 463, 60, 14),
                                           QRect(32, 449, 14, 14)};
 
 GraphScale axes(QString potMin, QString potMax, QString capMin, QString capMax, int unit,
@@ -47,7 +47,7 @@ std::vector<PlacedText> placeOnFrame(const GraphScale& s, QRect plot = kPlot,
         graphAxisDecoration(s, plot, s.PotScale, s.CapScale, capacitanceAxisTitle(false, "nF"));
     d.surface = frame;
     d.keepClear = kCornerLabels;
-    d.gapY = 3;
+    d.gapY = 8; // the potential axis' captions' row
     return placeAxisTexts(canvas, d);
 }
 
@@ -75,47 +75,46 @@ TEST(AxisNumbers, TextsAndPlacesAtTheGridLines) {
         {"-100 .. 1000 mV",
          axes("-100", "1000", "0", "100", 1),
          true,
-         {"-100.0", "0.0", "100.0"},
+         {"-100", "0", "100"},
          {0, 46, 91},
          12},
         {"0 .. 100 nF, the top edge included",
          axes("-100", "1000", "0", "100", 1),
          false,
-         {"0.00", "10.00", "20.00"},
+         {"0", "10", "20"},
          {0, 44, 88},
          11},
         {"0 .. 10 pF in half picofarads",
          axes("-100", "1000", "0", "10", 0),
          false,
-         {"0.000", "0.500", "1.000"},
+         {"0.0", "0.5", "1.0"},
          {0, 22, 44},
          21},
         {"40 .. 41 nF",
          axes("-100", "1000", "40", "41", 1),
          false,
-         {"40.000", "40.100", "40.200"},
+         {"40.0", "40.1", "40.2"},
          {0, 44, 88},
          11},
         {"reversed: 1000 .. -100 mV",
          axes("1000", "-100", "0", "100", 1),
          true,
-         {"1000.0", "900.0", "800.0"},
+         {"1000", "900", "800"},
          {0, 46, 91},
          12},
         {"-500 .. 500 mV",
          axes("-500", "500", "0", "100", 1),
          true,
-         {"-500.0", "-400.0", "-300.0"},
+         {"-500", "-400", "-300"},
          {0, 50, 100},
          11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GraphScale& s = c.scale;
-        const auto ticks = c.potential ? axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, 502,
-                                                   1e-3, s.PotDecimals)
-                                       : axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441,
-                                                   s.CapUnitFactor, s.CapDecimals);
+        const auto ticks =
+            c.potential ? axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, 502, 1e-3)
+                        : axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441, s.CapUnitFactor);
         ASSERT_EQ(ticks.size(), c.count);
         for (size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_EQ(ticks[i].text, c.first[i]);
@@ -131,35 +130,98 @@ TEST(AxisNumbers, DecimalsGrowWhereTheAxisDecimalsCannotTellTheLinesApart) {
     // 0.000005.
     const GraphScale s = axes("-100", "1000", "1000", "1000.0001", 1);
     ASSERT_EQ(s.CapDecimals, 5);
-    const auto ticks =
-        axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441, s.CapUnitFactor, s.CapDecimals);
+    const auto ticks = axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441, s.CapUnitFactor);
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks[1].text, QString("1000.000005"));
     const auto texts = textsOf(ticks);
     EXPECT_EQ(std::set<QString>(texts.begin(), texts.end()).size(), texts.size());
     // An axis never scaled has no numbers.
-    EXPECT_TRUE(axisTicks(0, 0, 0, 441, 1e-9, 2).empty());
-    EXPECT_TRUE(axisTicks(0, 1e-7, 441e7, 441, 0, 2).empty());
+    EXPECT_TRUE(axisTicks(0, 0, 0, 441, 1e-9).empty());
+    EXPECT_TRUE(axisTicks(0, 1e-7, 441e7, 441, 0).empty());
+}
+
+TEST(AxisNumbers, OneCountOfDecimalsPerAxisEndsIncluded) {
+    // Limits as typed, the unit (1e-3 for potentials in mV), and what the
+    // axis writes: its decimals, its first two numbers and its two ends.
+    struct Case {
+        double min, max, unit;
+        int decimals;
+        const char* first;
+        const char* second;
+        const char* lower;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {-0.5, 0.5, 1e-3, 0, "-500", "-400", "-500", "500"},     // not "-400.0", "0.0"
+        {-0.1, 1.0, 1e-3, 0, "-100", "0", "-100", "1000"},       // the default sweep
+        {0, 100e-9, 1e-9, 0, "0", "10", "0", "100"},             // not "90.00"
+        {12e-9, 18e-9, 1e-9, 1, "12.0", "12.5", "12.0", "18.0"}, // a fitted axis
+        {0, 10e-12, 1e-12, 1, "0.0", "0.5", "0.0", "10.0"},
+        {40e-9, 41e-9, 1e-9, 1, "40.0", "40.1", "40.0", "41.0"},
+        // Limits between the lines take the decimals they need ...
+        {13.15e-9, 16.95e-9, 1e-9, 2, "13.20", "13.40", "13.15", "16.95"},
+        // ... but no more than three beyond the step's.
+        {13.1186123e-9, 16.9586123e-9, 1e-9, 4, "13.2000", "13.4000", "13.1186", "16.9586"},
+        {1.0, 1.001, 1e-3, 2, "1000.00", "1000.05", "1000.00", "1001.00"},
+        {-5e-12, 5e-12, 1e-12, 1, "-5.0", "-4.5", "-5.0", "5.0"},
+        {0.05, -0.05, 1e-3, 0, "50", "40", "50", "-50"}, // reversed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
+        EXPECT_EQ(axisDecimals(c.min, c.max, c.unit), c.decimals);
+        const auto ticks = axisTicks(c.min, c.max, 500 / (c.max - c.min), 500, c.unit);
+        ASSERT_GE(ticks.size(), 2u);
+        EXPECT_EQ(ticks[0].text, QString(c.first));
+        EXPECT_EQ(ticks[1].text, QString(c.second));
+        for (const AxisTick& t : ticks)
+            EXPECT_EQ(t.text.size() - t.text.indexOf(u'.') - 1,
+                      c.decimals == 0 ? t.text.size() : c.decimals)
+                << t.text.toStdString();
+        EXPECT_EQ(axisNumberText(c.min, c.min, c.max, c.unit), QString(c.lower));
+        EXPECT_EQ(axisNumberText(c.max, c.min, c.max, c.unit), QString(c.upper));
+    }
+}
+
+TEST(AxisNumbers, CornerCaptionsReadAsTheNumbers) {
+    AxisControls controls;
+    controls.potMin = "-500.0";
+    controls.potMax = "500";
+    controls.currMin = "11";
+    controls.currMax = "12.5";
+    controls.unitIndex = 1;
+    controls.width = 502;
+    controls.height = 441;
+    GraphScale s;
+    const AxisLabels labels = axisEndLabels(s, scaleAxes(controls, s));
+    EXPECT_EQ(labels.potMin, "-500");
+    EXPECT_EQ(labels.potMax, "500");
+    EXPECT_EQ(labels.capMin, QString("11.0")); // the grid steps by 0.1 nF
+    EXPECT_EQ(labels.capMax, QString("12.5"));
+    // Axes without a grid keep what was typed.
+    const AxisLabels typed{"a", "b", QString("c"), std::nullopt};
+    const AxisLabels kept = axisEndLabels(GraphScale{}, typed);
+    EXPECT_EQ(kept.potMin, "a");
+    EXPECT_EQ(kept.capMax, QString("c"));
+    EXPECT_FALSE(kept.capMin.has_value());
 }
 
 TEST(AxisNumbers, ScreenFrameKeepsTheCornerLabelsAndTheTitlesClear) {
     const auto placed = placeOnFrame(axes("-100", "1000", "0", "100", 1));
-    // "-100.0", "1000.0" and "900.0" give way to the end labels, "400.0"
-    // and "500.0" to the title in their row, "0.00" and "100.00" to the
-    // labels at the vertical axis' ends.
+    // "-100", "1000" and "900" give way to the end labels, "400" and "500"
+    // to the title in their row, "0" and "100" to the labels at the
+    // vertical axis' ends.
     EXPECT_EQ(textsOf(placed),
-              (std::vector<QString>{"C / nF", "E / mV", "0.0", "100.0", "200.0", "300.0", "600.0",
-                                    "700.0", "800.0", "10.00", "20.00", "30.00", "40.00", "50.00",
-                                    "60.00", "70.00", "80.00", "90.00"}));
+              (std::vector<QString>{"C / nF", "E / mV", "0", "100", "200", "300", "600", "700",
+                                    "800", "10", "20", "30", "40", "50", "60", "70", "80", "90"}));
     // The vertical title above the plot's left end, the potential one
     // centred in the numbers' row (no room for a row of its own).
     EXPECT_EQ(placed[0].box, QRect(48, 0, 36, 12));
-    EXPECT_EQ(placed[1].box, QRect(48 + (502 - 36) / 2, 455 + 3, 36, 12));
-    // 100 mV: centred on its line, below the plot; 50 nF (220.5 pixels up,
-    // to the even 220): right-aligned two pixels left of the plot, centred
-    // on its line.
-    EXPECT_EQ(placed[3].box, QRect(48 + 91 - 15, 458, 30, 12));
-    EXPECT_EQ(placed[13].box, QRect(48 - 2 - 30, 455 - 220 - 6, 30, 12));
+    EXPECT_EQ(placed[1].box, QRect(48 + (502 - 36) / 2, 455 + 8, 36, 12));
+    // 100 mV: centred on its line, in the end labels' row below the plot;
+    // 50 nF (220.5 pixels up, to the even 220): right-aligned two pixels
+    // left of the plot, centred on its line.
+    EXPECT_EQ(placed[3].box, QRect(48 + 91 - 9, 463, 18, 12));
+    EXPECT_EQ(placed[13].box, QRect(48 - 2 - 12, 455 - 220 - 6, 12, 12));
 }
 
 TEST(AxisNumbers, NoOverlapsAndEvenThinningForATableOfAxes) {
@@ -228,17 +290,24 @@ TEST(AxisNumbers, NoOverlapsAndEvenThinningForATableOfAxes) {
 }
 
 TEST(AxisNumbers, ThinnedToRoundMultiplesWhenCrowded) {
-    // -1000 .. 1000 mV on 160 pixels: lines every 100 mV, 8 pixels apart,
-    // texts up to 42 pixels wide: every 10th line is left, at 0 mV and the
-    // ends (no corner labels here).
-    const GraphScale s = axes("-1000", "1000", "0", "100", 1, 160, 441);
-    RecordingCanvas canvas;
-    AxisDecoration d;
-    d.plot = QRect(60, 10, 160, 441);
-    d.surface = QSize(300, 520);
-    d.potentialTicks = axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, 160, 1e-3, s.PotDecimals);
-    const auto placed = placeAxisTexts(canvas, d);
-    EXPECT_EQ(textsOf(placed), (std::vector<QString>{"-1000.0", "0.0", "1000.0"}));
+    // -1000 .. 1000 mV: lines every 200 mV, texts up to 30 pixels wide and 6
+    // apart. On 160 pixels (16 between lines) every 2nd line is left, on 100
+    // pixels (10 between) every 5th: 0 mV and the ends (no corner labels
+    // here).
+    struct Case {
+        int width;
+        std::vector<QString> texts;
+    };
+    for (const Case& c :
+         {Case{160, {"-800", "-400", "0", "400", "800"}}, Case{100, {"-1000", "0", "1000"}}}) {
+        const GraphScale s = axes("-1000", "1000", "0", "100", 1, c.width, 441);
+        RecordingCanvas canvas;
+        AxisDecoration d;
+        d.plot = QRect(60, 10, c.width, 441);
+        d.surface = QSize(300, 520);
+        d.potentialTicks = axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, c.width, 1e-3);
+        EXPECT_EQ(textsOf(placeAxisTexts(canvas, d)), c.texts) << c.width;
+    }
 }
 
 TEST(AxisNumbers, PotentialTitleInARowOfItsOwnWhereThereIsRoom) {
@@ -246,9 +315,9 @@ TEST(AxisNumbers, PotentialTitleInARowOfItsOwnWhereThereIsRoom) {
     const auto placed = placeOnFrame(s, kPlot, QSize(569, 500));
     ASSERT_GE(placed.size(), 2u);
     EXPECT_EQ(placed[1].text, QString("E / mV"));
-    EXPECT_EQ(placed[1].box.y(), 455 + 3 + 12);
+    EXPECT_EQ(placed[1].box.y(), 455 + 8 + 12);
     const auto texts = textsOf(placed);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QString("400.0")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QString("400")), texts.end());
 }
 
 TEST(AxisNumbers, DrawnThroughTheCanvas) {

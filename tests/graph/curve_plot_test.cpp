@@ -159,9 +159,11 @@ TEST(Curves, FourGraphTypes) {
     const MeasurementState m = twoCycles();
     EXPECT_EQ(pointsOf(m, 0, 0),
               (Points{{0, 10}, {1, 11}, {2, 12}, {1, 13}, {0, 14}, {0, 14}, {1, 21}, {2, 22}}));
-    EXPECT_EQ(pointsOf(m, 0, 1), (Points{{0, 4}, {1, 2}, {2, 0}, {0, 10}, {1, 2}, {2, 0}}));
+    // Cycle 2 has no falling half yet: its differences begin at the
+    // turning point, the only one whose both cells are measured.
+    EXPECT_EQ(pointsOf(m, 0, 1), (Points{{0, 4}, {1, 2}, {2, 0}, {2, 0}}));
     EXPECT_EQ(pointsOf(m, 1, 2), (Points{{0, 4}, {1, 10}, {2, 10}}));
-    EXPECT_EQ(pointsOf(m, 2, 3, 2, 1), (Points{{0, 6}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(pointsOf(m, 2, 3, 2, 1), (Points{{2, 0}}));
     EXPECT_EQ(pointsOf(m, 2, 0, 1), (Points{{0, 10}, {1, 11}, {2, 12}, {1, 13}, {0, 14}}));
 }
 
@@ -182,6 +184,79 @@ TEST(Curves, NothingOutsideTheTable) {
     EXPECT_TRUE(pointsOf(m, 2, 1, 1).empty());
     m.PointIndex = 0;
     EXPECT_TRUE(pointsOf(m, 0, 0).empty());
+}
+
+namespace {
+
+// Three cycles of N = 4 at -0.5, 0, 0.5, 0, -0.5 V that ended by themselves:
+// the run's final cell (3, 4) holds no measured point (0, as a loaded file
+// leaves it).
+MeasurementState endedByItself() {
+    MeasurementState m;
+    m.PointsPerCycle = 4;
+    m.SweepPotentials = {-0.5, 0, 0.5, 0, -0.5};
+    m.CapacitanceTable = {{0, 0, 0, 0, 0},
+                          {115, 120, 130, 125, 116},
+                          {116, 121, 131, 126, 117},
+                          {117, 122, 132, 127, 0}};
+    m.CycleCount = 3;
+    m.CycleIndex = 3;
+    m.PointIndex = 4;
+    return m;
+}
+
+} // namespace
+
+TEST(Curves, ACellWithoutAMeasuredPointIsNeverDrawn) {
+    const MeasurementState m = endedByItself();
+    struct Case {
+        const char* name;
+        int selection, type, selected, reference;
+        Points expected;
+    };
+    const Case cases[] = {
+        {"normal, last cycle", 1, 0, 1, 1, {{-0.5, 117}, {0, 122}, {0.5, 132}, {0, 127}}},
+        {"difference, all cycles",
+         0,
+         1,
+         1,
+         1,
+         {{-0.5, 1}, {0, 5}, {0.5, 0}, {-0.5, 1}, {0, 5}, {0.5, 0}, {0, 5}, {0.5, 0}}},
+        {"reference difference", 1, 3, 1, 1, {{0, 0}, {0.5, 0}}},
+        {"the last cycle as the reference", 2, 2, 1, 3, {{-0.5, -2}, {0, -2}, {0.5, -2}, {0, -2}}},
+        {"a cycle the run never reached", 2, 0, 4, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pointsOf(m, c.selection, c.type, c.selected, c.reference), c.expected);
+    }
+    MeasurementState stopped = m;
+    stopped.CycleCount = 5;
+    stopped.CapacitanceTable.resize(6, std::vector<double>(5, 0));
+    EXPECT_TRUE(pointsOf(stopped, 2, 0, 4).empty()); // a row the run never reached
+
+    // On the plot: the reference difference lies on 0 everywhere, with no
+    // point at the false value (0 - 117) - 116 + 115 and no line to it.
+    GraphScale s;
+    s.PotAxisMin = -0.5;
+    s.PotScale = 300;
+    s.CapAxisMin = -10;
+    s.CapAxisMax = 10;
+    s.CapScale = 20;
+    PlotOptions o;
+    o.curves = CurveChoice{0, 1, 3, 1};
+    o.curve = QColor(1, 2, 3);
+    RecordingCanvas canvas;
+    drawGraph(canvas, s, m, o, 300, 400);
+    int segments = 0;
+    for (const auto& l : canvas.lines()) {
+        if (l.color != QColor(1, 2, 3))
+            continue;
+        ++segments;
+        EXPECT_EQ(l.y1, 200);
+        EXPECT_EQ(l.y2, 200);
+    }
+    EXPECT_EQ(segments, 3 + 3 + 2 - 1);
 }
 
 TEST(Smoothing, FactorByUnit) {

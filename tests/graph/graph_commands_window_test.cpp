@@ -73,6 +73,10 @@ struct GraphWindow : ::testing::Test {
             out.push_back(t.text);
         return out;
     }
+    int shown(const QString& text) const {
+        const auto all = axisTexts();
+        return int(std::count(all.begin(), all.end(), text));
+    }
     bool shows(const QString& text) const {
         const auto all = axisTexts();
         return std::find(all.begin(), all.end(), text) != all.end();
@@ -91,24 +95,29 @@ TEST_F(GraphWindow, NumbersAndTitlesAroundThePlotClearOfEveryCaption) {
     w.drawScheduledGraph();
     EXPECT_TRUE(shows("C / nF"));
     EXPECT_TRUE(shows("E / mV"));
-    for (const char* number : {"10.00", "50.00", "90.00", "0.0", "300.0", "800.0"})
+    for (const char* number : {"10", "50", "90", "300", "800"})
         EXPECT_TRUE(shows(number)) << number;
     // The ends of both axes carry their captions, which no number covers;
     // at 0 .. 100 nF the lower caption marks the row of 0, and the "0" mark,
     // which would cover it and the potential axis' lower caption, is not
-    // shown.
-    EXPECT_FALSE(shows("100.00"));
-    EXPECT_FALSE(shows("-100.0"));
+    // shown. "0" and "100" are left for the potential axis.
+    EXPECT_EQ(shown("100"), 1);
+    EXPECT_EQ(shown("0"), 1);
+    EXPECT_FALSE(shows("-100"));
     EXPECT_TRUE(g.zeroMarkLabel->isHidden());
     const QPoint frameAt = g.plotFrame->pos();
-    for (const QLabel* caption :
-         {g.verticalMaxLabel, g.verticalMinLabel, g.potentialMinLabel, g.potentialMaxLabel}) {
+    const std::vector<const QLabel*> captions = {g.verticalMaxLabel, g.verticalMinLabel,
+                                                 g.potentialMinLabel, g.potentialMaxLabel};
+    auto textOf = [&](const QLabel* caption) {
         const QFontMetrics fm = caption->fontMetrics();
-        const QRect text = QStyle::alignedRect(
-            caption->layoutDirection(), caption->alignment(),
-            QSize(fm.horizontalAdvance(caption->text()), fm.height()), caption->contentsRect());
+        return QStyle::alignedRect(caption->layoutDirection(), caption->alignment(),
+                                   QSize(fm.horizontalAdvance(caption->text()), fm.height()),
+                                   caption->contentsRect())
+            .translated(caption->pos() - frameAt);
+    };
+    for (const QLabel* caption : captions) {
         for (const PlacedText& t : g.plotFrame->axisTexts())
-            EXPECT_FALSE(t.box.intersects(text.translated(caption->pos() - frameAt)))
+            EXPECT_FALSE(t.box.intersects(textOf(caption)))
                 << t.text.toStdString() << " covers " << caption->text().toStdString();
     }
     // With 0 inside the axis the "0" mark shows, and no number covers it.
@@ -116,8 +125,27 @@ TEST_F(GraphWindow, NumbersAndTitlesAroundThePlotClearOfEveryCaption) {
     p.capMaxEdit->setText("50");
     w.drawScheduledGraph();
     EXPECT_FALSE(g.zeroMarkLabel->isHidden());
-    EXPECT_FALSE(shows("0.00"));
-    EXPECT_TRUE(shows("-40.00"));
+    EXPECT_EQ(shown("0"), 1);
+    EXPECT_TRUE(shows("-40"));
+    // The captions read as the numbers beside them, one count of decimals
+    // an axis, and none of them covers another: the lower end of the
+    // vertical axis and the left end of the potential axis meet in the
+    // corner.
+    p.potMinEdit->setText("-500.0");
+    p.potMaxEdit->setText("500");
+    p.capMinEdit->setText("11");
+    p.capMaxEdit->setText("12");
+    w.drawScheduledGraph();
+    EXPECT_EQ(g.potentialMinLabel->text(), "-500");
+    EXPECT_EQ(g.potentialMaxLabel->text(), "500");
+    EXPECT_EQ(g.verticalMinLabel->text(), "11.0");
+    EXPECT_EQ(g.verticalMaxLabel->text(), "12.0");
+    EXPECT_TRUE(shows("-400"));
+    EXPECT_TRUE(shows("11.5"));
+    for (size_t i = 0; i < captions.size(); ++i)
+        for (size_t j = i + 1; j < captions.size(); ++j)
+            EXPECT_FALSE(textOf(captions[i]).intersects(textOf(captions[j])))
+                << captions[i]->text().toStdString() << " / " << captions[j]->text().toStdString();
     // Titles follow the unit and the graph type.
     p.capacitanceUnitBox->setCurrentIndex(0);
     p.graphType->setItemIndex(1);
@@ -142,15 +170,15 @@ TEST_F(GraphWindow, PointerReadoutInTheStatusBar) {
 TEST_F(GraphWindow, WheelZoomsAroundThePointerAndCtrlWheelPans) {
     w.drawScheduledGraph();
     // Row 220 of 441 shows 100 * 221 / 441 = 50.1134 nF; a notch away
-    // narrows the axis to 0.8 of its span around it, to a ten-thousandth
-    // of the span.
+    // narrows the axis to 0.8 of its span around it, 10.023 .. 90.023,
+    // rounded to the whole nanofarads its grid's numbers are written in.
     const double under = 100.0 * 221 / 441;
     wheel(QPoint(100, 220), 120);
-    EXPECT_EQ(p.capMinEdit->text(), "10.023");
-    EXPECT_EQ(p.capMaxEdit->text(), "90.023");
+    EXPECT_EQ(p.capMinEdit->text(), "10");
+    EXPECT_EQ(p.capMaxEdit->text(), "90");
     EXPECT_TRUE(w.redrawTimer->isActive());
     w.drawScheduledGraph();
-    EXPECT_NEAR(((441 - 220) / w.scale.CapScale + w.scale.CapAxisMin) * 1e9, under, 80 * 1e-4);
+    EXPECT_NEAR(((441 - 220) / w.scale.CapScale + w.scale.CapAxisMin) * 1e9, under, 0.5);
     // Back out, then Ctrl pans by a tenth of the span per notch.
     wheel(QPoint(100, 220), -120);
     EXPECT_EQ(p.capMinEdit->text(), "0");
@@ -158,13 +186,24 @@ TEST_F(GraphWindow, WheelZoomsAroundThePointerAndCtrlWheelPans) {
     wheel(QPoint(100, 220), 120, Qt::ControlModifier);
     EXPECT_EQ(p.capMinEdit->text(), "10");
     EXPECT_EQ(p.capMaxEdit->text(), "110");
+    // A touchpad's small turns add up until they move the rounded limits.
+    wheel(QPoint(100, 220), 120, Qt::ControlModifier);
+    wheel(QPoint(100, 220), -240, Qt::ControlModifier);
+    ASSERT_EQ(p.capMinEdit->text(), "0");
+    for (int i = 0; i < 5; ++i)
+        wheel(QPoint(100, 220), 1);
+    EXPECT_EQ(p.capMinEdit->text(), "0");
+    EXPECT_EQ(p.capMaxEdit->text(), "100");
+    wheel(QPoint(100, 220), 1);
+    EXPECT_EQ(p.capMinEdit->text(), "1");
+    EXPECT_EQ(p.capMaxEdit->text(), "99");
     // The difference graphs zoom their own limits.
     p.graphType->setItemIndex(1);
     const QString diffMin = p.diffMinEdit->text(), diffMax = p.diffMaxEdit->text();
     wheel(QPoint(100, 0), -120, Qt::ControlModifier);
     EXPECT_NE(p.diffMinEdit->text(), diffMin);
     EXPECT_NE(p.diffMaxEdit->text(), diffMax);
-    EXPECT_EQ(p.capMinEdit->text(), "10");
+    EXPECT_EQ(p.capMinEdit->text(), "1");
 }
 
 TEST_F(GraphWindow, FitFromTheMenuAndTheToolBar) {

@@ -124,7 +124,7 @@ TEST_F(Export, PngOpensWithNumbersTitlesCaptionAndTheCurveInsideThePlot) {
     ASSERT_TRUE(l.caption.has_value());
     EXPECT_EQ(l.caption->text, picture.caption);
     const QString shown = texts(l.axisTexts);
-    for (const char* expected : {"C / nF", "E / mV", "0.00", "50.00", "100.00", "0.0", "1000.0"})
+    for (const char* expected : {"C / nF", "E / mV", "0", "50", "100", "1000"})
         EXPECT_TRUE(shown.split('|').contains(expected))
             << expected << " in " << shown.toStdString();
     // Every text is written where it was placed: dark pixels in its box.
@@ -164,8 +164,8 @@ TEST_F(Export, SvgOpensWithItsTextsAndAClippedPolyline) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(f.readAll());
-    for (const char* expected : {">C / nF<", ">E / mV<", ">50.00<", ">1000.0<",
-                                 ">Platinum disc, 0.5 M H2SO4<", "<polyline"})
+    for (const char* expected :
+         {">C / nF<", ">E / mV<", ">50<", ">1000<", ">Platinum disc, 0.5 M H2SO4<", "<polyline"})
         EXPECT_TRUE(svg.contains(expected)) << expected;
 
     // Drawn, the curve lies within the plot area (the file clips it, as

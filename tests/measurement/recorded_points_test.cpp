@@ -1,6 +1,8 @@
 #include "measurement/measurement_state.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,6 +51,12 @@ TEST(RecordedPoints, WalkRowByRowUpToTheIndices) {
         EXPECT_EQ(cells.size(), c.expected) << c.cycleIndex << "/" << c.pointIndex;
         EXPECT_EQ(hasRecordedPoints(s), c.expected > 0);
         EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end()));
+        // The cell test says the same as the walk, for every cell and beyond.
+        for (int r = -1; r <= c.cycles + 1; ++r)
+            for (int k = -1; k <= c.points + 1; ++k)
+                EXPECT_EQ(isRecordedPoint(s, r, k), std::find(cells.begin(), cells.end(),
+                                                              std::make_pair(r, k)) != cells.end())
+                    << r << "," << k;
     }
     MeasurementState s = sized(2, 4);
     s.CycleIndex = 2;

@@ -316,20 +316,24 @@ TEST_F(Report, AxisNumbersBesideAndBelowTheFrame) {
     // pixels at 600 dpi) off the frame; text boxes 6 pixels a character
     // and 12 high.
     const int gap = kGap;
-    std::map<QString, QRect> at;
-    for (const auto& t : axisTexts())
+    // Each axis writes its numbers with the decimals its grid needs: none
+    // for lines every 10 nF and every 100 mV.
+    std::map<QString, QRect> at, left, below;
+    for (const auto& t : axisTexts()) {
         at[t.text] = t.box;
+        (t.box.right() < FrameLeft ? left : below)[t.text] = t.box;
+    }
     for (int i = 0; i <= 10; ++i) {
-        const QString text = QString::number(i * 10) + ".00";
-        ASSERT_TRUE(at.count(text)) << text.toStdString();
-        const QRect box = at[text];
+        const QString text = QString::number(i * 10);
+        ASSERT_TRUE(left.count(text)) << text.toStdString();
+        const QRect box = left[text];
         EXPECT_EQ(box.right() + 1, FrameLeft - gap) << text.toStdString();
         EXPECT_EQ(box.y(), FrameBottom - nearest(i * 1e-8 * kCapScale) - 6) << text.toStdString();
     }
     for (int j = -1; j <= 10; ++j) {
-        const QString text = j == 0 ? QString("0.0") : QString::number(j * 100) + ".0";
-        ASSERT_TRUE(at.count(text)) << text.toStdString();
-        const QRect box = at[text];
+        const QString text = QString::number(j * 100);
+        ASSERT_TRUE(below.count(text)) << text.toStdString();
+        const QRect box = below[text];
         EXPECT_EQ(box.x() + box.width() / 2, x(j * 0.1)) << text.toStdString(); // centred
         EXPECT_EQ(box.y(), FrameBottom + gap) << text.toStdString();
     }
