@@ -235,7 +235,7 @@ TEST_F(ReportInk, EveryGlyphWholeAndNoInkOutsideTheMargins) {
     };
     // Every text of the page was written: the axes' numbers at both ends.
     for (const char* text : {"Morvane", "File: cu-run1.cyc", "Potential axis:  -500 .. 500 mV",
-                             "C / nF", "E / mV", "-400.0", "400.0", "0.00", "100.00"})
+                             "C / nF", "E / mV", "-400", "400", "0", "100"})
         EXPECT_TRUE(wrote(QString::fromUtf8(text))) << text;
 }
 

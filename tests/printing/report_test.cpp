@@ -42,7 +42,10 @@ struct Report : ::testing::Test {
 
     static constexpr int L = 372, G = 3407, Right = 4760 - 372, Bottom = 6814 - 372;
     static constexpr int kGap = 19;
-    static constexpr int FrameLeft = L + 36 + kGap, FrameRight = Right - 18,
+    // The frame leaves room for the widest capacitance number ("100", three
+    // 6-pixel characters) on the left and half the widest potential number
+    // ("1000") on the right.
+    static constexpr int FrameLeft = L + 18 + kGap, FrameRight = Right - 12,
                          FrameBottom = Bottom - kGap - 2 * 12;
     // The bands reach a pixel past the sheet's edges.
     static constexpr int SheetRight = 4760 + 100 + 1, SheetBottom = 6814 + 100 + 1;
