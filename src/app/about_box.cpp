@@ -41,7 +41,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     versionLabel = addLabel("Version", QString(), QRect(72, 32, 185, 16));
     addLabel("Copyright", QStringLiteral("Written by the Morvane developers"),
              QRect(8, 64, 249, 16));
-    addLabel("Comments", QStringLiteral("Contact: your instrument workshop"),
+    // No address to invent: the manual holds the help and the troubleshooting.
+    addLabel("Comments", QStringLiteral("Manual and troubleshooting: press F1"),
              QRect(8, 82, 249, 16));
 
     auto* modified = new QLabel(QStringLiteral("Last modifications:"), this);

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         MainWindow* main = windows.mainWindow;
         QObject::connect(&termination, &TerminationSignals::endRequested, main,
                          [main] { main->close(); });
+        main->placeOnScreen();
         if (main->startMaximized())
             main->showMaximized();
         else

@@ -13,6 +13,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "app/run_binding.h"
+#include "app/window_placement.h"
 #include "app/window_settings.h"
 #include "core/profile_file.h"
 #include "core/settings_location.h"
@@ -44,11 +45,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -233,6 +236,7 @@ void MainWindow::startUp() {
     const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
     initialDirectory = settings.initialDirectory;
     startMaximized_ = settings.maximized;
+    storedGeometry_ = settings.geometry;
     scaleAxes();
     graphPanel->showDescription(readDescription(ini));
     measurement.Measuring = 0;
@@ -265,7 +269,9 @@ void MainWindow::closeDown() {
     // All writes of the close land together: the file is either the old one or
     // the new one, never a half-written mix.
     ProfileDocument ini = ProfileDocument::load(settingsFilePath());
-    writeWindowSettings(ini, *parameterPanel, {lastFileFolder, isMaximized()});
+    writeWindowSettings(ini, *parameterPanel,
+                        {lastFileFolder, isMaximized(),
+                         placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
     if (windows) {
         windows->graphColorsDialog->writeSettings(ini);
         windows->printSetupDialog->writeSettings(ini);
@@ -281,6 +287,26 @@ void MainWindow::closeDown() {
     if (portDriver)
         portDriver->close();
     portDriver.reset();
+}
+
+void MainWindow::placeOnScreen() {
+    QScreen* screen =
+        storedGeometry_ ? QGuiApplication::screenAt(storedGeometry_->center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is the window manager's and unknown before the first show:
+    // room for a title bar and thin borders is kept free.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QMargins frame(border, titleBar + border, border, border);
+    const QRect placed =
+        fittedWindowGeometry(storedGeometry_, size(), screen->availableGeometry(), frame);
+    // A large font grows the minimum too; the parameter panel scrolls instead.
+    setMinimumSize(minimumSize().boundedTo(placed.size()));
+    setGeometry(placed);
+    placedOnScreen_ = true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

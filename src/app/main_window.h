@@ -169,6 +169,10 @@ public:
 
     // Whether the settings asked for a maximized window at start.
     bool startMaximized() const { return startMaximized_; }
+    // Before the first show: the place and size the window had last time,
+    // or its design size centred, inside the available area of the screen.
+    // From then on the window's place and size are kept at close.
+    void placeOnScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +195,8 @@ private:
     QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;
+    std::optional<QRect> storedGeometry_;
+    bool placedOnScreen_ = false;
     bool closed_ = false;
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;

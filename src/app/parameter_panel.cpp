@@ -6,6 +6,7 @@
 #include "measurement/sweep_program.h"
 #include "widgets/anchors.h"
 #include "widgets/design_scale.h"
+#include "widgets/field_marks.h"
 #include "widgets/hints.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
@@ -75,8 +76,6 @@ SpinEdit* makeSpinEdit(QWidget* parent, const char* name, const QString& readabl
 const QString kFixedDuringRunHint =
     QStringLiteral("Fixed while a run is in progress: the run measures with the value it "
                    "started with.");
-const QString kFaultStyle = QStringLiteral("QLineEdit { color: #b00000; background: #ffe0e0; }");
-const QString kFixedStyle = QStringLiteral("QLineEdit { background: palette(window); }");
 
 bool definesRun(NumericField field) {
     switch (field) {
@@ -279,12 +278,10 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
             hint = fieldFaultHint(text, reading);
         else if (field == NumericField::SweepSpeed || field == NumericField::PotentialStep)
             hint = period;
-        setHint(edit, hint);
-        // A screen reader hears what the colour shows.
-        edit->setAccessibleDescription(fixed || marked ? hint : QString());
-        const QString style = marked ? kFaultStyle : fixed ? kFixedStyle : QString();
-        if (edit->styleSheet() != style)
-            edit->setStyleSheet(style);
-        edit->setProperty("notInForce", marked);
+        showFieldLook(edit,
+                      marked  ? FieldLook::NotInForce
+                      : fixed ? FieldLook::Fixed
+                              : FieldLook::Plain,
+                      hint);
     }
 }

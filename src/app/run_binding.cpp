@@ -9,6 +9,7 @@
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "files/document_commands.h"
+#include "instrument/calibration_fields.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
@@ -82,7 +83,11 @@ std::optional<QString> RunBinding::refusal() const {
     request.sweepSpeed = m.SweepSpeed;
     request.cycleCount = m.CycleCount;
     request.rangeIndex = panel.chargingCurrentBox->currentIndex();
-    return runRefusal(request);
+    if (auto refused = runRefusal(request))
+        return refused;
+    // A calibration that is no number in its limits would measure every
+    // point wrong without a word.
+    return calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex);
 }
 
 void RunBinding::start() {

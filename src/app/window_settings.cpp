@@ -1,6 +1,7 @@
 #include "app/window_settings.h"
 
 #include "app/parameter_panel.h"
+#include "app/window_placement.h"
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
 #include "widgets/list_selection.h"
@@ -38,6 +39,7 @@ WindowSettings readWindowSettings(const ProfileDocument& ini, ParameterPanel& pa
     WindowSettings window;
     window.initialDirectory = text(kInitialDirectory, "");
     window.maximized = ini.readBool(kSection, kWindowMaximized, false);
+    window.geometry = parseWindowGeometry(text(kWindowGeometry, ""));
     selectIndex(panel.chargingCurrentBox, ini.readInteger(kSection, kRange, 0));
     return window;
 }
@@ -64,5 +66,7 @@ void writeWindowSettings(ProfileDocument& ini, const ParameterPanel& panel,
     ini.writeInteger(kSection, kElectrodeSystem, panel.electrodeSystemEdit->value());
     ini.writeString(kSection, kInitialDirectory, window.initialDirectory);
     ini.writeBool(kSection, kWindowMaximized, window.maximized);
+    if (window.geometry)
+        ini.writeString(kSection, kWindowGeometry, windowGeometryText(*window.geometry));
     ini.writeInteger(kSection, kRange, panel.chargingCurrentBox->currentIndex());
 }

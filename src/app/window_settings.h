@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <optional>
 
 class ParameterPanel;
 class ProfileDocument;
@@ -12,6 +14,9 @@ struct WindowSettings {
     // last file opened or saved in this session (empty when there was none).
     QString initialDirectory;
     bool maximized = false;
+    // The window's place and size (unmaximized); none before it was ever on
+    // a screen, and none is written then.
+    std::optional<QRect> geometry;
 };
 
 // Puts the values of section "Setup" into the parameter panel, each key not

@@ -36,6 +36,8 @@ inline const QString kReferenceCycle = QStringLiteral("Reference cycle");
 inline const QString kElectrodeSystem = QStringLiteral("Electrode system");
 inline const QString kInitialDirectory = QStringLiteral("Initial directory");
 inline const QString kWindowMaximized = QStringLiteral("Window maximized");
+// The main window's place and size when it was last closed: "left,top,width,height".
+inline const QString kWindowGeometry = QStringLiteral("Window geometry");
 inline const QString kRange = QStringLiteral("Range");
 inline const QString kLptPort = QStringLiteral("LPT port");
 inline const QString kLpt3Address = QStringLiteral("LPT3 address");

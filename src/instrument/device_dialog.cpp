@@ -4,10 +4,12 @@
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
 #include "graph/graph_scale.h"
+#include "instrument/calibration_fields.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_selection.h"
 #include "widgets/colored_background.h"
 #include "widgets/design_scale.h"
+#include "widgets/field_marks.h"
 #include "widgets/spin_edit.h"
 
 #include <QApplication>
@@ -97,12 +99,11 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
                                                        lpt3AddressEdit->text(), driver_.DataPort);
     driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
     lpt3AddressEdit->setVisible(portBox->currentIndex() == port_selection::kLpt3);
+    markLpt3Address();
 
     // 2.-6. Calibration texts of range 0 (the meter goes off), derived values,
     // the first tab, the electrode limits.
     applyChargingCurrent();
-    applyZeroText();
-    applyFactorText();
     driver_.deriveDac();
     pageTabs->setCurrentIndex(0);
     showSelectedPage();
@@ -114,15 +115,33 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 
 DeviceDialog::~DeviceDialog() {
     ProfileDocument ini = ProfileDocument::load(settingsPath_);
+    writePortSettings(ini);
+    if (!ini.save(settingsPath_))
+        showWriteFailure();
+}
+
+void DeviceDialog::writePortSettings(ProfileDocument& ini) const {
     ini.writeInteger(SetupKeys::kSection, SetupKeys::kLptPort, portBox->currentIndex());
     ini.writeString(SetupKeys::kSection, SetupKeys::kLpt3Address, lpt3AddressEdit->text());
-    if (ini.save(settingsPath_))
-        return;
+}
+
+void DeviceDialog::showWriteFailure() const {
     const QString message = QStringLiteral("Unable to write to ") + settingsPath_;
     if (context_.showError)
         context_.showError(message);
     else
         QMessageBox::critical(nullptr, QStringLiteral("Morvane"), message);
+}
+
+void DeviceDialog::done(int result) {
+    QDialog::done(result);
+    // A calibration made here survives a crash of the program: the dialog's
+    // keys are in the settings file once it closes, not only at the end.
+    ProfileDocument ini = ProfileDocument::load(settingsPath_);
+    writeSettings(ini);
+    writePortSettings(ini);
+    if (!ini.save(settingsPath_))
+        showWriteFailure();
 }
 
 void DeviceDialog::writeSettings(ProfileDocument& ini) const {
@@ -213,8 +232,7 @@ void DeviceDialog::buildControls() {
     capacitancePage->setFrameShape(QFrame::StyledPanel);
     capacitancePage->setGeometry(8, 60, 404, 176);
     chargingCurrentBox =
-        makeList(capacitancePage, "ComboBox3",
-                 {QStringLiteral("I = 1uA (20 nF)"), QStringLiteral("I = 5uA (100nF)")},
+        makeList(capacitancePage, "ComboBox3", {chargingCurrentName(0), chargingCurrentName(1)},
                  QStringLiteral("Charging current"), QRect(150, 8, 160, 24));
     chargingCurrentLabel = makeLabel(capacitancePage, "Label1", QStringLiteral("Charging current"),
                                      QRect(8, 12, 140, 16), chargingCurrentBox);
@@ -398,6 +416,9 @@ void DeviceDialog::applyChargingCurrent() {
     const QString lsb = driver_.CMTRLSBText[r];
     zeroEdit->setText(zero);
     factorEdit->setText(lsb);
+    // The marks follow the range shown, even where its texts read the same.
+    applyZeroText();
+    applyFactorText();
     switchElectrodes();
 }
 
@@ -411,16 +432,38 @@ void DeviceDialog::applyPortSelection() {
     driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
     if (selection >= 0)
         lpt3AddressEdit->setVisible(selection == port_selection::kLpt3);
+    markLpt3Address();
+}
+
+void DeviceDialog::markLpt3Address() {
+    // Only the third port takes its address from the field.
+    const QString text = lpt3AddressEdit->text();
+    const FieldReading reading = portBox->currentIndex() == port_selection::kLpt3
+                                     ? readLpt3AddressText(text, driver_.DataPort)
+                                     : FieldReading{};
+    showFieldLook(lpt3AddressEdit, reading.inForce ? FieldLook::Plain : FieldLook::NotInForce,
+                  fieldFaultHint(text, reading));
 }
 
 void DeviceDialog::applyZeroText() {
-    driver_.CMTRZeroText[static_cast<std::size_t>(selectedRange())] = zeroEdit->text();
+    QString& inForce = driver_.CMTRZeroText[static_cast<std::size_t>(selectedRange())];
+    takeCalibrationText(zeroEdit, CalibrationField::Zero, inForce);
     driver_.deriveZeros();
 }
 
 void DeviceDialog::applyFactorText() {
-    driver_.CMTRLSBText[static_cast<std::size_t>(selectedRange())] = factorEdit->text();
+    QString& inForce = driver_.CMTRLSBText[static_cast<std::size_t>(selectedRange())];
+    takeCalibrationText(factorEdit, CalibrationField::Factor, inForce);
     driver_.deriveFactors();
+}
+
+void DeviceDialog::takeCalibrationText(QLineEdit* edit, CalibrationField field, QString& inForce) {
+    const QString text = edit->text();
+    const FieldReading reading = readCalibrationText(field, text, inForce);
+    showFieldLook(edit, reading.inForce ? FieldLook::Plain : FieldLook::NotInForce,
+                  fieldFaultHint(text, reading));
+    if (reading.inForce)
+        inForce = text;
 }
 
 void DeviceDialog::setZero() {

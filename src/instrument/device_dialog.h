@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/calibration_fields.h"
 #include "instrument/instrument_driver.h"
 
 #include <QDialog>
@@ -43,8 +44,10 @@ public:
     // Writes the two port keys of section "Setup" to the settings file.
     ~DeviceDialog() override;
 
-    // Section "Device setup", written by the main window's close.
+    // Section "Device setup", written by the main window's close and, with
+    // the port keys, by the dialog's own close.
     void writeSettings(ProfileDocument& ini) const;
+    void done(int result) override;
 
     // Hands over the main window's port driver and display controls, and
     // finishes what creation does on the bus: the electrode limits for the
@@ -70,6 +73,8 @@ public:
     void applyMeterModel();
     void applyChargingCurrent();
     void applyPortSelection();
+    // A calibration text is taken when it is a number within its limits;
+    // otherwise the field is marked and the value taken last stays in force.
     void applyZeroText();
     void applyFactorText();
     void setZero();
@@ -119,6 +124,10 @@ private:
     void showDriver();
     int selectedRange() const;
     void switchOffBeforeRetargeting();
+    void takeCalibrationText(QLineEdit* edit, CalibrationField field, QString& inForce);
+    void markLpt3Address();
+    void writePortSettings(ProfileDocument& ini) const;
+    void showWriteFailure() const;
 
     QString settingsPath_;
     InstrumentDriver driver_;

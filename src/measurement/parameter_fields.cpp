@@ -6,10 +6,6 @@
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Plain C-locale text of a value, without trailing noise of the binary
 // fraction ("100", "0.5", "1e+20").
 QString valueText(double v) {
@@ -20,15 +16,8 @@ QString withUnit(double v, const QString& unit) {
     return unit.isEmpty() ? valueText(v) : valueText(v) + u' ' + unit;
 }
 
-bool isBlank(QStringView text) {
-    return text.trimmed().isEmpty();
-}
-
 QString malformedFault(QStringView text) {
-    QString fault = QStringLiteral("is not a well-formed number");
-    if (text.contains(u','))
-        fault += QStringLiteral(" (the decimal separator is \".\")");
-    return fault;
+    return malformedNumberFault(text);
 }
 
 FieldReading notInForce(QString fault, QString valueInUse) {
@@ -118,34 +107,6 @@ QString numericFieldName(NumericField field) {
     return QString();
 }
 
-bool isWellFormedReal(QStringView text) {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < n && isDigit(text[i]); ++i)
-        ++digits;
-    if (i < n && text[i] == u'.')
-        for (++i; i < n && isDigit(text[i]); ++i)
-            ++digits;
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        qsizetype exponentDigits = 0;
-        for (; i < n && isDigit(text[i]); ++i)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == n;
-}
-
 FieldReading readField(NumericField field, QStringView text, const MeasurementState& m,
                        const FieldContext& context) {
     switch (field) {
@@ -167,18 +128,6 @@ FieldReading readField(NumericField field, QStringView text, const MeasurementSt
         return readLenient(text, context.capUnit);
     }
     return {};
-}
-
-QString fieldFaultHint(QStringView text, const FieldReading& reading) {
-    if (reading.inForce)
-        return QString();
-    QString hint = isBlank(text)
-                       ? QStringLiteral("The field holds no number.")
-                       : u'"' + text.toString() + QStringLiteral("\" ") + reading.fault + u'.';
-    hint += reading.valueInUse.isEmpty()
-                ? QStringLiteral(" No value is in use yet.")
-                : QStringLiteral(" The program uses ") + reading.valueInUse + u'.';
-    return hint;
 }
 
 std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const MeasurementState& m) {

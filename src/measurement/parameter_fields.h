@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/field_reading.h"
 #include "measurement/measurement_state.h"
 
 #include <QString>
@@ -23,23 +24,6 @@ enum class NumericField {
 // The field's readable name, as the window announces it ("Sweep speed").
 QString numericFieldName(NumericField field);
 
-// Whether `text` is a number in the real form of the number reader with
-// nothing left over: leading blanks, an optional sign, digits with an
-// optional "." (at least one digit in all), an optional exponent. A text
-// without a digit ("", "-") is no number.
-bool isWellFormedReal(QStringView text);
-
-// What the program makes of a field's text.
-struct FieldReading {
-    // The text is a number and the value it says is the value in use.
-    bool inForce = true;
-    // When not in force: what is wrong with the text ("is not a well-formed
-    // number") and the value the program uses ("100 mV/s"; empty while no
-    // value was ever taken).
-    QString fault;
-    QString valueInUse;
-};
-
 // What else decides how a field is read: the item of the damping unit list
 // and the name of the capacitance unit shown.
 struct FieldContext {
@@ -54,10 +38,6 @@ struct FieldContext {
 // or a damping the smoothing holds to its limits, is not in force.
 FieldReading readField(NumericField field, QStringView text, const MeasurementState& m,
                        const FieldContext& context = {});
-
-// The hint of a field that is not in force: the text, what is wrong with it
-// and the value in use.
-QString fieldFaultHint(QStringView text, const FieldReading& reading);
 
 // The texts of the five fields that define a run.
 struct SweepFieldTexts {

@@ -255,7 +255,7 @@ QString sweepTooFastText(double measuredSeconds, double plannedSeconds, double s
                            "planned: the meter could not finish its readings within the %3 ms "
                            "of each point, so the points averaged fewer readings than planned.")
                 .arg(fixedText(measuredSeconds, 1), fixedText(plannedSeconds, 1),
-                     fixedText(pointPeriodSeconds * 1000, 1));
+                     periodMillisecondsText(pointPeriodSeconds));
     const double keepsUp = sweepSpeedMvPerS * plannedSeconds / measuredSeconds;
     if (sweepSpeedMvPerS > 0 && keepsUp > 0)
         text += QStringLiteral("\n\nLower the sweep speed to at most about %1 mV/s, or enlarge "

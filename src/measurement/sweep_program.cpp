@@ -63,8 +63,22 @@ bool capacitanceTableFits(long long rows, long long columns) {
            capacitanceTableBytes(rows, columns) <= kMaxTableBytes;
 }
 
+QString periodMillisecondsText(double pointPeriodSeconds) {
+    const double ms = pointPeriodSeconds * 1000;
+    if (!(ms > 0) || !std::isfinite(ms))
+        return fixedText(ms, 1);
+    constexpr int kSignificant = 3, kMostDecimals = 9;
+    const int decimals = std::clamp(kSignificant - 1 - static_cast<int>(std::floor(std::log10(ms))),
+                                    1, kMostDecimals);
+    QString text = fixedText(ms, decimals);
+    const qsizetype firstDecimal = text.indexOf(u'.') + 1;
+    while (text.size() > firstDecimal + 1 && text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}
+
 QString pointPeriodText(double pointPeriodSeconds) {
-    return QStringLiteral("Measurement period: ") + fixedText(pointPeriodSeconds * 1000, 1) +
+    return QStringLiteral("Measurement period: ") + periodMillisecondsText(pointPeriodSeconds) +
            QStringLiteral(" ms");
 }
 

@@ -27,6 +27,11 @@ enum class SweepText { SweepSpeed, PotentialStep, Cycles };
 // window's edits and the file loader both take their texts through here.
 bool takeSweepText(MeasurementState& m, SweepText which, QStringView text);
 
+// A point period in milliseconds with the precision it needs: three
+// significant figures, at least one decimal, no trailing zero after the
+// first ("10.0", "0.05", "0.125", "333.3").
+QString periodMillisecondsText(double pointPeriodSeconds);
+
 // "Measurement period: 10.0 ms" for a period of 0.01 s: the text of the two
 // sweep hints and of the period label.
 QString pointPeriodText(double pointPeriodSeconds);

@@ -1,6 +1,8 @@
 #include "widgets/hints.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 namespace {
@@ -19,7 +21,18 @@ QString longPart(const QString& hint) {
 
 void setHint(QWidget* widget, const QString& hint) {
     widget->setToolTip(shortPart(hint));
-    widget->setStatusTip(longPart(hint));
+    const QString statusText = longPart(hint);
+    if (statusText == widget->statusTip())
+        return;
+    widget->setStatusTip(statusText);
+    // The status bar shows the tip of the widget under the pointer, taken
+    // when the pointer came in and dropped when it leaves, but only while the
+    // widget still has one: a tip that changes meanwhile takes the status bar
+    // along, so an old tip never outlives its reason.
+    if (widget->underMouse()) {
+        QStatusTipEvent tip(statusText);
+        QCoreApplication::sendEvent(widget, &tip);
+    }
 }
 
 void setHint(QAction* action, const QString& hint) {

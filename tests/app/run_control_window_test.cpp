@@ -14,10 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -353,17 +355,65 @@ TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
                                       w.parameterPanel->sweepSpeedEdit,
                                       w.parameterPanel->potentialStepEdit,
                                       w.parameterPanel->cyclesEdit};
+    // The pointer rests on a field whose hint is empty once the run is over.
+    QLineEdit* pointed = w.parameterPanel->cyclesEdit;
+    pointed->setAttribute(Qt::WA_UnderMouse);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(pointed, &enter);
     w.startRun();
     for (QLineEdit* e : fields) {
         EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_TRUE(e->toolTip().startsWith("Fixed while a run is in progress"));
     }
+    EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Fixed while a run is in progress"));
     EXPECT_FALSE(w.parameterPanel->capMaxEdit->isReadOnly()); // the display follows the operator
     w.stopRun();
     for (QLineEdit* e : fields)
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
     EXPECT_EQ(w.parameterPanel->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
     EXPECT_TRUE(w.parameterPanel->cyclesEdit->toolTip().isEmpty());
+    // The status bar does not keep saying so after the run.
+    EXPECT_EQ(w.statusBar()->currentMessage(), QString());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pointed, &leave);
+    pointed->setAttribute(Qt::WA_UnderMouse, false);
+    EXPECT_EQ(w.statusBar()->currentMessage(), QString());
+}
+
+// A calibration in force that is no number within its limits (here from the
+// settings file, as an older copy wrote what was typed) refuses the run
+// measured with its range, naming the field; the other range does not.
+TEST(RunWindow, ACalibrationOutsideItsLimitsRefusesTheRunNamingIt) {
+    const struct {
+        const char* device;
+        int range;
+        const char* refusal; // empty: the run starts
+    } cases[] = {
+        {"CMTR LSB 0=abc\r\n", 0, "Factor of the charging current I = 1uA (20 nF): \"abc\""},
+        {"CMTR LSB 0=3\r\n", 0, "\"3\" is outside 0.5 .. 2.0. The program uses 3."},
+        {"CMTR Zero 1=-2\r\n", 1, "Zero of the charging current I = 5uA (100nF)"},
+        {"CMTR LSB 1=3\r\n", 0, ""},
+        {"DAC LSB=0\r\n", 0, "DAC LSB: \"0\" is 0"},
+        {"CMTR LSB 0=1.05\r\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Bench b(benchIni({}, QByteArray("Range=") + QByteArray::number(c.range) + "\r\n") +
+                "[Device setup]\r\n" + c.device);
+        MainWindow& w = b.w();
+        w.startRun();
+        if (*c.refusal) {
+            EXPECT_TRUE(idle(w));
+            ASSERT_EQ(b.prompts->errors.size(), 1);
+            EXPECT_TRUE(b.prompts->errors[0].startsWith("The run cannot start. "));
+            EXPECT_TRUE(b.prompts->errors[0].contains(QString::fromUtf8(c.refusal)))
+                << b.prompts->errors[0].toStdString();
+        } else {
+            EXPECT_TRUE(b.prompts->errors.isEmpty());
+            EXPECT_TRUE(w.runInProgress());
+            w.stopRun();
+        }
+    }
 }
 
 // A run refused for want of memory changes nothing: caption, texts,

@@ -2,6 +2,7 @@
 
 #include "core/profile_file.h"
 #include "graph/graph_scale.h"
+#include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
 #include "instrument/simulated_bench.h"
 #include "support/temp_program_dir.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -292,6 +294,153 @@ TEST(Device, DestructionWritesThePortKeys) {
               QStringLiteral("$EC0"));
     EXPECT_EQ(ini.sectionKeys(QStringLiteral("Setup")),
               (QStringList{"C min", "LPT port", "LPT3 address"}));
+}
+
+} // namespace
+
+namespace {
+
+// A calibration text is taken only when it is a number within the limits
+// the label gives; otherwise the field is marked as the main window marks
+// its fields and the value taken last stays in force, the live reading too.
+TEST(Device, CalibrationTextsOutsideTheirLimitsAreMarkedAndNotTaken) {
+    const struct {
+        QLineEdit* DeviceDialog::*edit;
+        const char* text;
+        const char* fault; // empty: taken
+    } cases[] = {
+        {&DeviceDialog::factorEdit, "abc",
+         "\"abc\" is not a well-formed number. The program uses 1."},
+        {&DeviceDialog::factorEdit, "0", "\"0\" is outside 0.5 .. 2.0. The program uses 1."},
+        {&DeviceDialog::factorEdit, "3", "\"3\" is outside 0.5 .. 2.0. The program uses 1."},
+        {&DeviceDialog::factorEdit, "1,05",
+         "\"1,05\" is not a well-formed number (the decimal separator is \".\"). The program "
+         "uses 1."},
+        {&DeviceDialog::factorEdit, "1.05", ""},
+        {&DeviceDialog::zeroEdit, "-1", "\"-1\" is outside 0 .. 100. The program uses 0."},
+        {&DeviceDialog::zeroEdit, "", "The field holds no number. The program uses 0."},
+        {&DeviceDialog::zeroEdit, "100", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DeviceFixture f;
+        DeviceDialog& d = *f.device;
+        d.electrodesOnCheck->click();
+        QLineEdit* edit = d.*c.edit;
+        const bool factor = edit == d.factorEdit;
+        edit->setText(QString::fromUtf8(c.text));
+        const bool taken = *c.fault == 0;
+        EXPECT_EQ(edit->property("notInForce").toBool(), !taken);
+        EXPECT_EQ(edit->toolTip(), QString::fromUtf8(c.fault));
+        EXPECT_EQ(edit->accessibleDescription(), edit->toolTip());
+        const InstrumentDriver& driver = d.driver();
+        EXPECT_EQ(factor ? driver.CMTRLSBText[0] : driver.CMTRZeroText[0],
+                  taken ? QString::fromUtf8(c.text) : QString(factor ? "1" : "0"));
+        if (factor) {
+            d.refreshLiveTest();
+            const double shown = d.capacitanceReading->text().section(u' ', 0, 0).toDouble();
+            const double expected = f.bench.cell().idealCapacitance() * (taken ? 1.05 : 1) * 1e9;
+            EXPECT_NEAR(shown, expected, 0.05);
+        }
+        // The settings keep the value in force, not the text typed.
+        ProfileDocument out;
+        d.writeSettings(out);
+        EXPECT_EQ(out.readString(
+                      QStringLiteral("Device setup"),
+                      factor ? QStringLiteral("CMTR LSB 0") : QStringLiteral("CMTR Zero 0"), {}),
+                  factor ? driver.CMTRLSBText[0] : driver.CMTRZeroText[0]);
+        EXPECT_EQ(calibrationRefusal(driver, 0), std::nullopt);
+    }
+}
+
+// A text from the settings file that breaks the limits is in force (there
+// is no other value) but marked, and refuses a run of its range by name.
+TEST(Device, AStoredCalibrationOutsideItsLimitsIsMarkedAndRefusesTheRun) {
+    DeviceFixture f("[Device setup]\r\nCMTR LSB 0=3\r\nCMTR Zero 1=abc\r\n");
+    DeviceDialog& d = *f.device;
+    EXPECT_TRUE(d.factorEdit->property("notInForce").toBool());
+    EXPECT_EQ(d.factorEdit->toolTip(), "\"3\" is outside 0.5 .. 2.0. The program uses 3.");
+    EXPECT_FALSE(d.zeroEdit->property("notInForce").toBool());
+    const auto range0 = calibrationRefusal(d.driver(), 0);
+    ASSERT_TRUE(range0);
+    EXPECT_EQ(*range0, "The run cannot start. Factor of the charging current I = 1uA (20 nF): "
+                       "\"3\" is outside 0.5 .. 2.0. The program uses 3. Correct it under Setup > "
+                       "Device setup, page \"Capacitance\".");
+    const auto range1 = calibrationRefusal(d.driver(), 1);
+    ASSERT_TRUE(range1);
+    EXPECT_TRUE(range1->contains("Zero of the charging current I = 5uA (100nF): \"abc\" is not a "
+                                 "well-formed number. The program uses 0."))
+        << range1->toStdString();
+
+    // The marks follow the range shown; a valid text ends the refusal.
+    d.chargingCurrentBox->setCurrentIndex(1);
+    EXPECT_FALSE(d.factorEdit->property("notInForce").toBool());
+    EXPECT_TRUE(d.zeroEdit->property("notInForce").toBool());
+    d.zeroEdit->setText("0.5");
+    EXPECT_EQ(calibrationRefusal(d.driver(), 1), std::nullopt);
+
+    // The potential calibration has no field: only the first model uses it.
+    d.driver().DACLSBText = "0";
+    EXPECT_TRUE(calibrationRefusal(d.driver(), 1).value_or("").contains("DAC LSB: \"0\" is 0"));
+    d.meterBox->setCurrentIndex(1);
+    EXPECT_EQ(calibrationRefusal(d.driver(), 1), std::nullopt);
+}
+
+TEST(Device, AnLpt3AddressThatIsNotTakenIsMarked) {
+    DeviceFixture f("[Setup]\r\nLPT port=2\r\nLPT3 address=$EC00\r\n");
+    DeviceDialog& d = *f.device;
+    EXPECT_FALSE(d.lpt3AddressEdit->property("notInForce").toBool());
+    const struct {
+        const char* text;
+        const char* hint; // empty: the port in use
+    } cases[] = {
+        {"$EC0", "\"$EC0\" is below $1000. The program uses the port at $EC00."},
+        {"EC00", "\"EC00\" is not an address (decimal, or hexadecimal after \"$\", \"x\" or "
+                 "\"0x\"). The program uses the port at $EC00."},
+        {"0xE800", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        d.lpt3AddressEdit->setText(c.text);
+        EXPECT_EQ(d.lpt3AddressEdit->property("notInForce").toBool(), *c.hint != 0);
+        EXPECT_EQ(d.lpt3AddressEdit->toolTip(), QString::fromUtf8(c.hint));
+    }
+    d.lpt3AddressEdit->setText("$1");
+    d.portBox->setCurrentIndex(0); // the field is not used then
+    EXPECT_FALSE(d.lpt3AddressEdit->property("notInForce").toBool());
+}
+
+// Closing the dialog writes its keys through the safe writer, so a crash
+// afterwards does not lose the calibration; a text not taken is not written.
+TEST(Device, ClosingTheDialogWritesTheCalibration) {
+    DeviceFixture f("[Setup]\r\nC min=5\r\n");
+    DeviceDialog& d = *f.device;
+    d.factorEdit->setText("1.05");
+    d.chargingCurrentBox->setCurrentIndex(1);
+    d.factorEdit->setText("3");
+    d.reject();
+    const auto ini = ProfileDocument::load(f.dir.iniPath());
+    const QString section = QStringLiteral("Device setup");
+    EXPECT_EQ(ini.readString(section, QStringLiteral("CMTR LSB 0"), {}), "1.05");
+    EXPECT_EQ(ini.readString(section, QStringLiteral("CMTR LSB 1"), {}), "1");
+    EXPECT_EQ(ini.readString(QStringLiteral("Setup"), QStringLiteral("C min"), {}), "5");
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Setup"), QStringLiteral("LPT port"), -1), 0);
+}
+
+TEST(Device, AFailedWriteAtCloseIsReported) {
+    DeviceFixture f;
+    QStringList errors;
+    f.device->setContext({&f.bench, &f.electrodes, &f.scale, &f.unitBox,
+                          [&](const QString& text) { errors << text; }});
+    // A folder where the settings file should be: it cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(f.dir.iniPath() + "/x"));
+    f.device->reject();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to " + f.dir.iniPath()));
+    errors.clear();
+    ASSERT_TRUE(QDir(f.dir.iniPath()).removeRecursively());
+    f.device.reset(); // the port keys at destruction are written now
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 } // namespace

@@ -353,6 +353,8 @@ TEST(SweepTooFastText, NamesBothCycleTimesAndASpeedThatKeepsUp) {
         {37.0, 10.0, 100, 0.001, {"37.0 s", "10.0 s", "1.0 ms", "at most about 27 mV/s"}},
         {40.0, 10.0, 0.5, 2.0, {"2000.0 ms", "at most about 0.12 mV/s"}},
         {2500.0, 1000.0, 1000, 0.001, {"at most about 400 mV/s"}},
+        // 0.5 mV at 10 V/s: not "0.1 ms".
+        {2.4, 2.0, 10000, 0.00005, {"within the 0.05 ms of each point"}},
         // Nothing planned yet (stopped before the first point): no figures.
         {0.4, 0.0, 100, 0.010, {"could not keep up", "Lower the sweep speed"}},
     };

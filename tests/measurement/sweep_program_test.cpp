@@ -18,6 +18,20 @@ TEST(SweepValues, EditsGivePeriodAndTexts) {
     EXPECT_EQ(pointPeriodText(m.PointPeriod), "Measurement period: 40.0 ms");
 }
 
+// A period shorter than a tenth of a millisecond is not written as 0.1 ms.
+TEST(SweepValues, PeriodTextsHaveThePrecisionThePeriodNeeds) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0.01, "10.0"},      {2.0, "2000.0"},   {0.001, "1.0"},     {0.00005, "0.05"},
+        {0.000125, "0.125"}, {0.00125, "1.25"}, {1 / 3.0, "333.3"}, {0.0000125, "0.0125"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(periodMillisecondsText(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(pointPeriodText(0.00005), "Measurement period: 0.05 ms");
+}
+
 TEST(SweepValues, ZeroNegativeOrEmptyChangeNothing) {
     MeasurementState m;
     applySweepSpeedText(m, u"100");
