@@ -169,6 +169,10 @@ public:
 
     // Whether the settings asked for a maximized window at start.
     bool startMaximized() const { return startMaximized_; }
+    // Why the settings file, there at the start, could not be read (empty
+    // when it could): the program runs with the defaults and its end leaves
+    // the file as it is.
+    QString settingsReadError() const { return settingsReadError_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +195,7 @@ private:
     QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;
+    QString settingsReadError_;
     bool closed_ = false;
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;

@@ -113,12 +113,19 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 }
 
 DeviceDialog::~DeviceDialog() {
-    ProfileDocument ini = ProfileDocument::load(settingsPath_);
-    ini.writeInteger(SetupKeys::kSection, SetupKeys::kLptPort, portBox->currentIndex());
-    ini.writeString(SetupKeys::kSection, SetupKeys::kLpt3Address, lpt3AddressEdit->text());
-    if (ini.save(settingsPath_))
+    if (settingsFileLeftAlone_)
         return;
-    const QString message = QStringLiteral("Unable to write to ") + settingsPath_;
+    QString message;
+    ProfileDocument ini = ProfileDocument::load(settingsPath_, &message);
+    if (!message.isEmpty()) {
+        // What the file holds beyond the port keys would be lost.
+        message += QStringLiteral("\nThe settings file is left as it is.");
+    } else {
+        ini.writeInteger(SetupKeys::kSection, SetupKeys::kLptPort, portBox->currentIndex());
+        ini.writeString(SetupKeys::kSection, SetupKeys::kLpt3Address, lpt3AddressEdit->text());
+        if (ini.save(settingsPath_, &message))
+            return;
+    }
     if (context_.showError)
         context_.showError(message);
     else
