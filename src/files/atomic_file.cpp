@@ -398,28 +398,44 @@ bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
     // The new bytes of an existing file are nobody else's until they take
     // its place with its permissions.
     const mode_t mode = exists ? 0600 : 0666;
+    const auto fill = [&](int fd) {
+        callFileWriteHook(path);
+        int e = writeAll(fd, bytes, 0);
+        if (!e && exists)
+            takeOwnerAndMode(fd, old);
+        if (!e)
+            e = syncToDisk(fd);
+        return e;
+    };
     QByteArray temporary; // empty while the file has no name
     int err = 0;
     int fd = openUnnamedTemporary(folder, mode);
-    if (fd < 0)
-        fd = createTemporary(folder, stem, mode, temporary, err);
-    if (fd < 0) {
-        const bool refused = err == EACCES || err == EPERM;
-        if (readOnlyFolder == ReadOnlyFolder::WriteInPlace && exists && refused)
-            return writeInPlace(targetName, path, bytes, error);
-        if (exists && refused)
-            return fail(folderReason(folder, err), WriteFailure::FolderRefusesNewFiles);
-        return fail(nameReason(path, err));
+    if (fd >= 0) {
+        err = fill(fd);
+        // Where the unnamed file cannot be named (no right to /proc), a named
+        // one serves.
+        if (!err && nameTemporary(fd, folder, stem, temporary) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-
-    callFileWriteHook(path);
-    err = writeAll(fd, bytes, 0);
-    if (!err && exists)
-        takeOwnerAndMode(fd, old);
-    if (!err)
-        err = syncToDisk(fd);
-    if (!err && temporary.isEmpty())
-        err = nameTemporary(fd, folder, stem, temporary);
+    if (fd < 0) {
+        fd = createTemporary(folder, stem, mode, temporary, err);
+        if (fd < 0) {
+            const bool refused = err == EACCES || err == EPERM;
+            if (readOnlyFolder == ReadOnlyFolder::WriteInPlace && exists && refused) {
+                if (writeInPlace(targetName, path, bytes, error))
+                    return true;
+                if (failure)
+                    *failure = WriteFailure::Other;
+                return false;
+            }
+            if (exists && refused)
+                return fail(folderReason(folder, err), WriteFailure::FolderRefusesNewFiles);
+            return fail(nameReason(path, err));
+        }
+        err = fill(fd);
+    }
     const int closed = closeChecked(fd);
     if (!err)
         err = closed;
