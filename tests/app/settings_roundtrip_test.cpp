@@ -184,18 +184,6 @@ TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
 }
 
-// Forwards to prompts that outlive the windows, so that what the device
-// dialog says as the windows are destroyed is seen too.
-struct ForwardingPrompts : UserPrompts {
-    explicit ForwardingPrompts(RecordingPrompts& to) : to(to) {}
-    QMessageBox::StandardButton askYesNoCancel(const QString& c, const QString& t) override {
-        return to.askYesNoCancel(c, t);
-    }
-    void showError(const QString& c, const QString& t) override { to.showError(c, t); }
-    void showInformation(const QString& c, const QString& t) override { to.showInformation(c, t); }
-    RecordingPrompts& to;
-};
-
 // One failed write, one message, with the system's reason; the rest of the
 // end (the device dialog's port keys) writes nothing more.
 TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSoOnce) {
