@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
                 QMessageBox::warning(main, main->caption(),
                                      folderError +
                                          QStringLiteral("\nThe settings cannot be kept."));
+            else if (!main->settingsReadError().isEmpty())
+                QMessageBox::warning(main, main->caption(),
+                                     main->settingsReadError() +
+                                         QStringLiteral("\nMorvane starts with the default "
+                                                        "settings and leaves the file as it is."));
             main->crashProtection().offerRecovery();
             if (!commandLine.measurementFile.isEmpty())
                 main->openMeasurementFile(commandLine.measurementFile);

@@ -232,7 +232,7 @@ void MainWindow::connectEvents() {
 
 void MainWindow::startUp() {
     parameterPanel->capacitanceUnitBox->setCurrentIndex(0);
-    const ProfileDocument ini = ProfileDocument::load(settingsFilePath());
+    const ProfileDocument ini = ProfileDocument::load(settingsFilePath(), &settingsReadError_);
     const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
     initialDirectory = settings.initialDirectory;
     startMaximized_ = settings.maximized;
@@ -267,20 +267,36 @@ void MainWindow::closeDown() {
         return;
     closed_ = true;
     // All writes of the close land together: the file is either the old one or
-    // the new one, never a half-written mix.
-    ProfileDocument ini = ProfileDocument::load(settingsFilePath());
-    writeWindowSettings(ini, *parameterPanel,
-                        {lastFileFolder, isMaximized(),
-                         placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
-    if (windows) {
-        windows->graphColorsDialog->writeSettings(ini);
-        windows->printSetupDialog->writeSettings(ini);
-        windows->deviceDialog->writeSettings(ini);
+    // the new one, never a half-written mix. A file that could not be read
+    // is left as it is: writing it would lose what it holds. Once a write
+    // failed, the rest of the end writes nothing: the operator hears of it
+    // once.
+    QString error;
+    ProfileDocument ini = ProfileDocument::load(settingsFilePath(), &error);
+    bool written = false;
+    if (!settingsReadError_.isEmpty()) {
+        error.clear(); // said at the start
+    } else if (!error.isEmpty()) {
+        error += QStringLiteral("\nThe settings file is left as it is.");
+    } else {
+        writeWindowSettings(ini, *parameterPanel,
+                            {lastFileFolder, isMaximized(),
+                             placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
+        if (windows) {
+            windows->graphColorsDialog->writeSettings(ini);
+            windows->printSetupDialog->writeSettings(ini);
+            windows->deviceDialog->writeSettings(ini);
+        }
+        writeDescription(ini, graphPanel->description());
+        recentFiles_.write(ini);
+        written = ini.save(settingsFilePath(), &error);
     }
-    writeDescription(ini, graphPanel->description());
-    recentFiles_.write(ini);
-    if (!ini.save(settingsFilePath()))
-        prompts_->showError(caption(), QStringLiteral("Unable to write to ") + settingsFilePath());
+    if (!written) {
+        if (windows && windows->deviceDialog)
+            windows->deviceDialog->leaveSettingsFileAlone();
+        if (!error.isEmpty())
+            prompts_->showError(caption(), error);
+    }
 
     if (windows && windows->deviceDialog)
         windows->deviceDialog->detachPortDriver();

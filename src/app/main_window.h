@@ -173,6 +173,10 @@ public:
     // or its design size centred, inside the available area of the screen.
     // From then on the window's place and size are kept at close.
     void placeOnScreen();
+    // Why the settings file, there at the start, could not be read (empty
+    // when it could): the program runs with the defaults and its end leaves
+    // the file as it is.
+    QString settingsReadError() const { return settingsReadError_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -197,6 +201,7 @@ private:
     bool startMaximized_ = false;
     std::optional<QRect> storedGeometry_;
     bool placedOnScreen_ = false;
+    QString settingsReadError_;
     bool closed_ = false;
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;

@@ -4,7 +4,7 @@
 #include "core/text_encoding.h"
 #include "files/atomic_file.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -77,11 +77,17 @@ QByteArray encodeOneLine(const QString& s) {
 
 } // namespace
 
-ProfileDocument ProfileDocument::load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+ProfileDocument ProfileDocument::load(const QString& path, QString* error) {
+    if (error)
+        error->clear();
+    // A missing file is no fault: it is made at the first normal end. A
+    // dangling link counts as missing too.
+    if (!QFileInfo::exists(path))
         return {};
-    return fromBytes(f.readAll());
+    auto bytes = readWholeFile(path, error, kMaxFileBytes);
+    if (!bytes)
+        return {};
+    return fromBytes(*bytes);
 }
 
 ProfileDocument ProfileDocument::fromBytes(const QByteArray& bytes) {

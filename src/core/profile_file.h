@@ -20,8 +20,16 @@
 // behind it for no section header).
 class ProfileDocument {
 public:
-    // A missing or unreadable file gives an empty document.
-    static ProfileDocument load(const QString& path);
+    // A settings file is a few kilobytes; a larger one is refused.
+    static constexpr qint64 kMaxFileBytes = qint64(16) << 20;
+
+    // A missing or unreadable file gives an empty document. A file that is
+    // there but cannot be read (no right to read it, a pipe or a device, more
+    // than kMaxFileBytes) puts the message naming it and the reason into
+    // `error`, which stays empty otherwise; such a file must not be saved
+    // over, or everything in it the program did not read would be lost.
+    // Never waits on a pipe nor reads a device without end.
+    static ProfileDocument load(const QString& path, QString* error = nullptr);
     static ProfileDocument fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 

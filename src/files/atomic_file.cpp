@@ -35,13 +35,39 @@ QString systemReason(int errorNumber) {
     return qt_error_string(errorNumber);
 }
 
+// The system's reason for a name that could not be used. The toolkit
+// decodes a file name that is not valid UTF-8 with replacement characters,
+// so such a file is never found under the name it was given: say so, so
+// that the operator knows to rename it.
+QString nameReason(const QString& path, int errorNumber) {
+    QString reason = systemReason(errorNumber);
+    if (errorNumber == ENOENT && path.contains(QChar::ReplacementCharacter))
+        reason += QStringLiteral(
+            "\nThe file name is not valid UTF-8 text, and Morvane can only open and save files "
+            "whose names are: rename the file.");
+    return reason;
+}
+
+QString notRegularReason(const QString& path) {
+    return QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+}
+
+// A folder refuses the temporary file of a target that may be written.
+QString folderReason(const QByteArray& folder, int errorNumber) {
+    return systemReason(errorNumber) +
+           QStringLiteral("\nA safe save writes the new file beside the old one first, so it "
+                          "needs the right to create files in the folder %1.")
+               .arg(QDir::toNativeSeparators(QFile::decodeName(folder)));
+}
+
 // The file a path names, symbolic links followed to their end: replacing
-// the link itself would cut it from the file it points to.
-QString finalTarget(const QString& path) {
+// the link itself would cut it from the file it points to. None for a loop
+// of links.
+std::optional<QString> finalTarget(const QString& path) {
     QFileInfo info(path);
     for (int depth = 0; info.isSymLink(); ++depth) {
         if (depth == 40)
-            return QFileInfo(path).absoluteFilePath(); // a loop: the rename will say why
+            return std::nullopt;
         info.setFile(info.symLinkTarget());
     }
     return info.absoluteFilePath();
@@ -102,20 +128,25 @@ void removeStaleTemporaries(const QByteArray& folder, const QByteArray& stem) {
     ::closedir(dir);
 }
 
-// Creates a new temporary file beside the target, open for writing; -1 with
-// the system's error number in `errorNumber` when the folder refuses it.
-int createTemporary(const QByteArray& folder, const QByteArray& stem, QByteArray& path,
-                    int& errorNumber) {
+// A fresh name "<folder>/<stem><process>-<random>.tmp" for a temporary file.
+QByteArray temporaryName(const QByteArray& folder, const QByteArray& stem) {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray random(kRandomLength, '0');
+    for (char& c : random)
+        c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    return folder + '/' + stem + QByteArray::number(getpid()) + '-' + random +
+           kTemporarySuffix.toByteArray();
+}
+
+// Creates a new temporary file beside the target, open for writing; -1 with
+// the system's error number in `errorNumber` when the folder refuses it.
+int createTemporary(const QByteArray& folder, const QByteArray& stem, mode_t mode, QByteArray& path,
+                    int& errorNumber) {
     const std::lock_guard lock(temporariesMutex);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray random(kRandomLength, '0');
-        for (char& c : random)
-            c = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-        path = folder + '/' + stem + QByteArray::number(getpid()) + '-' + random +
-               kTemporarySuffix.toByteArray();
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        path = temporaryName(folder, stem);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             temporariesInUse.insert(path);
             return fd;
@@ -138,6 +169,53 @@ FileWriteHook& fileWriteHook() {
 void forgetTemporary(const QByteArray& path) {
     const std::lock_guard lock(temporariesMutex);
     temporariesInUse.erase(path);
+}
+
+// Whether an unnamed temporary file can get its name at the end: through
+// /proc, which needs no privilege.
+bool canNameUnnamedFiles() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Opens an unnamed temporary file in `folder`; -1 where the file system
+// offers none.
+int openUnnamedTemporary(const QByteArray& folder, mode_t mode) {
+    if (!canNameUnnamedFiles())
+        return -1;
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives an unnamed temporary file a name beside the target, so that it can
+// be renamed over it; 0, or the system's error number.
+int nameTemporary(int fd, const QByteArray& folder, const QByteArray& stem, QByteArray& path) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const std::lock_guard lock(temporariesMutex);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = temporaryName(folder, stem);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            temporariesInUse.insert(path);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            const int err = errno;
+            path.clear();
+            return err;
+        }
+    }
+    path.clear();
+    return EEXIST;
+}
+
+// The new file is the old one's: its owner and group where the process may
+// give them (the superuser may; an owner may give a group of their own),
+// then its permissions, which a change of owner may have cut. What the
+// process or the file system refuses is left as it is.
+void takeOwnerAndMode(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 07777);
 }
 
 // Writes every byte at `offset` on; 0, or the system's error number. A write
@@ -210,20 +288,22 @@ std::optional<QByteArray> readOld(int fd, off_t size) {
 // changed; should a write fail all the same, the old bytes are written back.
 bool writeInPlace(const QByteArray& target, const QString& path, QByteArrayView bytes,
                   QString* error) {
+    const auto fail = [&](int err) {
+        if (error)
+            *error = writeFailureMessage(path, systemReason(err));
+        return false;
+    };
     int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     const bool readable = fd >= 0;
     if (!readable)
         fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, QStringLiteral("Cannot write "), path, systemReason(errno));
-        return false;
-    }
+    if (fd < 0)
+        return fail(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
-        return false;
+        return fail(err);
     }
     const off_t oldSize = st.st_size;
     const std::optional<QByteArray> old = readable ? readOld(fd, oldSize) : std::nullopt;
@@ -254,10 +334,8 @@ bool writeInPlace(const QByteArray& target, const QString& path, QByteArrayView 
     const int closed = closeChecked(fd);
     if (!err)
         err = closed;
-    if (err) {
-        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
-        return false;
-    }
+    if (err)
+        return fail(err);
     return true;
 }
 
@@ -278,72 +356,130 @@ void callFileWriteHook(const QString& path) {
         hook(path);
 }
 
+QString writeFailureMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path) +
+           QStringLiteral("\n") + reason;
+}
+
 bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
-                 ReadOnlyFolder readOnlyFolder) {
-    const QString target = finalTarget(path);
-    const QFileInfo info(target);
-    const QByteArray targetName = QFile::encodeName(target);
+                 ReadOnlyFolder readOnlyFolder, WriteFailure* failure) {
+    if (failure)
+        *failure = WriteFailure::None;
+    const auto fail = [&](const QString& reason, WriteFailure why = WriteFailure::Other) {
+        if (error)
+            *error = writeFailureMessage(path, reason);
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    const std::optional<QString> target = finalTarget(path);
+    if (!target)
+        return fail(systemReason(ELOOP));
+    const QFileInfo info(*target);
+    const QByteArray targetName = QFile::encodeName(*target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray stem = temporaryStem(QFile::encodeName(info.fileName()));
 
     struct stat old {};
     const bool exists = ::stat(targetName.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        setError(error, QStringLiteral("Cannot create "), path, systemReason(EISDIR));
-        return false;
-    }
+    if (!exists && errno != ENOENT)
+        return fail(nameReason(path, errno)); // a loop of links on the way, a folder refused
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(systemReason(EISDIR));
+    // A device, a pipe or a socket is no file of ours: replacing it would
+    // turn it into one.
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(notRegularReason(path));
     // A file the operator may not write is not replaced behind its back.
-    if (exists && ::access(targetName.constData(), W_OK) != 0) {
-        setError(error, QStringLiteral("Cannot write "), path, systemReason(errno));
-        return false;
-    }
+    if (exists && ::access(targetName.constData(), W_OK) != 0)
+        return fail(systemReason(errno));
 
     removeStaleTemporaries(folder, stem);
-    QByteArray temporary;
+    // The new bytes of an existing file are nobody else's until they take
+    // its place with its permissions.
+    const mode_t mode = exists ? 0600 : 0666;
+    const auto fill = [&](int fd) {
+        callFileWriteHook(path);
+        int e = writeAll(fd, bytes, 0);
+        if (!e && exists)
+            takeOwnerAndMode(fd, old);
+        if (!e)
+            e = syncToDisk(fd);
+        return e;
+    };
+    QByteArray temporary; // empty while the file has no name
     int err = 0;
-    const int fd = createTemporary(folder, stem, temporary, err);
-    if (fd < 0) {
-        if (readOnlyFolder == ReadOnlyFolder::WriteInPlace && exists && S_ISREG(old.st_mode) &&
-            (err == EACCES || err == EPERM))
-            return writeInPlace(targetName, path, bytes, error);
-        setError(error, QStringLiteral("Cannot create "), path, systemReason(err));
-        return false;
+    int fd = openUnnamedTemporary(folder, mode);
+    if (fd >= 0) {
+        err = fill(fd);
+        // Where the unnamed file cannot be named (no right to /proc), a named
+        // one serves.
+        if (!err && nameTemporary(fd, folder, stem, temporary) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    if (exists)
-        ::fchmod(fd, old.st_mode & 07777); // a file system without permissions keeps its own
-
-    callFileWriteHook(path);
-    err = writeAll(fd, bytes, 0);
-    if (!err)
-        err = syncToDisk(fd);
+    if (fd < 0) {
+        fd = createTemporary(folder, stem, mode, temporary, err);
+        if (fd < 0) {
+            const bool refused = err == EACCES || err == EPERM;
+            if (readOnlyFolder == ReadOnlyFolder::WriteInPlace && exists && refused) {
+                if (writeInPlace(targetName, path, bytes, error))
+                    return true;
+                if (failure)
+                    *failure = WriteFailure::Other;
+                return false;
+            }
+            if (exists && refused)
+                return fail(folderReason(folder, err), WriteFailure::FolderRefusesNewFiles);
+            return fail(nameReason(path, err));
+        }
+        err = fill(fd);
+    }
     const int closed = closeChecked(fd);
     if (!err)
         err = closed;
     if (!err && ::rename(temporary.constData(), targetName.constData()) != 0)
         err = errno;
-    if (err)
-        ::unlink(temporary.constData());
-    forgetTemporary(temporary);
-    if (err) {
-        setError(error, QStringLiteral("Cannot write "), path, systemReason(err));
-        return false;
+    if (!temporary.isEmpty()) {
+        if (err)
+            ::unlink(temporary.constData());
+        forgetTemporary(temporary);
     }
+    if (err)
+        return fail(systemReason(err));
     syncFolder(folder);
     return true;
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qint64 maxBytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        setError(error, QStringLiteral("Cannot open "), path, file.errorString());
+    // Without waiting: opening a pipe would wait for a writer that may never
+    // come. A regular file reads the same either way.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, QStringLiteral("Cannot open "), path, nameReason(path, errno));
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        setError(error, QStringLiteral("Cannot open "), path, systemReason(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, QStringLiteral("Cannot open "), path,
+                 S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason(path));
         return std::nullopt;
     }
     const QString tooLarge =
         QStringLiteral("The file holds more than %1 bytes, more than the program reads.")
             .arg(maxBytes);
-    // What the file reports is only a first guess: a device or a file that
-    // grows while it is read says other, so the read itself stops at the limit.
-    const qint64 reported = file.size();
+    // What the file reports is only a first guess: a file that grows while
+    // it is read says other, so the read itself stops at the limit.
+    const qint64 reported = st.st_size;
     if (reported > maxBytes) {
         setError(error, QStringLiteral("Cannot open "), path, tooLarge);
         return std::nullopt;
@@ -356,9 +492,13 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
             const qsizetype at = bytes.size();
             const qint64 room = std::min<qint64>(kChunk, maxBytes + 1 - at);
             bytes.resize(at + static_cast<qsizetype>(room));
-            const qint64 n = file.read(bytes.data() + at, room);
+            const ssize_t n = ::read(fd, bytes.data() + at, static_cast<size_t>(room));
+            if (n < 0 && errno == EINTR) {
+                bytes.resize(at);
+                continue;
+            }
             if (n < 0) {
-                setError(error, QStringLiteral("Cannot read "), path, file.errorString());
+                setError(error, QStringLiteral("Cannot read "), path, systemReason(errno));
                 return std::nullopt;
             }
             bytes.resize(at + static_cast<qsizetype>(n));

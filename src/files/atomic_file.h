@@ -13,18 +13,39 @@ enum class ReadOnlyFolder {
     WriteInPlace, // overwrite a writable target in place (see replaceFile)
 };
 
+// Why a replaceFile failed, for callers that can offer a way out.
+enum class WriteFailure {
+    None,
+    // The target may be written, but its folder refuses the temporary file
+    // a safe save needs beside it: another folder will do.
+    FolderRefusesNewFiles,
+    Other,
+};
+
 // Replaces the file at `path` with `bytes` so that it is either the old file
 // or the new one, never half of each: the bytes go to a temporary file in
 // the same folder, which is written, flushed to disk and closed, every step
 // checked, and only then renamed over the target. A symbolic link is
-// followed: the file it points to is replaced, and it keeps its permissions.
+// followed: the file it points to is replaced, and it keeps its permissions
+// and, where the process may give them, its owner and group. A loop of
+// links is refused with its reason. Hard links are split by design: the
+// target's name gets the new file, its other names keep the old one.
+//
+// Only a regular file is replaced: a target that is a device (/dev/null),
+// a pipe, a socket or a folder is refused and left as it is.
+//
 // On failure (a full disk, a folder that does not exist, a read-only file)
 // the old file is left byte for byte, the temporary file is removed, and
-// `error` (when given) receives "Cannot create <path>" or "Cannot write
-// <path>", a line end and the system's reason.
+// `error` (when given) receives writeFailureMessage: "Unable to write to
+// <path>", a line end and the system's reason; `failure` (when given) says
+// whether another folder would do.
 //
-// Temporary files are named "<file name>.morvane-<process>-<random>.tmp".
-// Where the file system cannot remove them by itself, a crash leaves one
+// While the bytes are written the temporary file of an existing target may
+// be read by its owner only; it gets the target's permissions just before
+// it takes its place. Where the file system offers unnamed temporary files
+// the bytes go to one, which gets its name only at the end: a crash leaves
+// nothing behind. Elsewhere temporary files are named
+// "<file name>.morvane-<process>-<random>.tmp" and a crash may leave one
 // behind; each save removes those of its target that no running program of
 // this machine is still writing.
 //
@@ -33,7 +54,12 @@ enum class ReadOnlyFolder {
 // place: the room for the new bytes is reserved before the first old byte is
 // touched, and if writing fails nevertheless the old bytes are put back.
 bool replaceFile(const QString& path, QByteArrayView bytes, QString* error = nullptr,
-                 ReadOnlyFolder readOnlyFolder = ReadOnlyFolder::Fail);
+                 ReadOnlyFolder readOnlyFolder = ReadOnlyFolder::Fail,
+                 WriteFailure* failure = nullptr);
+
+// The one form of every failed write's message, whichever writer failed:
+// "Unable to write to <path>", a line end and `reason`.
+QString writeFailureMessage(const QString& path, const QString& reason);
 
 // The largest file readWholeFile takes unless told other: far beyond any
 // measurement the program can hold.
@@ -41,9 +67,10 @@ inline constexpr qint64 kMaxReadFileBytes = qint64(2) << 30;
 
 // The whole contents of the file, or none with the message in `error`
 // ("Cannot open <path>" or "Cannot read <path>", a line end and the reason).
-// Reading stops at `maxBytes` whatever size the file reports, so that a
-// device such as /dev/zero or a file that keeps growing is refused rather
-// than read without end.
+// Only a regular file is read: a pipe or a device is refused at once ("<path>
+// is not a regular file"), never waited on. Reading stops at `maxBytes`
+// whatever size the file reports, so that a file that keeps growing is
+// refused rather than read without end.
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr,
                                         qint64 maxBytes = kMaxReadFileBytes);
 

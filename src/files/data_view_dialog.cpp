@@ -280,9 +280,8 @@ void DataViewDialog::writeDataToFile() {
             return runInBackground([&] { return replaceFile(path, *bytes, &error); });
         });
     } catch (const std::bad_alloc&) {
-        error = QStringLiteral("Not enough memory to write %1 lines to %2.")
-                    .arg(table_.lineCount())
-                    .arg(QDir::toNativeSeparators(path));
+        error = writeFailureMessage(
+            path, QStringLiteral("Not enough memory to write %1 lines.").arg(table_.lineCount()));
     }
     if (!error.isEmpty())
         prompts_->showError(windowTitle(), error);

@@ -341,10 +341,11 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
     // saved exactly as far as the file holds them.
     const Extent inFile = extent();
     const quint64 order = ++savesStarted_;
-    const bool written = writeFile(path, window_.measurementFileWork(), false);
+    bool saveElsewhere = false;
+    const bool written = writeFile(path, window_.measurementFileWork(), false, &saveElsewhere);
     window_.setStatusText(saved);
     if (!written)
-        return SaveOutcome::Failed;
+        return saveElsewhere ? saveCommand(true, inBackground) : SaveOutcome::Failed;
     // Points stored while the file was written are not in it.
     m.DataSaved = extent() == inFile;
     m.NewData = false;
@@ -458,8 +459,12 @@ void DocumentCommands::exit() {
 }
 
 bool DocumentCommands::writeFile(const QString& path, const std::function<QByteArray()>& contents,
-                                 bool writeAsideDuringRun) {
+                                 bool writeAsideDuringRun, bool* saveElsewhere) {
     QString error;
+    WriteFailure failure = WriteFailure::None;
+    const auto replace = [&](QByteArrayView bytes) {
+        return replaceFile(path, bytes, &error, ReadOnlyFolder::Fail, &failure);
+    };
     bool written = false;
     // After a save of the same file still written in the background.
     std::shared_future<void> before;
@@ -472,18 +477,25 @@ bool DocumentCommands::writeFile(const QString& path, const std::function<QByteA
     if (!window_.runInProgress()) {
         written = fileWork([&] {
             after();
-            return replaceFile(path, contents(), &error);
+            return replace(contents());
         });
     } else {
         const QByteArray bytes = contents();
         const auto write = [&] {
             after();
-            return replaceFile(path, bytes, &error);
+            return replace(bytes);
         };
         written = writeAsideDuringRun || before.valid() ? fileWork(write) : write();
     }
     if (written)
         return true;
+    // The file may be written, its folder refuses the file a safe save
+    // makes beside it: another folder will do.
+    if (saveElsewhere && failure == WriteFailure::FolderRefusesNewFiles) {
+        *saveElsewhere = prompts_().askYesNo(
+            caption(), error + QStringLiteral("\n\nSave the measurement elsewhere (Save As)?"));
+        return false;
+    }
     prompts_().showError(caption(), error);
     return false;
 }

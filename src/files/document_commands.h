@@ -202,9 +202,11 @@ private:
     // Writes what `contents` makes. While no run goes on, nothing changes
     // the measurement: the contents are made and written through fileWork.
     // During a run they are made here, and written here too unless
-    // `writeAsideDuringRun`.
+    // `writeAsideDuringRun`. With `saveElsewhere` given, a folder that
+    // refuses the safe save's temporary file brings the question whether to
+    // save elsewhere, and the answer goes there.
     bool writeFile(const QString& path, const std::function<QByteArray()>& contents,
-                   bool writeAsideDuringRun);
+                   bool writeAsideDuringRun, bool* saveElsewhere = nullptr);
     // Runs the reading or writing of a file on a thread of its own: the
     // window keeps painting its status ("Saving", "Loading") meanwhile, and
     // no other file command starts until it is done.

@@ -79,10 +79,6 @@ private:
     int cy_ = 0;
 };
 
-QString unableToWrite(const QString& path, const QString& reason) {
-    return QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
 // A picture goes to disk as every file of the program does: whole or not at
 // all, a full disk reported, the old file kept on failure.
 void writeWhole(const QString& path, const QByteArray& bytes, ExportResult& r) {
@@ -210,7 +206,7 @@ ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, co
     writer.setQuality(80);
     if (!writer.write(image)) {
         r.ok = false;
-        r.error = unableToWrite(path, writer.errorString());
+        r.error = writeFailureMessage(path, writer.errorString());
         return r;
     }
     writeWhole(path, bytes, r);
@@ -280,7 +276,8 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     QPainter painter;
     if (!painter.begin(&svg)) {
         r.ok = false;
-        r.error = unableToWrite(path, QStringLiteral("the SVG picture could not be started"));
+        r.error =
+            writeFailureMessage(path, QStringLiteral("The SVG picture could not be started."));
         return r;
     }
     painter.setFont(l.font);
@@ -320,7 +317,8 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     }
     if (!painter.end()) {
         r.ok = false;
-        r.error = unableToWrite(path, QStringLiteral("the SVG picture could not be finished"));
+        r.error =
+            writeFailureMessage(path, QStringLiteral("The SVG picture could not be finished."));
         return r;
     }
     writeWhole(path, bytes, r);

@@ -114,10 +114,8 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 }
 
 DeviceDialog::~DeviceDialog() {
-    ProfileDocument ini = ProfileDocument::load(settingsPath_);
-    writePortSettings(ini);
-    if (!ini.save(settingsPath_))
-        showWriteFailure();
+    if (!settingsFileLeftAlone_)
+        saveSettingsFile(false);
 }
 
 void DeviceDialog::writePortSettings(ProfileDocument& ini) const {
@@ -125,8 +123,21 @@ void DeviceDialog::writePortSettings(ProfileDocument& ini) const {
     ini.writeString(SetupKeys::kSection, SetupKeys::kLpt3Address, lpt3AddressEdit->text());
 }
 
-void DeviceDialog::showWriteFailure() const {
-    const QString message = QStringLiteral("Unable to write to ") + settingsPath_;
+// The port keys, and with them the dialog's own keys when asked, through the
+// safe writer. A file that could not be read is left as it is: writing it
+// would lose what it holds beyond these keys.
+void DeviceDialog::saveSettingsFile(bool withDialogKeys) const {
+    QString message;
+    ProfileDocument ini = ProfileDocument::load(settingsPath_, &message);
+    if (!message.isEmpty()) {
+        message += QStringLiteral("\nThe settings file is left as it is.");
+    } else {
+        if (withDialogKeys)
+            writeSettings(ini);
+        writePortSettings(ini);
+        if (ini.save(settingsPath_, &message))
+            return;
+    }
     if (context_.showError)
         context_.showError(message);
     else
@@ -137,11 +148,8 @@ void DeviceDialog::done(int result) {
     QDialog::done(result);
     // A calibration made here survives a crash of the program: the dialog's
     // keys are in the settings file once it closes, not only at the end.
-    ProfileDocument ini = ProfileDocument::load(settingsPath_);
-    writeSettings(ini);
-    writePortSettings(ini);
-    if (!ini.save(settingsPath_))
-        showWriteFailure();
+    if (!settingsFileLeftAlone_)
+        saveSettingsFile(true);
 }
 
 void DeviceDialog::writeSettings(ProfileDocument& ini) const {

@@ -41,8 +41,13 @@ public:
     // `ini` is the settings file at `settingsPath`, read once here.
     DeviceDialog(const QString& settingsPath, const ProfileDocument& ini,
                  QWidget* parent = nullptr);
-    // Writes the two port keys of section "Setup" to the settings file.
+    // Writes the two port keys of section "Setup" to the settings file,
+    // unless told to leave it alone.
     ~DeviceDialog() override;
+    // The main window's close could not write the settings file, or the
+    // file could not be read: the end writes nothing more to it, and the
+    // operator, told once, hears nothing more of it.
+    void leaveSettingsFileAlone() { settingsFileLeftAlone_ = true; }
 
     // Section "Device setup", written by the main window's close and, with
     // the port keys, by the dialog's own close.
@@ -127,9 +132,10 @@ private:
     void takeCalibrationText(QLineEdit* edit, CalibrationField field, QString& inForce);
     void markLpt3Address();
     void writePortSettings(ProfileDocument& ini) const;
-    void showWriteFailure() const;
+    void saveSettingsFile(bool withDialogKeys) const;
 
     QString settingsPath_;
+    bool settingsFileLeftAlone_ = false;
     InstrumentDriver driver_;
     DeviceContext context_;
 };

@@ -1,17 +1,21 @@
 #include "printing/report_printer.h"
 
+#include "files/atomic_file.h"
 #include "printing/printer_canvas.h"
 #include "widgets/prompts.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <new>
 
 namespace {
 
@@ -105,6 +109,66 @@ void ReportPrinter::ensureUsable() {
         selectPdfFile();
 }
 
+namespace {
+
+// The report drawn on a page device that `painter` has begun.
+void drawReportPages(QPainter& painter, const PrinterMetrics& metrics,
+                     const ReportPageSettings& page, const QFont& bodyFont,
+                     const ReportSource& source, const ReportProgress& progress) {
+    QFont title = bodyFont;
+    title.setPointSize(bodyFont.pointSize() + 2);
+    title.setBold(false);
+    title.setItalic(false);
+    title.setUnderline(false);
+    title.setStrikeOut(false);
+    PrinterCanvas canvas(painter, title, bodyFont);
+    drawReport(canvas, canvas, metrics, page, source, progress);
+}
+
+// The PDF file is made in memory with the PDF file printer's page and
+// resolution, and reaches the disk through the safe writer like every other
+// file: whole or not at all, a full disk reported and the old file kept.
+PrintResult printPdfFile(ReportPrinter& rp, const QString& file, const ReportPageSettings& page,
+                         const QFont& bodyFont, const ReportSource& source,
+                         const ReportProgress& progress) {
+    QPrinter& printer = rp.printer();
+    // Kept as the name the next job suggests; nothing is printed to it.
+    printer.setOutputFileName(file);
+    printer.setDocName(source.caption);
+    PrintResult result;
+    const auto fail = [&](const QString& reason) {
+        result.outcome = PrintResult::Failed;
+        result.error = writeFailureMessage(file, reason);
+        return result;
+    };
+    QByteArray bytes;
+    try {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(printer.resolution());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setTitle(source.caption);
+        pdf.setCreator(QCoreApplication::applicationName());
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return fail(QStringLiteral("The PDF file could not be started."));
+        drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
+        if (!painter.end())
+            return fail(QStringLiteral("The PDF file could not be finished."));
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("Not enough memory to make the PDF file."));
+    }
+    QString error;
+    if (!replaceFile(file, bytes, &error)) {
+        result.outcome = PrintResult::Failed;
+        result.error = error;
+    }
+    return result;
+}
+
+} // namespace
+
 PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const QFont& bodyFont,
                         const ReportSource& source, const ReportProgress& progress,
                         QWidget* parent) {
@@ -119,41 +183,18 @@ PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const
             result.outcome = PrintResult::Cancelled;
             return result;
         }
-        // The printer cannot say why it fails to open its file; try first.
-        QFile probe(file);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            result.outcome = PrintResult::Failed;
-            result.error = QStringLiteral("Unable to write to %1: %2")
-                               .arg(QDir::toNativeSeparators(file), probe.errorString());
-            return result;
-        }
-        probe.close();
-        printer.setOutputFileName(file);
+        return printPdfFile(rp, file, page, bodyFont, source, progress);
     }
     printer.setDocName(source.caption);
 
-    QFont title = bodyFont;
-    title.setPointSize(bodyFont.pointSize() + 2);
-    title.setBold(false);
-    title.setItalic(false);
-    title.setUnderline(false);
-    title.setStrikeOut(false);
-
-    const PrinterMetrics metrics = rp.metrics();
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.outcome = PrintResult::Failed;
-        result.error = rp.isPdfFile()
-                           ? QStringLiteral("Unable to write to %1.")
-                                 .arg(QDir::toNativeSeparators(printer.outputFileName()))
-                           : QStringLiteral("The printer \"%1\" could not start the print job.")
-                                 .arg(rp.name());
+        result.error =
+            QStringLiteral("The printer \"%1\" could not start the print job.").arg(rp.name());
         return result;
     }
-    {
-        PrinterCanvas canvas(painter, title, bodyFont);
-        drawReport(canvas, canvas, metrics, page, source, progress);
-    }
+    drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
     if (!painter.end()) {
         result.outcome = PrintResult::Failed;
         result.error = QStringLiteral("The print job on \"%1\" did not finish.").arg(rp.name());

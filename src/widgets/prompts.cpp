@@ -21,6 +21,13 @@ QMessageBox::StandardButton DialogPrompts::askYesNoCancel(const QString& caption
                : QMessageBox::Cancel;
 }
 
+bool DialogPrompts::askYesNo(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent_);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void DialogPrompts::showError(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent_);
     box.exec();

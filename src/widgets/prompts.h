@@ -48,6 +48,11 @@ public:
                                                        const QString& text) = 0;
     virtual void showError(const QString& caption, const QString& text) = 0;
     virtual void showInformation(const QString& caption, const QString& text) = 0;
+    // A question with Yes and No; closing the box is No. By default asked
+    // with askYesNoCancel, Cancel counting as No.
+    virtual bool askYesNo(const QString& caption, const QString& text) {
+        return askYesNoCancel(caption, text) == QMessageBox::Yes;
+    }
 
     // File dialogs; none when the operator cancels.
     virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest&) { return {}; }
@@ -66,6 +71,7 @@ public:
     explicit DialogPrompts(QWidget* parent) : parent_(parent) {}
     QMessageBox::StandardButton askYesNoCancel(const QString& caption,
                                                const QString& text) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
     void showError(const QString& caption, const QString& text) override;
     void showInformation(const QString& caption, const QString& text) override;
     std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;

@@ -386,7 +386,7 @@ TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
     w.documents().save();
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(program.prompts->errors,
-              QStringList{"Cannot create " + target + "\n" + qt_error_string(ENOENT)});
+              QStringList{"Unable to write to " + target + "\n" + qt_error_string(ENOENT)});
     EXPECT_FALSE(w.measurement.DataSaved);
     EXPECT_TRUE(w.measurement.NewData);
     EXPECT_TRUE(w.documentFileName.isEmpty());

@@ -2,6 +2,7 @@
 #include "app/graph_panel.h"
 #include "app/main_window.h"
 #include "app/parameter_panel.h"
+#include "core/profile_file.h"
 #include "files/file_test_support.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -12,6 +13,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
@@ -179,17 +184,90 @@ TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"morvane.ini"});
 }
 
-TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSo) {
+// One failed write, one message, with the system's reason; the rest of the
+// end (the device dialog's port keys) writes nothing more.
+TEST(Settings, AFileThatCannotBeWrittenStaysWholeAndTheCloseSaysSoOnce) {
     TempProgramDir dir;
     dir.writeIni("[Setup]\r\nP min=-50\r\n");
-    AppWindows windows(dir.path());
-    auto prompts = std::make_unique<RecordingPrompts>();
-    RecordingPrompts* seen = prompts.get();
-    windows.mainWindow->setPrompts(std::move(prompts));
-    // A folder where the new file would go makes the replacement fail.
-    QFile::remove(dir.iniPath());
-    QDir().mkpath(dir.iniPath() + "/blocker");
-    windows.mainWindow->close();
-    ASSERT_EQ(seen->errors.size(), 1);
-    EXPECT_EQ(seen->errors.front(), "Unable to write to " + dir.iniPath());
+    RecordingPrompts seen;
+    {
+        AppWindows windows(dir.path());
+        windows.mainWindow->setPrompts(std::make_unique<ForwardingPrompts>(seen));
+        // The disk has no room for the whole settings.
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.set());
+        windows.mainWindow->close();
+    }
+    EXPECT_EQ(seen.errors,
+              QStringList{"Unable to write to " + dir.iniPath() + "\n" + qt_error_string(EFBIG)});
+    EXPECT_EQ(dir.readIni(), "[Setup]\r\nP min=-50\r\n");
 }
+
+// A settings file that cannot be read (a pipe, a device that never ends,
+// one far too large) is refused at once: the program starts with the
+// defaults, says why, and its end leaves the file as it is.
+struct Unreadable {
+    const char* name;
+    bool (*make)(const QString& path);
+    const char* reason;
+    bool needsSuperuser;
+};
+
+class UnreadableSettings : public testing::TestWithParam<Unreadable> {};
+
+TEST_P(UnreadableSettings, StartWithTheDefaultsAndLeaveTheFileAlone) {
+    const Unreadable c = GetParam();
+    if (c.needsSuperuser && geteuid() != 0)
+        GTEST_SKIP() << "making a device needs the superuser";
+    TempProgramDir dir;
+    const QString path = dir.filePath("bench.ini");
+    ASSERT_TRUE(c.make(path));
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+    RecordingPrompts seen;
+    {
+        AppWindows windows(dir.path(), path);
+        MainWindow& w = *windows.mainWindow;
+        w.setPrompts(std::make_unique<ForwardingPrompts>(seen));
+        EXPECT_TRUE(w.settingsReadError().startsWith("Cannot open " + path + "\n"))
+            << w.settingsReadError().toStdString();
+        EXPECT_TRUE(w.settingsReadError().contains(QString::fromUtf8(c.reason)))
+            << w.settingsReadError().toStdString();
+        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-100");
+        w.parameterPanel->potMinEdit->setText("-60");
+        w.close();
+    }
+    EXPECT_TRUE(seen.errors.isEmpty()) << seen.errors.join('\n').toStdString();
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableSettings,
+    testing::Values(Unreadable{"Pipe",
+                               [](const QString& p) {
+                                   return ::mkfifo(QFile::encodeName(p).constData(), 0666) == 0;
+                               },
+                               "bench.ini is not a regular file", false},
+                    Unreadable{"EndlessDevice",
+                               [](const QString& p) {
+                                   return ::mknod(QFile::encodeName(p).constData(), S_IFCHR | 0666,
+                                                  makedev(1, 5)) == 0; // as /dev/zero
+                               },
+                               "bench.ini is not a regular file", true},
+                    Unreadable{"FarTooLarge",
+                               [](const QString& p) {
+                                   QFile f(p);
+                                   return f.open(QIODevice::WriteOnly) &&
+                                          f.write("[Setup]\r\n") == 9 &&
+                                          f.resize(ProfileDocument::kMaxFileBytes + 1);
+                               },
+                               "more than 16777216 bytes", false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 namespace {
@@ -37,6 +38,15 @@ TEST(AtomicFile, ReplacesTheWholeFileKeepingItsRightsAndLinks) {
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(filesIn(dir), (QStringList{"link.cyc", "real.cyc"})); // no temporary file left
+
+    // A second name of the file keeps the old contents: hard links are split.
+    const QString second = dir.filePath("second.cyc");
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()),
+              0);
+    ASSERT_TRUE(replaceFile(real, "newer", &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(real), "newer");
+    EXPECT_EQ(fileBytes(second), "new");
+    ASSERT_TRUE(QFile::remove(second));
 
     ASSERT_TRUE(replaceFile(dir.filePath("fresh.cyc"), "", &error)) << error.toStdString();
     EXPECT_EQ(fileBytes(dir.filePath("fresh.cyc")), "");
@@ -67,7 +77,7 @@ TEST_P(AtomicFileOnAFullDisk, FailsAndKeepsTheOldFile) {
         ok = replaceFile(path, QByteArray(c.newBytes, 'x'), &error);
     }
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(error.startsWith("Cannot write " + QDir::toNativeSeparators(path) + "\n"))
+    EXPECT_TRUE(error.startsWith("Unable to write to " + QDir::toNativeSeparators(path) + "\n"))
         << error.toStdString();
     EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << error.toStdString();
     EXPECT_EQ(fileBytes(path), kOld);
@@ -165,14 +175,15 @@ TEST_P(AtomicFileInAReadOnlyFolder, WritesInPlaceOnlyWhenAllowed) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                     QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup);
     QString error;
+    WriteFailure failure = WriteFailure::None;
     bool ok = false;
     {
         FolderWithoutWriteRight readOnly(dir.path());
         if (c.room > 0) {
             FileSizeLimit full(c.room);
-            ok = replaceFile(path, c.bytes, &error, c.mode);
+            ok = replaceFile(path, c.bytes, &error, c.mode, &failure);
         } else {
-            ok = replaceFile(path, c.bytes, &error, c.mode);
+            ok = replaceFile(path, c.bytes, &error, c.mode, &failure);
         }
     }
     EXPECT_EQ(ok, c.written) << error.toStdString();
@@ -181,6 +192,13 @@ TEST_P(AtomicFileInAReadOnlyFolder, WritesInPlaceOnlyWhenAllowed) {
     if (!c.written) {
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
         EXPECT_TRUE(error.contains(qt_error_string(c.room > 0 ? EFBIG : EACCES)))
+            << error.toStdString();
+    }
+    // Refused for want of a temporary file: the message says why a safe save
+    // needs one, and the caller may offer another folder.
+    if (c.mode == ReadOnlyFolder::Fail) {
+        EXPECT_EQ(failure, WriteFailure::FolderRefusesNewFiles);
+        EXPECT_TRUE(error.contains("A safe save writes the new file beside the old one first"))
             << error.toStdString();
     }
 }
@@ -195,6 +213,106 @@ INSTANTIATE_TEST_SUITE_P(
                             QByteArray(4096, 'x'), 1024, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever the path names that is not a regular file is refused and left as
+// it was: a pipe, a device (made here by the superuser only), a loop of
+// symbolic links.
+struct NotAFile {
+    const char* name;
+    bool (*make)(const QByteArray& path);
+    const char* reason;
+    bool needsSuperuser;
+};
+
+class AtomicFileTargetNotAFile : public testing::TestWithParam<NotAFile> {};
+
+TEST_P(AtomicFileTargetNotAFile, IsRefusedAndLeftAsItWas) {
+    const NotAFile c = GetParam();
+    if (c.needsSuperuser && geteuid() != 0)
+        GTEST_SKIP() << "making a device needs the superuser";
+    TempProgramDir dir;
+    const QString path = dir.filePath("target");
+    const QByteArray name = QFile::encodeName(path);
+    if (!c.make(name))
+        GTEST_SKIP() << "cannot make it here: " << std::strerror(errno);
+    struct stat before {};
+    ASSERT_EQ(::lstat(name.constData(), &before), 0);
+
+    QString error;
+    EXPECT_FALSE(replaceFile(path, "new", &error, ReadOnlyFolder::WriteInPlace));
+    EXPECT_TRUE(error.startsWith("Unable to write to " + path + "\n")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    struct stat after {};
+    ASSERT_EQ(::lstat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    QStringList left = filesIn(dir);
+    left.removeAll("loop");
+    EXPECT_EQ(left, QStringList{"target"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AtomicFileTargetNotAFile,
+    testing::Values(NotAFile{"Pipe",
+                             [](const QByteArray& p) { return ::mkfifo(p.constData(), 0666) == 0; },
+                             "target is not a regular file", false},
+                    NotAFile{"Device",
+                             [](const QByteArray& p) {
+                                 return ::mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                             },
+                             "target is not a regular file", true},
+                    NotAFile{"LoopOfLinks",
+                             [](const QByteArray& p) {
+                                 const QByteArray loop = p.left(p.lastIndexOf('/') + 1) + "loop";
+                                 return ::symlink(loop.constData(), p.constData()) == 0 &&
+                                        ::symlink(p.constData(), loop.constData()) == 0;
+                             },
+                             "Too many levels of symbolic links", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The superuser saving another user's file (a program started with sudo)
+// leaves it that user's, with its permissions; the new bytes were never open
+// to others meanwhile.
+TEST(AtomicFile, AnotherUsersFileStaysTheirs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file away needs the superuser";
+    TempProgramDir dir;
+    const QString path = dir.filePath("theirs.cyc");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_TRUE(writeFileBytes(path, kOld));
+    ASSERT_EQ(::chown(name.constData(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+
+    QString error;
+    ASSERT_TRUE(replaceFile(path, "new", &error)) << error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(fileBytes(path), "new");
+}
+
+// A pipe, a device or a folder as input is refused at once, never waited
+// on or read without end; so is a name the toolkit could not decode.
+TEST(AtomicFile, ReadingRefusesWhatIsNoRegularFileAtOnce) {
+    TempProgramDir dir;
+    const QString pipe = dir.filePath("fifo.cyc");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    for (const QString& path : {pipe, QStringLiteral("/dev/zero")}) {
+        QString error;
+        EXPECT_FALSE(readWholeFile(path, &error));
+        EXPECT_EQ(error, "Cannot open " + path + "\n" + path + " is not a regular file.");
+    }
+    QString error;
+    EXPECT_FALSE(readWholeFile(dir.path(), &error));
+    EXPECT_TRUE(error.contains(qt_error_string(EISDIR))) << error.toStdString();
+
+    const QString undecoded = dir.filePath(QString::fromUtf8("caf\xEF\xBF\xBD.cyc"));
+    EXPECT_FALSE(readWholeFile(undecoded, &error));
+    EXPECT_TRUE(error.contains("not valid UTF-8")) << error.toStdString();
+}
+
 TEST(AtomicFile, ReadingTakesWholeFilesUpToTheLimitOnly) {
     TempProgramDir dir;
     const QString path = dir.filePath("a.cyc");
@@ -206,10 +324,6 @@ TEST(AtomicFile, ReadingTakesWholeFilesUpToTheLimitOnly) {
 
     EXPECT_FALSE(readWholeFile(path, &error, 999));
     EXPECT_TRUE(error.startsWith("Cannot open " + QDir::toNativeSeparators(path) + "\n"));
-
-    // A device reports no size and never ends: the read stops at the limit.
-    EXPECT_FALSE(readWholeFile("/dev/zero", &error, 1 << 20));
-    EXPECT_TRUE(error.contains("/dev/zero")) << error.toStdString();
 
     EXPECT_FALSE(readWholeFile(dir.filePath("none.cyc"), &error));
     EXPECT_TRUE(error.contains("none.cyc"));

@@ -1,10 +1,12 @@
 #include "files/document_commands.h"
 
+#include "files/file_test_support.h"
 #include "files/run_journal.h"
 
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -289,6 +291,51 @@ TEST_F(Fixture, FailedOpenAndSaveChangeNothing) {
     EXPECT_TRUE(w.fileName.isEmpty());
     EXPECT_EQ(w.caption, "Morvane");
     EXPECT_EQ(w.status, "Ready");
+}
+
+// A writable file in a folder the operator may not write: the save cannot
+// make its temporary file there. One question says so with the reason and
+// offers Save As; Yes opens the save dialog on the same name, and the file
+// goes where the operator chooses.
+TEST_F(Fixture, AFolderThatRefusesTheSafeSaveOffersSaveAs) {
+    const QString locked = path("run.cyc");
+    ASSERT_TRUE(writeFileBytes(locked, "old\r\n"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup);
+    TempProgramDir elsewhere; // open to everybody, as the test acts as nobody
+    QFile::setPermissions(elsewhere.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::WriteGroup |
+                                                QFile::ExeGroup | QFile::ReadOther |
+                                                QFile::WriteOther | QFile::ExeOther);
+    w.fileName = locked;
+    w.m.NewData = false; // opened from that file
+    p.answers = {QMessageBox::Yes};
+    p.saveChoices = {FileChoice{elsewhere.filePath("run.cyc"), DocumentCommands::kDataFilter}};
+    {
+        FolderWithoutWriteRight readOnly(dir.path());
+        // The file is written on a thread of its own: the superuser acts as
+        // "nobody" in every thread meanwhile.
+        struct EveryThreadActsAsNobody {
+            bool set = geteuid() == 0 && seteuid(65534) == 0;
+            ~EveryThreadActsAsNobody() {
+                if (set)
+                    (void)seteuid(0);
+            }
+        } nobody;
+        EXPECT_TRUE(docs.save());
+    }
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join('\n').toStdString();
+    ASSERT_EQ(p.asked.size(), 1);
+    EXPECT_TRUE(
+        p.asked[0].startsWith("Unable to write to " + locked + "\n" + qt_error_string(EACCES)))
+        << p.asked[0].toStdString();
+    EXPECT_TRUE(p.asked[0].contains("A safe save writes the new file beside the old one first"))
+        << p.asked[0].toStdString();
+    ASSERT_EQ(p.saveRequests.size(), 1u);
+    EXPECT_EQ(p.saveRequests[0].fileName, locked);
+    EXPECT_EQ(fileBytes(locked), "old\r\n");
+    EXPECT_EQ(fileBytes(elsewhere.filePath("run.cyc")), "measurement\r\n");
+    EXPECT_EQ(w.fileName, elsewhere.filePath("run.cyc"));
 }
 
 // Every command that would drop unsaved data asks first; Yes runs the save,

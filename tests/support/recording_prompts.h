@@ -52,3 +52,25 @@ private:
         return c;
     }
 };
+
+// Forwards to prompts that outlive the window that owns this, so that what
+// is said while the windows are destroyed is seen too, and several windows
+// can share one record.
+class ForwardingPrompts : public UserPrompts {
+public:
+    explicit ForwardingPrompts(RecordingPrompts& to) : to_(to) {}
+    QMessageBox::StandardButton askYesNoCancel(const QString& c, const QString& t) override {
+        return to_.askYesNoCancel(c, t);
+    }
+    void showError(const QString& c, const QString& t) override { to_.showError(c, t); }
+    void showInformation(const QString& c, const QString& t) override { to_.showInformation(c, t); }
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& r) override {
+        return to_.chooseOpenFile(r);
+    }
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& r) override {
+        return to_.chooseSaveFile(r);
+    }
+
+private:
+    RecordingPrompts& to_;
+};
