@@ -127,11 +127,10 @@ public:
 
     // The clock was cleared and reads from 0 again.
     void clockRestarted(std::int64_t steadyNs);
-    // Reads the instrument clock into `t`; false when the run must stop. The
-    // timer is read a byte at a time, so a count read while it carries into
-    // a higher byte comes out too high by that byte's worth: a jump is read
-    // once more, and only a jump the second reading confirms (a floating bus
-    // reads all ones again) is a fault.
+    // Reads the instrument clock into `t`; false when the run must stop. A
+    // jump is read once more, so that a single disturbed reading is not
+    // taken for a fault: only a jump the second reading confirms (a floating
+    // bus reads all ones again) is one.
     bool readClock(RunInstruments& instruments, double& t);
     // After a meter reading or a bus write; false when the port failed.
     bool portWorks(RunInstruments& instruments);
