@@ -118,17 +118,29 @@ void Acquisition::work(quint64 number) {
     RunGuard guard(setup_.pointsPerCycle * setup_.pointPeriod, &stopAsked_);
     Sink sink(*this);
 
-    in.CMTROn(setup_.electrodes, setup_.range, 0.0);
-    in.TimerReset();
-    in.TimerStart();
-    guard.clockRestarted(in.steadyNanoseconds());
+    // Point 0 averages readings taken at its own potential, the first of the
+    // sweep, from the moment the meter is switched on.
+    const double startPotential =
+        setup_.sweepPotentials.empty() ? 0.0 : setup_.sweepPotentials.front();
+    in.CMTROn(setup_.electrodes, setup_.range, startPotential);
     SliceEnd end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
+    if (end == SliceEnd::TimeUp && !holdQuietTime(in, setup_.quietTime, guard))
+        end = SliceEnd::Stopped;
+    // Stopped in the quiet time, the run's clock never started.
+    const bool clockStarted = end != SliceEnd::Stopped;
+    if (clockStarted) {
+        in.TimerReset();
+        in.TimerStart();
+        guard.clockRestarted(in.steadyNanoseconds());
+        if (end == SliceEnd::TimeUp && !guard.portWorks(in))
+            end = SliceEnd::Fault;
+    }
     while (end == SliceEnd::TimeUp)
         end = acquisitionSlice(run, in, sink, guard);
 
     RunEnd e;
     // The clock is read before it is halted, then the meter goes off.
-    e.clockAtStop = in.GetTime();
+    e.clockAtStop = clockStarted ? in.GetTime() : 0.0;
     in.TimerStop();
     in.CMTROff();
     e.schedule = run.schedule;

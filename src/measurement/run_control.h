@@ -28,6 +28,10 @@ public:
     virtual QString portFailure() { return {}; }
     // Monotonic time in nanoseconds that passes whatever the instruments do.
     virtual std::int64_t steadyNanoseconds();
+    // Returns once steadyNanoseconds() has reached `steadyNs`, without
+    // burning the processor. Whoever gives steady time its own clock waits
+    // on that clock too.
+    virtual void waitUntilSteady(std::int64_t steadyNs);
 };
 
 // A point just finished: its cycle and index, potential (V), averaged
@@ -157,6 +161,12 @@ private:
     double faultTime_ = 0;
     QString portFailure_;
 };
+
+// Holds the meter where it was switched on for `seconds` of steady time
+// before the run's clock starts, so that the cell settles at the first
+// potential. Waits in short steps and asks `guard` for a stop before each:
+// false when a stop ended the quiet time.
+bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& guard);
 
 // One slice of the acquisition loop: reads the meter for about
 // `sliceSeconds` of instrument time, finishing each point at the first
