@@ -1,11 +1,16 @@
 // The cost of the simulated bench beyond its modelled latency: the bench runs
 // on a virtual clock, so the 1 us an access models costs no real time and
-// what is measured is the simulation alone.
+// what is measured is the simulation alone. Also a whole quiet run on the
+// virtual clock, which shows how evenly the points share the readings.
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
+#include "measurement/run_control.h"
+#include "measurement/sweep_program.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -89,6 +94,91 @@ void BM_Model0Pass(benchmark::State& state) {
         static_cast<double>(port.accesses) / passes * 1.0; // 1 us per access
 }
 BENCHMARK(BM_Model0Pass);
+
+// The run's view of the driver; notes on the virtual clock when the
+// instrument clock was last cleared and started.
+class TimedInstruments final : public RunInstruments {
+public:
+    TimedInstruments(InstrumentDriver& d, InstrumentClock& c) : d_(d), c_(c) {}
+    double GetTime() override { return d_.GetTime(); }
+    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
+    void TimerReset() override { d_.TimerReset(); }
+    void TimerStart() override {
+        d_.TimerStart();
+        started = c_.now();
+    }
+    std::int64_t steadyNanoseconds() override { return c_.now().count(); }
+    InstrumentClock::Duration started{0};
+
+private:
+    InstrumentDriver& d_;
+    InstrumentClock& c_;
+};
+
+// A quiet run of model 0 at 10 ms per point (-500 .. 500 mV in 1 mV steps,
+// one cycle of 2000 points). Counters: the share of points that averaged
+// more than 105 % of the usual (median) number of readings, and of points
+// stored before their deadline on the true clock, both in percent.
+void BM_QuietRunReadingsPerPoint(benchmark::State& state) {
+    double over = 0, early = 0;
+    for (auto _ : state) {
+        Setup s;
+        InstrumentDriver d(&s.bench);
+        d.DataPort = 0x378;
+        d.ControlPort = 0x37A;
+        d.MeterModel = 0;
+        TimedInstruments in(d, s.clock);
+        MeasurementState m;
+        m.PotentialStep = 0.001;
+        m.PointPeriod = 0.01;
+        m.CycleCount = 1;
+        buildSweepProgram(m, -0.5, 0.5);
+        RunProgress run;
+        run.pointPeriod = m.PointPeriod;
+        run.pointsPerCycle = m.PointsPerCycle;
+        run.cycleCount = 1;
+        run.sweepPotentials = m.SweepPotentials;
+
+        struct Sink final : PointSink {
+            TimedInstruments* in;
+            InstrumentClock* clock;
+            double period = 0;
+            std::vector<double> readings;
+            int early = 0;
+            void pointFinished(const StoredPoint& p) override {
+                readings.push_back(static_cast<double>(p.readings));
+                const double elapsed =
+                    std::chrono::duration<double>(clock->now() - in->started).count();
+                if (elapsed < p.point * period - 20e-6)
+                    ++early;
+            }
+        } sink;
+        sink.in = &in;
+        sink.clock = &s.clock;
+        sink.period = m.PointPeriod;
+
+        in.CMTROn(2, 0, m.SweepPotentials.front());
+        in.TimerReset();
+        in.TimerStart();
+        RunGuard guard(m.PointsPerCycle * m.PointPeriod);
+        guard.clockRestarted(in.steadyNanoseconds());
+        while (acquisitionSlice(run, in, sink, guard) == SliceEnd::TimeUp) {
+        }
+        // Point 0 waits only for the clock to pass 0: it is left out.
+        std::vector<double> r(sink.readings.begin() + 1, sink.readings.end());
+        std::vector<double> sorted = r;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        const double usual = sorted[sorted.size() / 2];
+        const auto n =
+            std::count_if(r.begin(), r.end(), [&](double x) { return x > 1.05 * usual; });
+        over = 100.0 * static_cast<double>(n) / static_cast<double>(r.size());
+        early = 100.0 * sink.early / static_cast<double>(sink.readings.size());
+    }
+    state.counters["percent_over_105"] = over;
+    state.counters["percent_early"] = early;
+}
+BENCHMARK(BM_QuietRunReadingsPerPoint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -249,6 +249,7 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
 
     SetupTexts written = program.texts;
     written[SetupKey::DateTime] = loaded.startTime.value_or(QString());
+    written[SetupKey::QuietTime] = quietTimeSetupText(m.QuietTime); // the measurement's own
     const double unitFactor = displayUnitFactor(program.unitIndex, scale.CapUnitFactor);
     const QByteArray saved =
         measurementFileBytes(written, contents.description, m, unitFactor, scale.CapDecimals);
@@ -262,10 +263,14 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     for (const auto& [key, value] : again.assignments)
         reread[static_cast<size_t>(key)] = value;
     for (int k = 0; k < kSetupKeyCount; ++k) {
-        const QString expected = asWritten(written.values[static_cast<size_t>(k)]);
+        const QString& text = written.values[static_cast<size_t>(k)];
+        // A fact added to the format is written only when given.
+        const std::optional<QString> expected = k >= kSpecifiedSetupKeyCount && text.isEmpty()
+                                                    ? std::nullopt
+                                                    : std::optional(asWritten(text));
         FUZZ_CHECK(reread[static_cast<size_t>(k)] == expected,
                    "the saved line " + setupKeyText(static_cast<SetupKey>(k)).toStdString() +
-                       shown(expected) + " reads back as " +
+                       shown(expected.value_or("(no line)")) + " reads back as " +
                        shown(reread[static_cast<size_t>(k)].value_or("(not read)")));
     }
     FUZZ_CHECK(again.description == contents.description, "the description reads back otherwise");

@@ -102,6 +102,7 @@ public:
         m.PointPeriod = l.PointPeriod;
         m.CycleCount = l.CycleCount;
         m.PointsPerCycle = l.PointsPerCycle;
+        m.QuietTime = l.QuietTime;
         m.SweepPotentials = std::move(l.SweepPotentials);
         m.CapacitanceTable = std::move(l.CapacitanceTable);
         m.CycleIndex = l.CycleIndex;
@@ -152,6 +153,8 @@ private:
         t[SetupKey::SweepSpeed] = sweep.sweepSpeed;
         t[SetupKey::PotentialStep] = sweep.potentialStep;
         t[SetupKey::Cycles] = sweep.cycles;
+        // Like the sweep: the quiet time the data were measured with.
+        t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.QuietTime);
         return t;
     }
 
@@ -173,6 +176,8 @@ private:
             return panel().potentialStepEdit;
         case SetupKey::Cycles:
             return panel().cyclesEdit;
+        case SetupKey::QuietTime:
+            return panel().quietTimeEdit;
         default:
             return nullptr;
         }

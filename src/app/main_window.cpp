@@ -199,7 +199,7 @@ void MainWindow::connectEvents() {
     // whether their texts are in force.
     for (QLineEdit* e :
          {p.capMinEdit, p.capMaxEdit, p.diffMinEdit, p.diffMaxEdit, p.dampingEdit, p.potMinEdit,
-          p.potMaxEdit, p.sweepSpeedEdit, p.potentialStepEdit, p.cyclesEdit})
+          p.potMaxEdit, p.sweepSpeedEdit, p.potentialStepEdit, p.cyclesEdit, p.quietTimeEdit})
         connect(e, &QLineEdit::textChanged, this, &MainWindow::refreshFieldMarks);
     for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
         connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::refreshFieldMarks);

@@ -84,6 +84,7 @@ bool definesRun(NumericField field) {
     case NumericField::SweepSpeed:
     case NumericField::PotentialStep:
     case NumericField::Cycles:
+    case NumericField::QuietTime:
         return true;
     default:
         return false;
@@ -135,16 +136,16 @@ void ParameterPanel::createAxisBox(Anchors& anchors) {
 
 void ParameterPanel::createSweepBoxes(Anchors& anchors) {
     potentialBox = makeGroupBox(this, anchors, "GroupBox2", QStringLiteral(" Potential [mV] "),
-                                QRect(8, 112, 185, 57));
+                                QRect(8, 112, 185, 45));
     potMinEdit = makeEdit(potentialBox, "PotMinEdit", QStringLiteral("Potential min"));
-    potMinEdit->setGeometry(36, 24, 52, kFieldHeight);
-    makeLabel(potentialBox, QStringLiteral("Min"), QRect(8, 27, 26, 16));
+    potMinEdit->setGeometry(36, 18, 52, kFieldHeight);
+    makeLabel(potentialBox, QStringLiteral("Min"), QRect(8, 21, 26, 16));
     potMaxEdit = makeEdit(potentialBox, "PotMaxEdit", QStringLiteral("Potential max"));
-    potMaxEdit->setGeometry(125, 24, 52, kFieldHeight);
-    makeLabel(potentialBox, QStringLiteral("Max"), QRect(96, 27, 28, 16));
+    potMaxEdit->setGeometry(125, 18, 52, kFieldHeight);
+    makeLabel(potentialBox, QStringLiteral("Max"), QRect(96, 21, 28, 16));
 
     sweepBox = makeGroupBox(this, anchors, "GroupBox3", QStringLiteral(" Sweep "),
-                            QRect(8, 172, 185, 101));
+                            QRect(8, 160, 185, 120));
     // A row of the sweep box: the field on the right, its caption on the left.
     auto row = [this](const char* name, const QString& readable, const QString& caption, int y) {
         QLineEdit* edit = makeEdit(sweepBox, name, readable);
@@ -155,9 +156,12 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
     sweepSpeedEdit =
         row("SweepEdit", QStringLiteral("Sweep speed"), QStringLiteral("Sweep speed [mV/s]"), 18);
     potentialStepEdit = row("PotStepEdit", QStringLiteral("Potential step"),
-                            QStringLiteral("Potential step [mV]"), 46);
+                            QStringLiteral("Potential step [mV]"), 43);
     cyclesEdit = row("CyclesEdit", QStringLiteral("Number of cycles"),
-                     QStringLiteral("Number of cycles"), 74);
+                     QStringLiteral("Number of cycles"), 68);
+    // Seconds the meter holds the first potential before the run's clock starts.
+    quietTimeEdit =
+        row("QuietTimeEdit", QStringLiteral("Quiet time"), QStringLiteral("Quiet time [s]"), 93);
 }
 
 void ParameterPanel::createGraphChoice(Anchors& anchors) {
@@ -168,10 +172,10 @@ void ParameterPanel::createGraphChoice(Anchors& anchors) {
                                     this);
     graphSelection->setObjectName(QStringLiteral("GraphSelection"));
     graphSelection->setItemIndex(0);
-    anchors.place(graphSelection, QRect(8, 276, 185, 81), lt);
+    anchors.place(graphSelection, QRect(8, 283, 185, 81), lt);
     selectedCycle =
         makeSpinEdit(this, "SelectedCycle", QStringLiteral("Selected cycle number"), 1, 1, 1);
-    anchors.place(selectedCycle, QRect(136, 324, 49, 26), lt);
+    anchors.place(selectedCycle, QRect(136, 331, 49, 26), lt);
 
     graphType = new RadioGroup(QStringLiteral(" Graph type "),
                                {QStringLiteral("Normal graph"), QStringLiteral("Difference graph"),
@@ -179,15 +183,15 @@ void ParameterPanel::createGraphChoice(Anchors& anchors) {
                                this);
     graphType->setObjectName(QStringLiteral("GraphType"));
     graphType->setItemIndex(0);
-    anchors.place(graphType, QRect(8, 360, 185, 97), lt);
+    anchors.place(graphType, QRect(8, 367, 185, 97), lt);
     referenceCycle =
         makeSpinEdit(this, "ReferenceCycle", QStringLiteral("Reference cycle number"), 1, 1, 1);
-    anchors.place(referenceCycle, QRect(136, 424, 49, 26), lt);
+    anchors.place(referenceCycle, QRect(136, 431, 49, 26), lt);
 }
 
 void ParameterPanel::createOptionsAndInformation(Anchors& anchors) {
     optionsBox = makeGroupBox(this, anchors, "GroupBox4", QStringLiteral(" Options "),
-                              QRect(8, 460, 185, 73));
+                              QRect(8, 467, 185, 73));
     electrodeSystemEdit =
         makeSpinEdit(optionsBox, "Electrodes", QStringLiteral("Electrode system"), 2, 4, 2);
     electrodeSystemEdit->setGeometry(125, 18, 52, kFieldHeight);
@@ -203,7 +207,7 @@ void ParameterPanel::createOptionsAndInformation(Anchors& anchors) {
 
     informationBox =
         makeGroupBox(this, anchors, "GroupBox5", QStringLiteral(" Informations "),
-                     QRect(8, 536, 185, 46), Anchors::Left | Anchors::Top | Anchors::Bottom);
+                     QRect(8, 543, 185, 46), Anchors::Left | Anchors::Top | Anchors::Bottom);
     periodLabel =
         makeLabel(informationBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
     periodLabel->setObjectName(QStringLiteral("Label3"));
@@ -260,6 +264,7 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
         {sweepSpeedEdit, NumericField::SweepSpeed},
         {potentialStepEdit, NumericField::PotentialStep},
         {cyclesEdit, NumericField::Cycles},
+        {quietTimeEdit, NumericField::QuietTime},
     };
     const bool running = m.Measuring == 1;
     const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};

@@ -42,6 +42,7 @@ public:
     QLineEdit* sweepSpeedEdit;
     QLineEdit* potentialStepEdit;
     QLineEdit* cyclesEdit;
+    QLineEdit* quietTimeEdit;
     // Which cycles the graph shows, and how.
     RadioGroup* graphSelection;
     SpinEdit* selectedCycle;

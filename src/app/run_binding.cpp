@@ -10,6 +10,7 @@
 #include "core/number_reader.h"
 #include "files/document_commands.h"
 #include "instrument/calibration_fields.h"
+#include "instrument/clock.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
@@ -45,6 +46,9 @@ public:
         return d_.portDriver() ? d_.portDriver()->failure() : QString();
     }
     std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
+    void waitUntilSteady(std::int64_t steadyNs) override {
+        d_.clock().waitUntil(InstrumentClock::Duration(steadyNs));
+    }
 
 private:
     InstrumentDriver& d_;
@@ -76,6 +80,8 @@ std::optional<QString> RunBinding::refusal() const {
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
         return refusal;
     const ParameterPanel& panel = *window_.parameterPanel;
+    if (auto refusal = fieldRefusal(NumericField::QuietTime, panel.quietTimeEdit->text(), m))
+        return refusal;
     RunRequest request;
     request.potMin = potentialOf(panel.potMinEdit);
     request.potMax = potentialOf(panel.potMaxEdit);
@@ -137,6 +143,8 @@ void RunBinding::begin(RunLayout&& layout) {
     window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
                                             m.StartTimeText);
     window_.measuredWith = window_.sweepFieldTexts();
+    // The refusals let only a quiet time in force come this far.
+    m.QuietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
 
     applyRunLayout(m, std::move(layout));
     // The new run's indices before the redraw: the graph starts empty.
@@ -166,6 +174,7 @@ void RunBinding::startAcquisition() {
     setup.electrodes = std::clamp(electrodes.value(), electrodes.minimum(),
                                   std::max(electrodes.minimum(), electrodes.maximum()));
     setup.range = window_.parameterPanel->chargingCurrentBox->currentIndex();
+    setup.quietTime = m.QuietTime;
     instruments_ = std::make_unique<DeviceInstruments>(window_.windows->deviceDialog->driver());
     stopAs_ = RunStop::ByOperator;
     lastPoint_ = {};

@@ -31,6 +31,7 @@ WindowSettings readWindowSettings(const ProfileDocument& ini, ParameterPanel& pa
     panel.sweepSpeedEdit->setText(text(kSweepSpeed, "100"));
     panel.potentialStepEdit->setText(text(kPotentialStep, "1"));
     panel.cyclesEdit->setText(text(kCycles, "1"));
+    panel.quietTimeEdit->setText(text(kQuietTime, "0"));
     panel.graphSelection->setItemIndex(ini.readInteger(kSection, kGraphSelection, 0));
     panel.selectedCycle->setValue(ini.readInteger(kSection, kSelectedCycle, 1));
     panel.graphType->setItemIndex(ini.readInteger(kSection, kGraphType, 0));
@@ -59,6 +60,7 @@ void writeWindowSettings(ProfileDocument& ini, const ParameterPanel& panel,
     ini.writeString(kSection, kSweepSpeed, panel.sweepSpeedEdit->text());
     ini.writeString(kSection, kPotentialStep, panel.potentialStepEdit->text());
     ini.writeString(kSection, kCycles, panel.cyclesEdit->text());
+    ini.writeString(kSection, kQuietTime, panel.quietTimeEdit->text());
     ini.writeInteger(kSection, kGraphSelection, panel.graphSelection->itemIndex());
     ini.writeInteger(kSection, kSelectedCycle, panel.selectedCycle->value());
     ini.writeInteger(kSection, kGraphType, panel.graphType->itemIndex());

@@ -29,6 +29,7 @@ inline const QString kPMax = QStringLiteral("P max");
 inline const QString kSweepSpeed = QStringLiteral("Sweep speed");
 inline const QString kPotentialStep = QStringLiteral("Potential step");
 inline const QString kCycles = QStringLiteral("Cycles");
+inline const QString kQuietTime = QStringLiteral("Quiet time");
 inline const QString kGraphSelection = QStringLiteral("Graph selection");
 inline const QString kSelectedCycle = QStringLiteral("Selected cycle");
 inline const QString kGraphType = QStringLiteral("Graph type");

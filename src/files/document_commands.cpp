@@ -174,6 +174,7 @@ void DocumentCommands::newDocument() {
     m.DataSaved = true;
     m.NewData = true;
     m.StartTimeText.clear();
+    m.QuietTime = 0;
     window_.setDocumentFileName(QString());
     window_.measurementCleared();
     window_.setCaption(kProduct);

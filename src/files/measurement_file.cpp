@@ -14,8 +14,9 @@
 namespace {
 
 constexpr std::array<const char*, kSetupKeyCount> kKeys{
-    "Date time=", "C min=", "C max=",       "C units=",        "Damping=",         "Damping units=",
-    "P min=",     "P max=", "Sweep speed=", "Potential step=", "Number of cycles="};
+    "Date time=",        "C min=",     "C max=", "C units=",     "Damping=",
+    "Damping units=",    "P min=",     "P max=", "Sweep speed=", "Potential step=",
+    "Number of cycles=", "Quiet time="};
 
 // Every reader of a measurement file stops at a byte 26 (Ctrl-Z), this
 // program's older copies too; a text that holds the character (pasted into a
@@ -125,6 +126,12 @@ QString setupKeyText(SetupKey key) {
     return QString::fromLatin1(kKeys[static_cast<size_t>(key)]);
 }
 
+QString quietTimeSetupText(double seconds) {
+    if (!(seconds > 0))
+        return QString();
+    return QString::number(seconds, 'g', 12);
+}
+
 int fileCapacitanceDecimals(double unitFactor, int shownDecimals) {
     // One more decimal for every power of ten the unit lies above 1 pF; the
     // tolerance absorbs the rounding of factors such as 1e-9 / 1000.
@@ -159,9 +166,12 @@ QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& desc
     out.reserve(512 + static_cast<size_t>(m.CapacitanceTable.size()) *
                           static_cast<size_t>(m.PointsPerCycle + 1) * 12);
     out += "[Setup]\r\n";
-    for (int k = 0; k < kSetupKeyCount; ++k)
-        appendTextLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) +
-                                setup.values[static_cast<size_t>(k)]);
+    for (int k = 0; k < kSetupKeyCount; ++k) {
+        const QString& value = setup.values[static_cast<size_t>(k)];
+        if (k >= kSpecifiedSetupKeyCount && value.isEmpty())
+            continue;
+        appendTextLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) + value);
+    }
     out += "[Info]\r\n";
     for (const QString& line : description)
         appendTextLine(out, line);
@@ -269,6 +279,11 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
                 takeSweepText(m, SweepText::Cycles, value);
             cycles = value;
             break;
+        case SetupKey::QuietTime: {
+            const double seconds = readNumber(value);
+            m.QuietTime = seconds > 0 ? std::min(seconds, kMaxQuietTimeSeconds) : 0;
+            break;
+        }
         default:
             break;
         }

@@ -12,7 +12,11 @@
 #include <vector>
 
 // The setup lines of a measurement file, in the order they are written and
-// in the order the reader matches them against a line.
+// in the order the reader matches them against a line. The first
+// kSpecifiedSetupKeyCount are written always; those after them are facts
+// added since, each written only when given (its text not empty), under a
+// key that holds no other key and that no other key holds, so that a file
+// without them stays as it always was and older readers skip them.
 enum class SetupKey {
     DateTime,
     CMin,
@@ -25,8 +29,13 @@ enum class SetupKey {
     SweepSpeed,
     PotentialStep,
     Cycles,
+    QuietTime, // seconds the meter held the first potential before the run
 };
-inline constexpr int kSetupKeyCount = 11;
+inline constexpr int kSpecifiedSetupKeyCount = 11;
+inline constexpr int kSetupKeyCount = 12;
+
+// The quiet time as its setup line gives it: empty (no line) for none.
+QString quietTimeSetupText(double seconds);
 
 // The key as it stands in the file, "=" included: "Date time=".
 QString setupKeyText(SetupKey key);
@@ -102,7 +111,8 @@ struct LoadBase {
     int CycleCount = 0;
 };
 
-// The measurement a file gives: sweep values and program, the table (row 0
+// The measurement a file gives: sweep values and program, the quiet time
+// (0 without its line), the table (row 0
 // empty, then rows 1 .. CycleIndex) with the data and the indices, the
 // start time when the file names one, the potential limits (V) it was laid
 // out for, and how many data values found no place in the table.

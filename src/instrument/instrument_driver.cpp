@@ -88,11 +88,25 @@ void InstrumentDriver::TimerReset() {
 }
 
 double InstrumentDriver::GetTime() {
-    const std::uint32_t b0 = ReadPort(TimerStopAddr);
-    const std::uint32_t b1 = ReadPort(TimerStartAddr);
-    const std::uint32_t b2 = ReadPort(TimerClearAddr);
-    const std::uint32_t b3 = ReadPort(TimerByte3);
-    const std::uint32_t count = b0 | (b1 << 8) | (b2 << 16) | (b3 << 24);
+    // The timer counts while its bytes are read one at a time: a carry
+    // between two reads would pair bytes of two counts (2.56 ms off when the
+    // low byte wraps, 0.655 s when byte 1 does). So the high bytes are read,
+    // then the low byte, then byte 1 again: when byte 1 did not move, no
+    // carry left the low byte meanwhile, so the higher bytes stood still too
+    // and all four belong to the count at the moment the low byte was read.
+    // When it moved, the reading is made again; a timer that never holds
+    // still (a bus fault) gives its last reading after a few tries, and the
+    // run's guard judges it.
+    std::uint32_t count = 0;
+    for (int attempt = 0; attempt < kTimeReadAttempts; ++attempt) {
+        const std::uint32_t b1 = ReadPort(TimerStartAddr);
+        const std::uint32_t b2 = ReadPort(TimerClearAddr);
+        const std::uint32_t b3 = ReadPort(TimerByte3);
+        const std::uint32_t b0 = ReadPort(TimerStopAddr);
+        count = b0 | (b1 << 8) | (b2 << 16) | (b3 << 24);
+        if (ReadPort(TimerStartAddr) == b1)
+            break;
+    }
     return static_cast<double>(static_cast<long double>(count) * 1e-5L);
 }
 

@@ -75,6 +75,9 @@ public:
     static constexpr int kCompletionWaitMs = 1000;
     static constexpr int kPauseBoundMs = 100;
     static constexpr int kZeroSettleMs = 200;
+    // Readings of the timer's count before GetTime gives up waiting for one
+    // that no carry tore.
+    static constexpr int kTimeReadAttempts = 4;
 
     std::uint16_t DataPort = 0;
     std::uint16_t ControlPort = 2;

@@ -141,15 +141,28 @@ void Acquisition::work(quint64 number) {
     RunEnd e;
     SliceEnd end = SliceEnd::Fault;
     bool failed = true;
+    // Stopped in the quiet time, the run's clock never started.
+    bool clockStarted = false;
     // Nothing thrown on this thread may end the program (memory for a
     // hand-over is enough): the run ends as at a fault, the points handed
     // over before are kept, and the instruments are shut down below.
     try {
-        in.CMTROn(setup_.electrodes, setup_.range, 0.0);
-        in.TimerReset();
-        in.TimerStart();
-        guard.clockRestarted(in.steadyNanoseconds());
+        // Point 0 averages readings taken at its own potential, the first of
+        // the sweep, from the moment the meter is switched on.
+        const double startPotential =
+            setup_.sweepPotentials.empty() ? 0.0 : setup_.sweepPotentials.front();
+        in.CMTROn(setup_.electrodes, setup_.range, startPotential);
         end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
+        if (end == SliceEnd::TimeUp && !holdQuietTime(in, setup_.quietTime, guard))
+            end = SliceEnd::Stopped;
+        if (end != SliceEnd::Stopped) {
+            in.TimerReset();
+            in.TimerStart();
+            clockStarted = true;
+            guard.clockRestarted(in.steadyNanoseconds());
+            if (end == SliceEnd::TimeUp && !guard.portWorks(in))
+                end = SliceEnd::Fault;
+        }
         while (end == SliceEnd::TimeUp)
             end = acquisitionSlice(run, in, sink, guard);
         failed = false;
@@ -164,7 +177,8 @@ void Acquisition::work(quint64 number) {
 
     // The clock is read before it is halted, then the meter goes off; each
     // step is tried even when one before it failed.
-    noThrow([&] { e.clockAtStop = in.GetTime(); });
+    if (clockStarted)
+        noThrow([&] { e.clockAtStop = in.GetTime(); });
     noThrow([&] { in.TimerStop(); });
     noThrow([&] { in.CMTROff(); });
     e.schedule = run.schedule;

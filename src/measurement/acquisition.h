@@ -25,6 +25,8 @@ struct AcquisitionSetup {
     // Handed to the meter when it is switched on.
     int electrodes = 2;
     int range = 0;
+    // How long the meter holds the first potential before the clock starts (s).
+    double quietTime = 0;
 };
 
 // Why a run ended.
@@ -78,8 +80,10 @@ public:
     State state() const { return state_; }
     bool isRunning() const { return state_ == State::Running; }
 
-    // Starts a run: on the worker, the meter is switched on at 0 V, the
-    // clock is cleared and started, and the loop begins. `instruments`
+    // Starts a run: on the worker, the meter is switched on at the sweep's
+    // first potential and holds it for the quiet time, then the clock is
+    // cleared and started, and the loop begins; a stop ends the quiet time
+    // at once. `instruments`
     // belong to the worker until runEnded has been emitted. Nothing happens
     // while a run goes on. When no thread can be had, runEnded follows at
     // once with NotStarted and nothing was switched on.

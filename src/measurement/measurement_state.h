@@ -16,6 +16,9 @@ struct MeasurementState {
     int CycleCount = 0;
     int PointsPerCycle = 0;
     std::vector<double> SweepPotentials;
+    // How long the meter held the first potential before the data were
+    // measured (s; 0: no quiet time).
+    double QuietTime = 0;
 
     // Data: row r is cycle r (row 0 holds no data), column k the potential
     // SweepPotentials[k].
@@ -33,6 +36,9 @@ struct MeasurementState {
     bool NewData = false;
     QString StartTimeText;
 };
+
+// The longest quiet time a run may begin with, in seconds.
+inline constexpr double kMaxQuietTimeSeconds = 3600;
 
 // What a capacitance table of `rows` rows of `columns` cells takes in memory:
 // the cells, and for every row its own vector and the heap block's

@@ -79,6 +79,20 @@ FieldReading readDamping(QStringView text, int unit) {
     return notInForce(fault, withUnit(used, unitName));
 }
 
+// A quiet time: seconds from 0 to the longest a run may wait. While the
+// text is not one, no run starts, so no value is in use.
+FieldReading readQuietTime(QStringView text) {
+    const double v = readNumber(text);
+    if (!isWellFormedReal(text))
+        return notInForce(malformedFault(text), QString());
+    if (!(v >= 0))
+        return notInForce(QStringLiteral("is below 0"), QString());
+    if (v > kMaxQuietTimeSeconds)
+        return notInForce(QStringLiteral("is more than %1 s").arg(valueText(kMaxQuietTimeSeconds)),
+                          QString());
+    return {};
+}
+
 } // namespace
 
 QString numericFieldName(NumericField field) {
@@ -103,6 +117,8 @@ QString numericFieldName(NumericField field) {
         return QStringLiteral("Potential step");
     case NumericField::Cycles:
         return QStringLiteral("Number of cycles");
+    case NumericField::QuietTime:
+        return QStringLiteral("Quiet time");
     }
     return QString();
 }
@@ -116,6 +132,8 @@ FieldReading readField(NumericField field, QStringView text, const MeasurementSt
         return readPositiveReal(text, m.PotentialStep, QStringLiteral("mV"));
     case NumericField::Cycles:
         return readCycles(text, m.CycleCount);
+    case NumericField::QuietTime:
+        return readQuietTime(text);
     case NumericField::PotMin:
     case NumericField::PotMax:
         return readLenient(text, QStringLiteral("mV"));
@@ -138,13 +156,24 @@ std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const Mea
         {NumericField::PotentialStep, &texts.potentialStep},
         {NumericField::Cycles, &texts.cycles},
     }};
-    for (const auto& [field, text] : fields) {
-        const FieldReading reading = readField(field, *text, m);
-        if (reading.inForce)
-            continue;
-        return QStringLiteral("The run cannot start. ") + numericFieldName(field) +
-               QStringLiteral(": ") + fieldFaultHint(*text, reading) +
-               QStringLiteral(" Correct the field first.");
-    }
+    for (const auto& [field, text] : fields)
+        if (auto refusal = fieldRefusal(field, *text, m))
+            return refusal;
     return std::nullopt;
+}
+
+std::optional<QString> fieldRefusal(NumericField field, QStringView text,
+                                    const MeasurementState& m) {
+    const FieldReading reading = readField(field, text, m);
+    if (reading.inForce)
+        return std::nullopt;
+    return QStringLiteral("The run cannot start. ") + numericFieldName(field) +
+           QStringLiteral(": ") + fieldFaultHint(text, reading) +
+           QStringLiteral(" Correct the field first.");
+}
+
+std::optional<double> quietTimeOf(QStringView text) {
+    if (!readQuietTime(text).inForce)
+        return std::nullopt;
+    return readNumber(text);
 }

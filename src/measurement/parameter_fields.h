@@ -19,6 +19,7 @@ enum class NumericField {
     SweepSpeed,
     PotentialStep,
     Cycles,
+    QuietTime,
 };
 
 // The field's readable name, as the window announces it ("Sweep speed").
@@ -33,9 +34,11 @@ struct FieldContext {
 
 // How the text of `field` is taken. The sweep speed, the potential step and
 // the number of cycles are in force when they are well formed and give the
-// value `m` holds (only texts above zero are ever taken); the other fields
-// are read by the lenient reader as they stand, so only a malformed text,
-// or a damping the smoothing holds to its limits, is not in force.
+// value `m` holds (only texts above zero are ever taken); the quiet time
+// when it is a well-formed number of seconds from 0 to kMaxQuietTimeSeconds
+// (a run takes it as it starts); the other fields are read by the lenient
+// reader as they stand, so only a malformed text, or a damping the smoothing
+// holds to its limits, is not in force.
 FieldReading readField(NumericField field, QStringView text, const MeasurementState& m,
                        const FieldContext& context = {});
 
@@ -48,3 +51,11 @@ struct SweepFieldTexts {
 // A run starts only while these five fields are in force; the first that is
 // not gives the refusal, naming the field and its text.
 std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const MeasurementState& m);
+
+// The refusal of a run for one field that is not in force, or none.
+std::optional<QString> fieldRefusal(NumericField field, QStringView text,
+                                    const MeasurementState& m);
+
+// The quiet time a run takes from the field's text (s), or none when the
+// text is not in force.
+std::optional<double> quietTimeOf(QStringView text);

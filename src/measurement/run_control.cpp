@@ -9,11 +9,34 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 std::int64_t RunInstruments::steadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void RunInstruments::waitUntilSteady(std::int64_t steadyNs) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(steadyNs)));
+}
+
+bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& guard) {
+    if (!(seconds > 0))
+        return true;
+    // A stop is seen within one step: short enough to feel immediate.
+    constexpr std::int64_t kStepNs = 10'000'000;
+    const auto length =
+        static_cast<std::int64_t>(std::llround(std::min(seconds, kMaxQuietTimeSeconds) * 1e9));
+    const std::int64_t end = instruments.steadyNanoseconds() + length;
+    while (!guard.stopAsked()) {
+        const std::int64_t now = instruments.steadyNanoseconds();
+        if (now >= end)
+            return true;
+        instruments.waitUntilSteady(std::min(end, now + kStepNs));
+    }
+    return false;
 }
 
 void storeFinishedPoint(MeasurementState& m, const StoredPoint& p) {

@@ -29,6 +29,10 @@ public:
     virtual QString portFailure() { return {}; }
     // Monotonic time in nanoseconds that passes whatever the instruments do.
     virtual std::int64_t steadyNanoseconds();
+    // Returns once steadyNanoseconds() has reached `steadyNs`, without
+    // burning the processor. Whoever gives steady time its own clock waits
+    // on that clock too.
+    virtual void waitUntilSteady(std::int64_t steadyNs);
 };
 
 // A point just finished: its cycle and index, potential (V), averaged
@@ -128,11 +132,10 @@ public:
 
     // The clock was cleared and reads from 0 again.
     void clockRestarted(std::int64_t steadyNs);
-    // Reads the instrument clock into `t`; false when the run must stop. The
-    // timer is read a byte at a time, so a count read while it carries into
-    // a higher byte comes out too high by that byte's worth: a jump is read
-    // once more, and only a jump the second reading confirms (a floating bus
-    // reads all ones again) is a fault.
+    // Reads the instrument clock into `t`; false when the run must stop. A
+    // jump is read once more, so that a single disturbed reading is not
+    // taken for a fault: only a jump the second reading confirms (a floating
+    // bus reads all ones again) is one.
     bool readClock(RunInstruments& instruments, double& t);
     // After a meter reading or a bus write; false when the port failed.
     bool portWorks(RunInstruments& instruments);
@@ -159,6 +162,12 @@ private:
     double faultTime_ = 0;
     QString portFailure_;
 };
+
+// Holds the meter where it was switched on for `seconds` of steady time
+// before the run's clock starts, so that the cell settles at the first
+// potential. Waits in short steps and asks `guard` for a stop before each:
+// false when a stop ended the quiet time.
+bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& guard);
 
 // One slice of the acquisition loop: reads the meter for about
 // `sliceSeconds` of instrument time, finishing each point at the first

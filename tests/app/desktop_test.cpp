@@ -95,11 +95,11 @@ TEST(DesktopKeyboard, TabWalksThePanelInOrderAndLeavesTheDescription) {
     QApplication::processEvents();
     // The order Tab visits the fields in: the panel top to bottom, then the
     // description under the graph.
-    const QStringList expected = {"CurrMinEdit",   "CurrMaxEdit",    "CurrUnitBox", "DiffMinEdit",
-                                  "DiffMaxEdit",   "DampingEdit",    "DampingBox",  "PotMinEdit",
-                                  "PotMaxEdit",    "SweepEdit",      "PotStepEdit", "CyclesEdit",
-                                  "SelectedCycle", "ReferenceCycle", "Electrodes",  "RangeBox",
-                                  "Memo1"};
+    const QStringList expected = {"CurrMinEdit",   "CurrMaxEdit",   "CurrUnitBox",    "DiffMinEdit",
+                                  "DiffMaxEdit",   "DampingEdit",   "DampingBox",     "PotMinEdit",
+                                  "PotMaxEdit",    "SweepEdit",     "PotStepEdit",    "CyclesEdit",
+                                  "QuietTimeEdit", "SelectedCycle", "ReferenceCycle", "Electrodes",
+                                  "RangeBox",      "Memo1"};
     auto* first = w.findChild<QWidget*>(QStringLiteral("CurrMinEdit"));
     ASSERT_NE(first, nullptr);
     QStringList visited;

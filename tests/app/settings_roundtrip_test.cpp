@@ -65,7 +65,8 @@ TEST(Settings, FirstStartWritesEveryDefault) {
     EXPECT_EQ(sectionText(dir.readIni(), "Setup"),
               "[Setup]\nC min=0\nC max=100\nDiff min=-1\nDiff max=1\nC units=nF\nDamping=0\n"
               "Damping units=%\nP min=-100\nP max=1000\nSweep speed=100\nPotential step=1\n"
-              "Cycles=1\nGraph selection=0\nSelected cycle=1\nGraph type=0\nReference cycle=1\n"
+              "Cycles=1\nQuiet time=0\nGraph selection=0\nSelected cycle=1\nGraph "
+              "type=0\nReference cycle=1\n"
               "Electrode system=2\nInitial directory=\nWindow maximized=0\nRange=0\n"
               "LPT port=0\nLPT3 address=$EC00\n");
     EXPECT_EQ(sectionText(dir.readIni(), "Info"), "");

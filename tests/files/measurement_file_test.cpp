@@ -466,7 +466,7 @@ TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
     const MeasurementFileContents contents = parseMeasurementFile(bytes);
     EXPECT_EQ(contents.description,
               (QStringList{"see " + bracket + "1]", bracket + "Data]", "last"}));
-    ASSERT_EQ(contents.assignments.size(), size_t(kSetupKeyCount));
+    ASSERT_EQ(contents.assignments.size(), size_t(kSpecifiedSetupKeyCount));
     EXPECT_EQ(contents.assignments.back().second, "2"); // the last line is read too
     LoadBase fresh = baseProgram();
     const LoadOutcome out = loadMeasurementFile(contents, fresh);
@@ -474,6 +474,51 @@ TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
     EXPECT_DOUBLE_EQ(out.loaded->state.PotentialStep, 0.05); // "50[" reads 50 mV either way
     EXPECT_DOUBLE_EQ(out.loaded->potMax, 0.2);
     EXPECT_EQ(out.loaded->skippedValues, 0);
+}
+
+// The quiet time is a line of its own after the specified ones, written only
+// when there was one: a file without it is byte for byte what it was, and
+// no key holds another, so that every reader matches each line to one key.
+TEST(MeasurementFile, AQuietTimeHasALineOfItsOwnOnlyWhenThereWasOne) {
+    for (int a = 0; a < kSetupKeyCount; ++a)
+        for (int b = 0; b < kSetupKeyCount; ++b)
+            EXPECT_TRUE(a == b || !setupKeyText(static_cast<SetupKey>(a))
+                                       .contains(setupKeyText(static_cast<SetupKey>(b))))
+                << a << " holds " << b;
+
+    MeasurementState m;
+    m.PotentialStep = 0.001;
+    m.CycleCount = 2;
+    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
+    ASSERT_TRUE(sizeCapacitanceTable(m));
+    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    m.CycleIndex = 1;
+    m.PointIndex = 5;
+    SetupTexts setup = setupFor("pF", "2");
+    EXPECT_EQ(quietTimeSetupText(0), "");
+    setup[SetupKey::QuietTime] = quietTimeSetupText(0);
+    const QByteArray without = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+    EXPECT_FALSE(without.contains("Quiet"));
+    EXPECT_TRUE(without.contains("Number of cycles=2\r\n[Info]\r\n"));
+
+    setup[SetupKey::QuietTime] = quietTimeSetupText(30.5);
+    const QByteArray with = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+    QByteArray withLineRemoved = with;
+    withLineRemoved.replace("Number of cycles=2\r\nQuiet time=30.5\r\n[Info]",
+                            "Number of cycles=2\r\n[Info]");
+    EXPECT_EQ(withLineRemoved, without);
+
+    struct Case {
+        QByteArray file;
+        double quietTime;
+    };
+    for (const Case& c : {Case{with, 30.5}, Case{without, 0},
+                          Case{"[Setup]\r\nQuiet time=9999\r\n[Data]\r\n", 3600},
+                          Case{"[Setup]\r\nQuiet time=-5\r\n[Data]\r\n", 0}}) {
+        const LoadOutcome out = loadBytes(c.file);
+        ASSERT_TRUE(out.loaded) << c.file.toStdString();
+        EXPECT_EQ(out.loaded->state.QuietTime, c.quietTime) << c.file.toStdString();
+    }
 }
 
 } // namespace

@@ -161,19 +161,19 @@ TEST_F(DriverFixture, Model1ReadingArithmeticAndSequence) {
     EXPECT_DOUBLE_EQ(driver.CMTRFactor[0], 1.7e-10);
     // A timer that passes 0.02 s between two looks, then a busy status before completion.
     port.queue(0x84, {0x00, 0x00});
-    port.queue(0x85, {0x00, 0x08});
+    port.queue(0x85, {0x00, 0x00, 0x08, 0x08}); // byte 1 is read before and after the others
     port.queue(0x86, {0x00, 0x00});
     port.queue(0x87, {0x00, 0x00});
     port.queue(0xF0, {0x2A, 0x28});
     port.queue(0xF5, {0x9B, 0xFF}); // measuring 100
     port.queue(0xF4, {0xCD, 0xFF}); // reference 50
     EXPECT_DOUBLE_EQ(driver.CMTRGetCapacitance(), 1.7e-10);
-    const std::vector<BusOp> expected = {{'R', 0xF1, 0xFF}, {'W', 0x85, 0x00}, {'R', 0x84, 0x00},
-                                         {'R', 0x85, 0x00}, {'R', 0x86, 0x00}, {'R', 0x87, 0x00},
-                                         {'R', 0x84, 0x00}, {'R', 0x85, 0x08}, {'R', 0x86, 0x00},
-                                         {'R', 0x87, 0x00}, {'R', 0xF2, 0xFF}, {'R', 0xF0, 0x2A},
-                                         {'R', 0xF0, 0x28}, {'R', 0xF5, 0x9B}, {'R', 0xF5, 0xFF},
-                                         {'R', 0xF4, 0xCD}, {'R', 0xF4, 0xFF}};
+    const std::vector<BusOp> expected = {
+        {'R', 0xF1, 0xFF}, {'W', 0x85, 0x00}, {'R', 0x85, 0x00}, {'R', 0x86, 0x00},
+        {'R', 0x87, 0x00}, {'R', 0x84, 0x00}, {'R', 0x85, 0x00}, {'R', 0x85, 0x08},
+        {'R', 0x86, 0x00}, {'R', 0x87, 0x00}, {'R', 0x84, 0x00}, {'R', 0x85, 0x08},
+        {'R', 0xF2, 0xFF}, {'R', 0xF0, 0x2A}, {'R', 0xF0, 0x28}, {'R', 0xF5, 0x9B},
+        {'R', 0xF5, 0xFF}, {'R', 0xF4, 0xCD}, {'R', 0xF4, 0xFF}};
     EXPECT_EQ(ops(), expected);
 }
 
@@ -211,12 +211,32 @@ TEST_F(DriverFixture, Model2ReadingSequenceAndAReferenceOfZeroKeepsTheLastReadin
 
 TEST_F(DriverFixture, TimerBytesGiveSeconds) {
     port.queue(0x84, {0x10, 0xFF});
-    port.queue(0x85, {0x27, 0xFF});
+    port.queue(0x85, {0x27, 0x27, 0xFF, 0xFF});
     port.queue(0x86, {0x00, 0xFF});
     port.queue(0x87, {0x00, 0xFF});
     EXPECT_DOUBLE_EQ(driver.GetTime(), 0.1);
-    EXPECT_DOUBLE_EQ(driver.GetTime(), 42949.67295);
-    EXPECT_EQ(ops().size(), 8u);
+    EXPECT_DOUBLE_EQ(driver.GetTime(), 42949.67295); // a floating bus: all ones
+    EXPECT_EQ(ops().size(), 10u);
+}
+
+// Byte 1 read again after the low byte tells whether a carry came between
+// the reads; such a reading is made again, and one that never holds still
+// ends after a few tries.
+TEST_F(DriverFixture, ATornTimerReadingIsMadeAgain) {
+    // High bytes 0x12 0 0, then the low byte just wrapped: byte 1 reads 0x13.
+    port.queue(0x85, {0x12, 0x13, 0x13, 0x13});
+    port.queue(0x84, {0x00, 0x01});
+    port.answer(0x86, 0x00);
+    port.answer(0x87, 0x00);
+    EXPECT_DOUBLE_EQ(driver.GetTime(), 0x1301 * 1e-5);
+    EXPECT_EQ(ops().size(), 10u);
+
+    port.accesses.clear();
+    for (std::uint8_t b = 0; b < 2 * InstrumentDriver::kTimeReadAttempts; ++b)
+        port.queue(0x85, {b});
+    port.answer(0x84, 0x00);
+    driver.GetTime();
+    EXPECT_EQ(ops().size(), 5u * InstrumentDriver::kTimeReadAttempts);
 }
 
 TEST_F(DriverFixture, TimerCommandsAndTest) {

@@ -92,6 +92,31 @@ TEST(SimulatedBench, AbsentDevicesAreNotReady) {
     EXPECT_TRUE(present.driver.TimerTest());
 }
 
+// The timer counts while its four bytes are read: around a carry out of the
+// low byte, out of byte 1 and out of byte 2, every reading lies between the
+// counts at the start and at the end of the reading.
+TEST(SimulatedBench, ATimerReadAcrossACarryGivesACountOfTheReadingsTime) {
+    for (const std::int64_t wrap : {0x100LL, 0x10000LL, 0x1000000LL}) {
+        for (int offsetUs = -60; offsetUs <= 10; ++offsetUs) {
+            Bench b;
+            b.driver.TimerReset();
+            const auto startFrom = b.clock.now();
+            b.driver.TimerStart();
+            const auto startTo = b.clock.now();
+            b.clock.waitUntil(startTo + wrap * 10us + offsetUs * 1us);
+            const auto readFrom = b.clock.now();
+            const double t = b.driver.GetTime();
+            const auto readTo = b.clock.now();
+            // The count starts somewhere within the start command's bus cycle.
+            const auto lowest = (readFrom - startTo) / 10us;
+            const auto highest = (readTo - startFrom) / 10us;
+            const auto count = std::llround(t * 1e5);
+            EXPECT_GE(count, lowest) << std::hex << wrap << std::dec << " " << offsetUs << " us";
+            EXPECT_LE(count, highest) << std::hex << wrap << std::dec << " " << offsetUs << " us";
+        }
+    }
+}
+
 TEST(SimulatedBench, TheTimerCountsTenMicrosecondStepsAndStartDoesNotClear) {
     Bench b;
     b.driver.TimerReset();

@@ -6,11 +6,14 @@
 #include "support/process_events_until.h"
 
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +38,9 @@ public:
     }
     void CMTROff() override { d_.CMTROff(); }
     std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
+    void waitUntilSteady(std::int64_t ns) override {
+        d_.clock().waitUntil(InstrumentClock::Duration(ns));
+    }
 
     // What the converter's step numbered `throwAtStep` throws (none: nothing).
     int throwAtStep = 0;
@@ -45,10 +51,68 @@ private:
     int steps_ = 0;
 };
 
+// What the run asked of the instruments, when (on the virtual clock) and
+// where the cell stood then; waits can be held to let a stop come first.
+class TracedInstruments final : public RunInstruments {
+public:
+    struct Event {
+        char what; // 'O' meter on, 'P' potential, 'R' clock cleared, 'S' clock started, 'F' off
+        double potential; // the argument, or where the cell stands
+        std::chrono::nanoseconds at;
+    };
+    TracedInstruments(RunInstruments& inner, SimulatedBench& bench, InstrumentClock& clock)
+        : in_(inner), bench_(bench), clock_(clock) {}
+    double GetTime() override { return in_.GetTime(); }
+    double CMTRGetCapacitance() override { return in_.CMTRGetCapacitance(); }
+    void CMTRSetPotential(double p) override {
+        note('P', p);
+        in_.CMTRSetPotential(p);
+    }
+    void TimerReset() override {
+        note('R', bench_.cell().potential());
+        in_.TimerReset();
+    }
+    void TimerStart() override {
+        in_.TimerStart();
+        note('S', bench_.cell().potential());
+    }
+    void TimerStop() override { in_.TimerStop(); }
+    void CMTROn(int e, int r, double p) override {
+        note('O', p);
+        in_.CMTROn(e, r, p);
+    }
+    void CMTROff() override {
+        note('F', bench_.cell().potential());
+        in_.CMTROff();
+    }
+    std::int64_t steadyNanoseconds() override { return in_.steadyNanoseconds(); }
+    void waitUntilSteady(std::int64_t ns) override {
+        if (holdWaits) {
+            // The first wait lets the test know, then no time passes at all
+            // until the run has seen the stop.
+            waiting = true;
+            std::this_thread::yield();
+            return;
+        }
+        in_.waitUntilSteady(ns);
+    }
+    std::vector<Event> events; // the worker's alone until the run has ended
+    std::atomic<bool> holdWaits{false};
+    std::atomic<bool> waiting{false};
+
+private:
+    void note(char what, double p) { events.push_back({what, p, clock_.now()}); }
+    RunInstruments& in_;
+    SimulatedBench& bench_;
+    InstrumentClock& clock_;
+};
+
 // The simulated bench on a virtual clock, the meter VX-610, and a run of
-// `cycles` cycles from 0 to 20 mV in 1 mV steps of 10 ms.
+// `cycles` cycles from `potMin` to `potMax` (20 mV above 0 unless given) in
+// 1 mV steps of 10 ms.
 struct Rig {
-    explicit Rig(const SimulatedBenchConfig& config = {}, int cycles = 2)
+    explicit Rig(const SimulatedBenchConfig& config = {}, int cycles = 2, double potMin = 0.0,
+                 double potMax = 0.02)
         : bench(config, clock), driver(&bench), instruments(driver) {
         bench.open();
         bench.setReadMode(true);
@@ -57,7 +121,7 @@ struct Rig {
         m.PotentialStep = 0.001;
         m.PointPeriod = 0.01;
         m.CycleCount = cycles;
-        buildSweepProgram(m, 0.0, 0.02);
+        buildSweepProgram(m, potMin, potMax);
         sizeCapacitanceTable(m);
         setup.pointPeriod = m.PointPeriod;
         setup.pointsPerCycle = m.PointsPerCycle;
@@ -72,11 +136,19 @@ struct Rig {
                          [this](const RunEnd& e) { ends.push_back(e); });
     }
     void start() { acquisition->start(setup, instruments); }
+    void startTraced() { acquisition->start(setup, traced); }
+    // The capacitance of the cell at `volts` before any sweep moved it.
+    static double cellAt(double volts) {
+        SimulatedCell cell;
+        cell.setPotential(volts);
+        return cell.idealCapacitance();
+    }
 
     VirtualClock clock;
     SimulatedBench bench;
     InstrumentDriver driver;
     DriverInstruments instruments;
+    TracedInstruments traced{instruments, bench, clock};
     MeasurementState m;
     AcquisitionSetup setup;
     std::unique_ptr<Acquisition> acquisition = std::make_unique<Acquisition>();
@@ -196,4 +268,98 @@ TEST(Acquisition, AnExceptionOnTheWorkerEndsTheRunWithItsReason) {
         EXPECT_EQ(rig.points.back().point, 9);
         EXPECT_FALSE(rig.bench.meterSwitchedOn());
     }
+}
+
+// Point 0 averages readings taken at its own potential: the meter is
+// switched on at the sweep's first potential, P min.
+TEST(Acquisition, TheFirstPointIsMeasuredAtPMin) {
+    Rig rig({}, 1, -0.5, -0.48);
+    rig.start();
+    ASSERT_TRUE(processEventsUntil([&] { return !rig.ends.empty(); }));
+    ASSERT_FALSE(rig.points.empty());
+    EXPECT_EQ(rig.points[0].point, 0);
+    EXPECT_EQ(rig.points[0].potential, -0.5);
+    EXPECT_NEAR(rig.points[0].capacitance, Rig::cellAt(-0.5),
+                6 * SimulatedCell::kNoiseSigma + 2e-12);
+}
+
+// The quiet time holds the first potential for its length, and only then is
+// the clock cleared and started; the first point is still the cell at P min.
+TEST(Acquisition, AQuietTimeHoldsTheFirstPotentialBeforeTheClockStarts) {
+    using namespace std::chrono_literals;
+    Rig rig({}, 1, -0.5, -0.48);
+    rig.setup.quietTime = 2.5;
+    rig.startTraced();
+    ASSERT_TRUE(processEventsUntil([&] { return !rig.ends.empty(); }));
+    EXPECT_EQ(rig.ends[0].reason, RunEndReason::Completed);
+    const auto& e = rig.traced.events;
+    ASSERT_GE(e.size(), 4u);
+    EXPECT_EQ(e[0].what, 'O');
+    EXPECT_EQ(e[0].potential, -0.5);
+    EXPECT_EQ(e[1].what, 'R'); // nothing moved the potential meanwhile
+    EXPECT_NEAR(e[1].potential, -0.5, 1.1e-3);
+    EXPECT_GE(e[1].at - e[0].at, 2500ms);
+    EXPECT_LT(e[1].at - e[0].at, 2500ms + 1ms);
+    EXPECT_EQ(e[2].what, 'S');
+    EXPECT_EQ(e[3].what, 'P');
+    ASSERT_FALSE(rig.points.empty());
+    EXPECT_NEAR(rig.points[0].capacitance, Rig::cellAt(-0.5),
+                6 * SimulatedCell::kNoiseSigma + 2e-12);
+}
+
+// Stop ends a quiet time at once: the clock never started, nothing was
+// measured, the meter is off.
+TEST(Acquisition, AStopEndsTheQuietTimeAtOnce) {
+    Rig rig({}, 1, -0.5, -0.48);
+    rig.setup.quietTime = kMaxQuietTimeSeconds;
+    rig.traced.holdWaits = true;
+    rig.startTraced();
+    ASSERT_TRUE(processEventsUntil([&] { return rig.traced.waiting.load(); }));
+    rig.acquisition->stop();
+    ASSERT_EQ(rig.ends.size(), 1u);
+    EXPECT_EQ(rig.ends[0].reason, RunEndReason::Stopped);
+    EXPECT_EQ(rig.ends[0].clockAtStop, 0);
+    EXPECT_TRUE(rig.points.empty());
+    std::string calls;
+    for (const auto& e : rig.traced.events)
+        calls += e.what;
+    EXPECT_EQ(calls, "OF");
+    EXPECT_FALSE(rig.bench.meterSwitchedOn());
+}
+
+// The timer's count read while it carries never closes a point early: on
+// the true clock every point is stored after its deadline.
+TEST(Acquisition, NoPointIsStoredBeforeItsDeadline) {
+    Rig rig({}, 2, -0.1, 0.1);
+    RunProgress run;
+    run.pointPeriod = rig.m.PointPeriod;
+    run.pointsPerCycle = rig.m.PointsPerCycle;
+    run.cycleCount = 2;
+    run.sweepPotentials = rig.m.SweepPotentials;
+    struct Sink final : PointSink {
+        explicit Sink(Rig& r) : rig(r) {}
+        void pointFinished(const StoredPoint& p) override {
+            // The clock was started, at the latest, when its start was noted.
+            auto started = rig.traced.events.back().at;
+            for (const auto& e : rig.traced.events)
+                if (e.what == 'S')
+                    started = e.at;
+            const double elapsed = std::chrono::duration<double>(rig.clock.now() - started).count();
+            if (elapsed < p.point * rig.m.PointPeriod - 10e-6)
+                early.push_back(p.cycle * 1000 + p.point);
+            ++stored;
+        }
+        Rig& rig;
+        std::vector<int> early;
+        int stored = 0;
+    } sink(rig);
+    rig.traced.CMTROn(2, 0, run.sweepPotentials.front());
+    rig.traced.TimerReset();
+    rig.traced.TimerStart();
+    RunGuard guard(run.pointsPerCycle * run.pointPeriod);
+    guard.clockRestarted(rig.traced.steadyNanoseconds());
+    while (acquisitionSlice(run, rig.traced, sink, guard) == SliceEnd::TimeUp) {
+    }
+    EXPECT_EQ(sink.stored, 2 * run.pointsPerCycle + 1);
+    EXPECT_EQ(sink.early, std::vector<int>{});
 }

@@ -92,6 +92,19 @@ TEST(ParameterFields, EachFieldSaysWhetherItsTextIsInForceAndWhatIsUsed) {
         {NumericField::Damping, "150", &m, {0, {}}, false, "is more than 100 %", "100 %"},
         {NumericField::Damping, "150", &m, {1, {}}, true, "", ""},
         {NumericField::Damping, "-3", &m, {2, {}}, false, "is below 0", "0 s"},
+        // A quiet time is taken as a run starts: out of range, none is in use.
+        {NumericField::QuietTime, "0", &none, {}, true, "", ""},
+        {NumericField::QuietTime, "3600", &m, {}, true, "", ""},
+        {NumericField::QuietTime, "3600.5", &m, {}, false, "is more than 3600 s", ""},
+        {NumericField::QuietTime, "-1", &m, {}, false, "is below 0", ""},
+        {NumericField::QuietTime,
+         "1,5",
+         &m,
+         {},
+         false,
+         "is not a well-formed number (the decimal separator is \".\")",
+         ""},
+        {NumericField::QuietTime, "", &m, {}, false, "is not a well-formed number", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(numericFieldName(c.field).toStdString() + " " + c.text);
@@ -120,4 +133,11 @@ TEST(ParameterFields, HintsAndTheRunRefusalNameTheTextAndTheValueInUse) {
     EXPECT_EQ(sweepFieldRefusal(bad, m).value_or(""),
               "The run cannot start. Potential step: \"0\" is not greater than 0. The program "
               "uses 1 mV. Correct the field first.");
+
+    EXPECT_EQ(fieldRefusal(NumericField::QuietTime, u"5000", m).value_or(""),
+              "The run cannot start. Quiet time: \"5000\" is more than 3600 s. No value is in "
+              "use yet. Correct the field first.");
+    EXPECT_FALSE(fieldRefusal(NumericField::QuietTime, u"30", m));
+    EXPECT_EQ(quietTimeOf(u"2.5"), 2.5);
+    EXPECT_EQ(quietTimeOf(u"abc"), std::nullopt);
 }
