@@ -401,7 +401,7 @@ TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
     a.run();
     const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(w.documentFileName.isEmpty()) << w.documentFileName.toStdString();
-    EXPECT_EQ(w.windowTitle(), "Morvane");
+    EXPECT_EQ(w.caption(), "Morvane");
 
     // Save As and Save both offer the run's name, made from its start time.
     const QStringList suggested = {dir.filePath(runFileName(before)),
@@ -417,6 +417,6 @@ TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
         EXPECT_EQ(r.selectedFilter, DocumentCommands::kDataFilter);
     }
     EXPECT_EQ(w.documentFileName, run);
-    EXPECT_EQ(w.windowTitle(), "Morvane [run2.cyc]");
+    EXPECT_EQ(w.caption(), "Morvane [run2.cyc]");
     EXPECT_TRUE(w.measurement.DataSaved);
 }

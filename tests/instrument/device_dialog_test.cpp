@@ -1,6 +1,7 @@
 #include "instrument/device_dialog.h"
 
 #include "core/profile_file.h"
+#include "files/file_test_support.h"
 #include "graph/graph_scale.h"
 #include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
@@ -432,13 +433,16 @@ TEST(Device, AFailedWriteAtCloseIsReported) {
     QStringList errors;
     f.device->setContext({&f.bench, &f.electrodes, &f.scale, &f.unitBox,
                           [&](const QString& text) { errors << text; }});
-    // A folder where the settings file should be: it cannot be replaced.
-    ASSERT_TRUE(QDir().mkpath(f.dir.iniPath() + "/x"));
-    f.device->reject();
+    {
+        // A disk with no room left: the new settings file cannot be written.
+        const FileSizeLimit full(16);
+        ASSERT_TRUE(full.set());
+        f.device->reject();
+    }
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Unable to write to " + f.dir.iniPath()));
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to " + f.dir.iniPath() + "\n"))
+        << errors[0].toStdString();
     errors.clear();
-    ASSERT_TRUE(QDir(f.dir.iniPath()).removeRecursively());
     f.device.reset(); // the port keys at destruction are written now
     EXPECT_TRUE(errors.isEmpty());
 }
