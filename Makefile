@@ -59,10 +59,11 @@ bench: build
 # them). A test that caps the address space to provoke a failed allocation
 # cannot run here: the sanitizer reserves terabytes of shadow memory and
 # reports any allocation it cannot make as a fault of its own.
+# Both sanitizer builds check the thread contracts too (MORVANE_CHECKS).
 SANITIZE_SKIP ?= ForWantOfMemory
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DMORVANE_SANITIZE=address,undefined $(LAUNCHER) >/dev/null
+		-DMORVANE_SANITIZE=address,undefined -DMORVANE_CHECKS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:verify_asan_link_order=0 \
@@ -72,7 +73,7 @@ sanitize: deps
 # The tests that run the measurement's threads, with ThreadSanitizer.
 sanitize-thread: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DMORVANE_SANITIZE=thread $(LAUNCHER) >/dev/null
+		-DMORVANE_SANITIZE=thread -DMORVANE_CHECKS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread-tests
 	@set -e; for t in $$(cat $(TSAN_BUILD)/thread-tests.txt); do \
 		echo "== $$t"; \

@@ -16,7 +16,8 @@
 #include "widgets/prompts.h"
 
 #include "bench_support.h"
-#include "held_writes.h"
+#include "support/hanging_disk.h"
+#include "support/measurement_fixtures.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -103,20 +104,13 @@ const MeasurementState& million() {
     return m;
 }
 
+// The sweep of the million points: 100 cycles from -100 to 1000 mV and back
+// in 0.22 mV steps at 11 mV/s.
+const SweepTexts kSweep{
+    .potMin = "-100", .potMax = "1000", .sweepSpeed = "11", .step = "0.22", .cycles = "100"};
+
 SetupTexts setupTexts() {
-    SetupTexts t;
-    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
-    t[SetupKey::CMin] = "0";
-    t[SetupKey::CMax] = "100";
-    t[SetupKey::CUnits] = "nF";
-    t[SetupKey::Damping] = "0";
-    t[SetupKey::DampingUnits] = "%";
-    t[SetupKey::PMin] = "-100";
-    t[SetupKey::PMax] = "1000";
-    t[SetupKey::SweepSpeed] = "11";
-    t[SetupKey::PotentialStep] = "0.22";
-    t[SetupKey::Cycles] = "100";
-    return t;
+    return savedSetupTexts(kSweep);
 }
 
 // Every file dialog answers with the same file.
@@ -180,21 +174,7 @@ public:
             return ::textExportBytes(setup, {"A million points"}, m, 1e-9, 2);
         };
     }
-    LoadBase loadBase() const override {
-        LoadBase b;
-        b.sweepText = "11";
-        b.stepText = "0.22";
-        b.cyclesText = "100";
-        b.potMinText = "-100";
-        b.potMaxText = "1000";
-        b.unitIndex = 1;
-        b.scaleUnitFactor = 1e-9;
-        b.SweepSpeed = 0.011;
-        b.PotentialStep = 0.00022;
-        b.PointPeriod = 0.02;
-        b.CycleCount = 100;
-        return b;
-    }
+    LoadBase loadBase() const override { return controlsShowing(kSweep); }
     void applyLoadedFile(const MeasurementFileContents&, LoadedMeasurement&& loaded) override {
         m = std::move(loaded.state);
     }
@@ -231,7 +211,7 @@ void BM_SaveDuringRunToAHungDisk(benchmark::State& state) {
     double writtenSeconds = 0;
     StallWatch watch;
     for (auto _ : state) {
-        HeldWrites disk([&](const QString& path) { return path == target; });
+        HangingDisk disk([&](const QString& path) { return path == target; });
         d.window.m.DataSaved = false;
         watch.start();
         d.commands.save();

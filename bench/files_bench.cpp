@@ -10,10 +10,10 @@
 #include "files/data_view_dialog.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
-#include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 
 #include "bench_support.h"
+#include "support/measurement_fixtures.h"
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QCheckBox>
@@ -23,47 +23,18 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 namespace {
 
-// A run that ended by itself: `cycles` cycles from 0 to 500 mV and back in
-// 0.1 mV steps (10,001 points per cycle) unless `pointsPerCycle` says other.
-MeasurementState bigRun(int cycles, double potMax, double step) {
-    MeasurementState m;
-    m.PotentialStep = step;
-    m.SweepSpeed = 0.1;
-    m.PointPeriod = step / 0.1;
-    m.CycleCount = cycles;
-    buildSweepProgram(m, 0.0, potMax);
-    sizeCapacitanceTable(m);
-    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] =
-                (40 + 10 * std::sin(double(k) * 1e-3) + 1e-3 * double(r)) * 1e-9;
-    m.CycleIndex = cycles;
-    m.PointIndex = m.PointsPerCycle;
-    return m;
-}
-
+// The file's setup of the million points: 100 cycles from
+// 0 to 500 mV and back in 0.1 mV steps (10,001 points per cycle).
 SetupTexts setup() {
-    SetupTexts t;
-    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
-    t[SetupKey::CMin] = "0";
-    t[SetupKey::CMax] = "100";
-    t[SetupKey::CUnits] = "nF";
-    t[SetupKey::Damping] = "0";
-    t[SetupKey::DampingUnits] = "%";
-    t[SetupKey::PMin] = "0";
-    t[SetupKey::PMax] = "500";
-    t[SetupKey::SweepSpeed] = "100";
-    t[SetupKey::PotentialStep] = "0.1";
-    t[SetupKey::Cycles] = "100";
-    return t;
+    return savedSetupTexts(
+        {.potMin = "0", .potMax = "500", .sweepSpeed = "100", .step = "0.1", .cycles = "100"});
 }
 
 const MeasurementState& million() {
-    static const MeasurementState m = bigRun(100, 0.5, 0.0001);
+    static const MeasurementState m = finishedRun(100, 0.5, 0.0001);
     return m;
 }
 
@@ -114,20 +85,10 @@ void BM_WriteSameBytesPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameBytesPlain)->Unit(benchmark::kMillisecond);
 
+// Open is given the controls of the default run, one cycle.
 LoadBase base() {
-    LoadBase b;
-    b.sweepText = "100";
-    b.stepText = "1";
-    b.cyclesText = "1";
-    b.potMinText = "-100";
-    b.potMaxText = "1000";
-    b.unitIndex = 1;
-    b.scaleUnitFactor = 1e-9;
-    b.SweepSpeed = 0.1;
-    b.PotentialStep = 0.001;
-    b.PointPeriod = 0.01;
-    b.CycleCount = 1;
-    return b;
+    return controlsShowing(
+        {.potMin = "-100", .potMax = "1000", .sweepSpeed = "100", .step = "1", .cycles = "1"});
 }
 
 void BM_OpenMeasurement(benchmark::State& state) {
@@ -154,7 +115,7 @@ BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
 
 // 100 cycles of 2,201 points: -100 .. 1000 mV in 1 mV steps.
 void BM_DataViewRefresh(benchmark::State& state) {
-    const MeasurementState m = bigRun(100, 1.1, 0.001);
+    const MeasurementState m = finishedRun(100, 1.1, 0.001);
     GraphScale scale;
     scale.CapUnitFactor = 1e-9;
     scale.CapDecimals = 2;
@@ -288,13 +249,7 @@ int walkAccessible(QAccessibleInterface* node) {
 // tree walked in-process; the first walk's memory growth (peak) beside.
 void BM_DataViewAccessibleWalk(benchmark::State& state) {
     const qsizetype lines = state.range(0);
-    MeasurementState m;
-    m.PotentialStep = 0.0001;
-    m.CycleCount = int(lines / 10001 + 1);
-    buildSweepProgram(m, 0.0, 0.5);
-    sizeCapacitanceTable(m);
-    m.CycleIndex = m.CycleCount;
-    m.PointIndex = int(lines % 10001);
+    MeasurementState m = runOfLines(lines);
     GraphScale scale;
     scale.CapUnitFactor = 1e-9;
     scale.CapDecimals = 2;

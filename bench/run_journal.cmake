@@ -3,4 +3,4 @@
 # and recovering a journal of a million points beside opening the same file.
 add_executable(run_journal_bench ${CMAKE_CURRENT_LIST_DIR}/run_journal_bench.cpp)
 target_link_libraries(run_journal_bench PRIVATE morvane_files morvane_measurement morvane_instrument
-                      benchmark::benchmark)
+                      morvane_test_support benchmark::benchmark)

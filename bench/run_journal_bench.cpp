@@ -11,10 +11,11 @@
 #include "instrument/simulated_bench.h"
 #include "measurement/acquisition.h"
 #include "measurement/run_control.h"
-#include "measurement/sweep_program.h"
 
 #include "bench_support.h"
-#include "held_writes.h"
+#include "support/hanging_disk.h"
+#include "support/measurement_fixtures.h"
+#include "support/simulated_instruments.h"
 #include <QDeadlineTimer>
 
 #include <QDir>
@@ -30,35 +31,10 @@
 
 namespace {
 
+// The file's setup of a run from 0 to `potMax` mV in `step` mV at 100 mV/s.
 SetupTexts setup(const QString& potMax, const QString& step, const QString& cycles) {
-    SetupTexts t;
-    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
-    t[SetupKey::CMin] = "0";
-    t[SetupKey::CMax] = "100";
-    t[SetupKey::CUnits] = "nF";
-    t[SetupKey::Damping] = "0";
-    t[SetupKey::DampingUnits] = "%";
-    t[SetupKey::PMin] = "0";
-    t[SetupKey::PMax] = potMax;
-    t[SetupKey::SweepSpeed] = "100";
-    t[SetupKey::PotentialStep] = step;
-    t[SetupKey::Cycles] = cycles;
-    return t;
-}
-
-// A run laid out but not measured yet: `cycles` cycles from 0 to `potMax`
-// in `step` (volts).
-MeasurementState newRun(int cycles, double potMax, double step) {
-    MeasurementState m;
-    m.PotentialStep = step;
-    m.SweepSpeed = 0.1;
-    m.PointPeriod = step / 0.1;
-    m.CycleCount = cycles;
-    buildSweepProgram(m, 0.0, potMax);
-    sizeCapacitanceTable(m);
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
-    return m;
+    return savedSetupTexts(
+        {.potMin = "0", .potMax = potMax, .sweepSpeed = "100", .step = step, .cycles = cycles});
 }
 
 double capacitance(long long n) {
@@ -123,24 +99,6 @@ void BM_StorePoint(benchmark::State& state) {
 }
 BENCHMARK(BM_StorePoint)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-class DriverInstruments final : public RunInstruments {
-public:
-    explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
-    void TimerStop() override { d_.TimerStop(); }
-    void CMTROn(int e, int r, double p) override {
-        d_.CMTROn(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(r), p);
-    }
-    void CMTROff() override { d_.CMTROff(); }
-
-private:
-    InstrumentDriver& d_;
-};
-
 // The default run (-100 .. 1000 mV, 1 mV, 100 mV/s, meter model 0) on the
 // simulated bench in real time, its acquisition on its own thread, 1.1 s of
 // it: the readings averaged per point, and the time the window's thread
@@ -150,11 +108,8 @@ void BM_ReadingsPerPoint(benchmark::State& state) {
     double readings = 0, points = 0, storeSeconds = 0;
     for (auto _ : state) {
         SimulatedBench bench({}, steadyInstrumentClock());
-        bench.open();
-        bench.setReadMode(true);
         InstrumentDriver driver(&bench);
-        driver.DataPort = 0x378;
-        driver.ControlPort = 0x37A;
+        connectToBench(bench, driver);
         DriverInstruments instruments(driver);
         MeasurementState m = newRun(1, 1.1, 0.001);
         m.PointPeriod = 0.01;
@@ -212,18 +167,15 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         SimulatedBench bench({}, steadyInstrumentClock());
-        bench.open();
-        bench.setReadMode(true);
         InstrumentDriver driver(&bench);
-        driver.DataPort = 0x378;
-        driver.ControlPort = 0x37A;
+        connectToBench(bench, driver);
         DriverInstruments instruments(driver);
         MeasurementState m = newRun(1, 1.1, 0.001);
         m.PointPeriod = 0.01;
         CrashProtection protection(stateFolder().filePath("state"));
-        std::unique_ptr<HeldWrites> disk;
+        std::unique_ptr<HangingDisk> disk;
         if (hung)
-            disk = std::make_unique<HeldWrites>(
+            disk = std::make_unique<HangingDisk>(
                 [](const QString& path) { return path.contains("/state/"); });
         protection.runStarted(measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2),
                               m, 1e-9, 2);

@@ -296,14 +296,18 @@ bool RunJournal::make() {
 }
 
 void RunJournal::append(const double* farads, size_t count) {
+    MORVANE_ASSERT(owner_.isCurrent());
     if (count == 0 || failed())
         return;
     const std::lock_guard lock(mutex_);
+    // Points of a finished journal would be dropped: they belong to no run.
+    MORVANE_ASSERT(!stopping_);
     if (!stopping_)
         queued_.insert(queued_.end(), farads, farads + count);
 }
 
 void RunJournal::finish() {
+    MORVANE_ASSERT(owner_.isCurrent());
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -312,6 +316,7 @@ void RunJournal::finish() {
 }
 
 void RunJournal::letGo() {
+    MORVANE_ASSERT(owner_.isCurrent());
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -321,6 +326,7 @@ void RunJournal::letGo() {
 }
 
 void RunJournal::remove() {
+    MORVANE_ASSERT(owner_.isCurrent());
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;

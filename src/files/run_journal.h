@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/contract_check.h"
 #include "files/measurement_file.h"
 #include "measurement/measurement_state.h"
 
@@ -86,7 +87,9 @@ MeasurementFileContents journalContents(QByteArray bytes);
 // kSyncInterval after it was written. The journal stays locked until it is
 // let go or removed. finish(), letGo() and remove() only ask; the writer
 // does the rest. A journal that cannot be made, and a write that fails, end
-// the writing for good; failure() then says why.
+// the writing for good; failure() then says why. The journal belongs to the
+// thread that made it: append(), finish(), letGo() and remove() are called
+// there only, and append() only until the journal is finished.
 class RunJournal {
 public:
     static constexpr std::chrono::milliseconds kWriteInterval{100};
@@ -140,6 +143,7 @@ private:
     void fail(const QString& message);
     void fail(const char* what, int errorNumber);
 
+    const OwnerThread owner_; // appends, finishes and lets go
     const QString folder_;
     const QByteArray header_;
     const double unitFactor_;

@@ -1,6 +1,9 @@
 #include "measurement/acquisition.h"
 
+#include "core/contract_check.h"
 #include "core/fixed_notation.h"
+
+#include <QThread>
 
 #include <exception>
 #include <limits>
@@ -88,6 +91,10 @@ private:
 
 Acquisition::Acquisition(QObject* parent) : QObject(parent) {}
 
+bool Acquisition::onOwnerThread() const {
+    return QThread::currentThread() == thread();
+}
+
 Acquisition::~Acquisition() {
     if (thread_.joinable()) {
         stopAsked_ = true;
@@ -96,6 +103,7 @@ Acquisition::~Acquisition() {
 }
 
 void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instruments) {
+    MORVANE_ASSERT(onOwnerThread());
     if (isRunning())
         return;
     setup_ = setup;
@@ -122,6 +130,7 @@ void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instrumen
 }
 
 void Acquisition::stop() {
+    MORVANE_ASSERT(onOwnerThread());
     if (!isRunning())
         return;
     stopAsked_ = true;
@@ -239,6 +248,7 @@ void Acquisition::postDelivery() {
 }
 
 void Acquisition::deliver(std::size_t maxPoints) {
+    MORVANE_ASSERT(onOwnerThread());
     {
         std::lock_guard lock(mutex_);
         ready_.insert(ready_.end(), finished_.begin(), finished_.end());
@@ -265,6 +275,7 @@ void Acquisition::deliver(std::size_t maxPoints) {
 }
 
 void Acquisition::finish(quint64 run) {
+    MORVANE_ASSERT(onOwnerThread());
     if (!isRunning() || run != runNumber_)
         return;
     if (thread_.joinable())

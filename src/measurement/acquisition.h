@@ -67,7 +67,7 @@ QString runEndMessage(const RunEnd& end);
 // user of the instruments (and of the port behind them) while the run goes
 // on; it never touches a widget. The points it finishes reach the thread
 // that owns this object through its signals, in order; that thread stores
-// and draws them.
+// and draws them, and it alone starts and stops runs.
 class Acquisition : public QObject {
     Q_OBJECT
 public:
@@ -117,6 +117,9 @@ private:
     Q_INVOKABLE void deliverPending() { deliver(kPointsPerDelivery); }
     Q_INVOKABLE void finish(quint64 run);
     void deliver(std::size_t maxPoints);
+    // start, stop, the deliveries and the run's end belong to the thread
+    // that owns this object; the worker only hands points over.
+    bool onOwnerThread() const;
 
     State state_ = State::Stopped;
     quint64 runNumber_ = 0;

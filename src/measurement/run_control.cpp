@@ -1,5 +1,6 @@
 #include "measurement/run_control.h"
 
+#include "core/contract_check.h"
 #include "core/fixed_notation.h"
 #include "measurement/sweep_program.h"
 
@@ -42,6 +43,11 @@ bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& 
 void storeFinishedPoint(MeasurementState& m, const StoredPoint& p) {
     const auto rows = static_cast<int>(m.CapacitanceTable.size());
     const int nextCycle = p.opensNextCycle ? p.cycle + 1 : p.cycle;
+    // The run was sized for this table, so each point it finishes has a cell
+    // in its cycle's row (and the next cycle's row, when it opens one).
+    MORVANE_ASSERT(
+        p.cycle >= 1 && nextCycle < rows && p.point >= 0 && p.point <= m.PointsPerCycle &&
+        static_cast<size_t>(p.point) < m.CapacitanceTable[static_cast<size_t>(p.cycle)].size());
     if (p.cycle < 1 || nextCycle >= rows || p.point < 0 || p.point > m.PointsPerCycle)
         return;
     auto& row = m.CapacitanceTable[static_cast<size_t>(p.cycle)];

@@ -53,7 +53,8 @@ struct StoredPoint {
 // Puts a finished point into the measurement: its cell, the indices (at a
 // cycle change point 0 of the next cycle too), the accumulators back to 0.
 // Every point stored marks the data unsaved, also after a save made during
-// the run. A point outside the table the run was sized for is not stored.
+// the run. The point must lie in the table the run was sized for (a checked
+// build stops at one outside it); elsewhere such a point is not stored.
 void storeFinishedPoint(MeasurementState& m, const StoredPoint& point);
 
 // What the window shows of a run while it goes on.

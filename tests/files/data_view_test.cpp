@@ -4,6 +4,7 @@
 #include "core/profile_file.h"
 #include "files/file_test_support.h"
 #include "measurement/sweep_program.h"
+#include "support/measurement_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
@@ -431,20 +432,6 @@ TEST(DataTextView, KeysMoveTheLineAndTheSelection) {
     EXPECT_EQ(view.firstVisibleLine(), 0);
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(view.selectedLines(), (std::pair<qsizetype, qsizetype>{0, table.lineCount() - 1}));
-}
-
-// A run of `lines` recorded points, one cycle of 10,001 points after
-// another: 100 lines fill the window, 1,000,000 lines are a long run.
-MeasurementState runOfLines(qsizetype lines) {
-    MeasurementState m;
-    m.PotentialStep = 0.0001;
-    m.PointPeriod = 0.001;
-    m.CycleCount = int(lines / 10001 + 1);
-    buildSweepProgram(m, 0.0, 0.5);
-    sizeCapacitanceTable(m);
-    m.CycleIndex = m.CycleCount;
-    m.PointIndex = int(lines % 10001);
-    return m;
 }
 
 // What an assistive tool meets walking the window: every object, and the

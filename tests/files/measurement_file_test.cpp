@@ -3,6 +3,7 @@
 #include "core/fixed_notation.h"
 #include "graph/axis_scale.h"
 #include "measurement/sweep_program.h"
+#include "support/measurement_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,26 @@ namespace {
 // The controls before a file is opened: 0 .. 2 mV in 1 mV steps (4 steps
 // per cycle), 2 cycles, unit pF.
 LoadBase baseProgram() {
-    LoadBase b;
-    b.sweepText = "100";
-    b.stepText = "1";
-    b.cyclesText = "2";
-    b.potMinText = "0";
-    b.potMaxText = "2";
-    b.unitIndex = 0;
-    b.scaleUnitFactor = 1e-12;
-    b.SweepSpeed = 0.1;
-    b.PotentialStep = 0.001;
-    b.PointPeriod = 0.01;
-    b.CycleCount = 2;
-    return b;
+    return controlsShowing({.potMin = "0",
+                            .potMax = "2",
+                            .sweepSpeed = "100",
+                            .step = "1",
+                            .cycles = "2",
+                            .unit = "pF"});
 }
 
 LoadOutcome loadBytes(const QByteArray& file, const LoadBase& base = baseProgram()) {
     return loadMeasurementFile(parseMeasurementFile(file), base);
 }
 
+// The setup lines of a file of -100 .. 200 mV in 50 mV steps at 50 mV/s.
 SetupTexts setupFor(const QString& unit, const QString& cycles) {
-    SetupTexts t;
-    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
-    t[SetupKey::CMin] = "0";
-    t[SetupKey::CMax] = "100";
-    t[SetupKey::CUnits] = unit;
-    t[SetupKey::Damping] = "0";
-    t[SetupKey::DampingUnits] = "%";
-    t[SetupKey::PMin] = "-100";
-    t[SetupKey::PMax] = "200";
-    t[SetupKey::SweepSpeed] = "50";
-    t[SetupKey::PotentialStep] = "50";
-    t[SetupKey::Cycles] = cycles;
-    return t;
+    return savedSetupTexts({.potMin = "-100",
+                            .potMax = "200",
+                            .sweepSpeed = "50",
+                            .step = "50",
+                            .cycles = cycles,
+                            .unit = unit});
 }
 
 struct RoundTrip {

@@ -2,7 +2,7 @@
 
 #include "file_test_support.h"
 #include "measurement/run_control.h"
-#include "measurement/sweep_program.h"
+#include "support/measurement_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,25 +13,15 @@
 #include <cerrno>
 #include <optional>
 #include <sys/file.h>
+#include <thread>
 
 namespace {
 
 // 0 .. 2 mV in 1 mV steps (PointsPerCycle 4), 2 cycles, 10 ms per point,
 // capacitances in nF shown with 2 decimals.
 SetupTexts setupTexts() {
-    SetupTexts t;
-    t[SetupKey::DateTime] = "05.03.2024 14:02:11";
-    t[SetupKey::CMin] = "0";
-    t[SetupKey::CMax] = "100";
-    t[SetupKey::CUnits] = "nF";
-    t[SetupKey::Damping] = "0";
-    t[SetupKey::DampingUnits] = "%";
-    t[SetupKey::PMin] = "0";
-    t[SetupKey::PMax] = "2";
-    t[SetupKey::SweepSpeed] = "100";
-    t[SetupKey::PotentialStep] = "1";
-    t[SetupKey::Cycles] = "2";
-    return t;
+    return savedSetupTexts(
+        {.potMin = "0", .potMax = "2", .sweepSpeed = "100", .step = "1", .cycles = "2"});
 }
 const QStringList kDescription{"Cell 4", "0.1 M KCl"};
 constexpr double kNanofarad = 1e-9;
@@ -44,17 +34,9 @@ LoadBase loadBase() {
     return b;
 }
 
-MeasurementState newRun() {
-    MeasurementState m;
-    applySweepSpeedText(m, u"100");
-    applyPotentialStepText(m, u"1");
-    updatePointPeriod(m);
-    m.CycleCount = 2;
-    buildSweepProgram(m, 0, 0.002);
-    sizeCapacitanceTable(m);
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
-    return m;
+// The run of setupTexts(), nothing measured yet.
+MeasurementState twoCycles() {
+    return newRun(2, 0.002, 0.001);
 }
 
 // A meter whose readings carry more digits than the file keeps, on a clock
@@ -109,7 +91,7 @@ struct JournalTest : testing::Test {
 TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
     for (const int recorded : {0, 3, 5, 6, 9, 1000}) {
         SCOPED_TRACE(recorded);
-        MeasurementState m = newRun();
+        MeasurementState m = twoCycles();
         CrashProtection protection(folder());
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
         run(m, protection, recorded);
@@ -135,10 +117,35 @@ TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
     }
 }
 
+// A journal takes points from the thread that made it, and only until it is
+// finished: a checked build stops the program at any other append.
+TEST_F(JournalTest, OnlyItsOwnerAppendsAndOnlyWhileItIsOpen) {
+#ifdef MORVANE_CHECKS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const double farads[] = {1e-9, 2e-9};
+    EXPECT_DEATH(
+        {
+            RunJournal journal(folder(), "head\r\n", kNanofarad, kCapDecimals);
+            journal.finish();
+            journal.append(farads, 2);
+        },
+        "Broken contract");
+    EXPECT_DEATH(
+        {
+            RunJournal journal(folder(), "head\r\n", kNanofarad, kCapDecimals);
+            std::thread other([&] { journal.append(farads, 2); });
+            other.join();
+        },
+        "Broken contract");
+#else
+    GTEST_SKIP() << "the contract checks are off in this build";
+#endif
+}
+
 // The points reach the file while the run goes on, without waiting for
 // the run to stop.
 TEST_F(JournalTest, PointsReachTheFileWhileTheRunGoesOn) {
-    MeasurementState m = newRun();
+    MeasurementState m = twoCycles();
     CrashProtection protection(folder());
     protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
     run(m, protection, 3);
@@ -156,7 +163,7 @@ TEST_F(JournalTest, PointsReachTheFileWhileTheRunGoesOn) {
 // it is on the disk, recovery gives the points before it, and nothing else.
 // Blocks the disk never received, which read back as zero bytes, end it too.
 TEST_F(JournalTest, ATornLastLineIsLeftOut) {
-    MeasurementState m = newRun();
+    MeasurementState m = twoCycles();
     CrashProtection protection(folder());
     protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
     run(m, protection, 7);
@@ -200,7 +207,7 @@ TEST_F(JournalTest, ATornLastLineIsLeftOut) {
 // that no longer run are found, newest first, and the finder holds them so
 // that a second copy starting meanwhile does not offer them too.
 TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreFoundNewestFirst) {
-    MeasurementState m = newRun();
+    MeasurementState m = twoCycles();
     std::vector<QString> made;
     for (int i = 0; i < 3; ++i) {
         auto protection = std::make_unique<CrashProtection>(folder());
@@ -241,7 +248,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
     {
         ASSERT_TRUE(QDir().mkpath(folder()));
         FolderWithoutWriteRight readOnly(folder());
-        MeasurementState m = newRun();
+        MeasurementState m = twoCycles();
         CrashProtection protection(folder() + "/sub");
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
         protection.waitForWriters();
@@ -256,7 +263,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
     }
     EXPECT_TRUE(filesIn(folder()).isEmpty());
 
-    MeasurementState m = newRun();
+    MeasurementState m = twoCycles();
     CrashProtection protection(folder());
     const QByteArray header = saveBytes(m);
     {
@@ -319,7 +326,7 @@ TEST_F(JournalTest, SavedOrDroppedMeasurementsLoseTheirJournal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasurementState m = newRun();
+        MeasurementState m = twoCycles();
         CrashProtection protection(folder());
         protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
         protection.waitForWriters();
@@ -348,7 +355,7 @@ TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
          {Case{"header, stopped", true, false}, Case{"header, dropped", true, true},
           Case{"lines, stopped", false, false}, Case{"lines, dropped", false, true}}) {
         SCOPED_TRACE(c.name);
-        MeasurementState m = newRun();
+        MeasurementState m = twoCycles();
         CrashProtection protection(folder());
         std::optional<HangingDisk> disk;
         if (c.inHeader)
@@ -364,7 +371,7 @@ TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
         protection.runStopped(false);
         if (c.dropped)
             protection.measurementDropped();
-        MeasurementState next = newRun();
+        MeasurementState next = twoCycles();
         CrashProtection other(folder()); // a second run's journal is not held up either
         other.runStarted(saveBytes(next), next, kNanofarad, kCapDecimals);
         other.measurementDropped();

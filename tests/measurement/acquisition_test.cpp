@@ -4,6 +4,7 @@
 #include "measurement/acquisition.h"
 #include "measurement/sweep_program.h"
 #include "support/process_events_until.h"
+#include "support/simulated_instruments.h"
 
 #include <QThread>
 #include <atomic>
@@ -17,39 +18,6 @@
 #include <vector>
 
 namespace {
-
-class DriverInstruments final : public RunInstruments {
-public:
-    explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override {
-        // The converter steps on after each point: a throw here is a throw
-        // in the middle of the worker's loop.
-        if (++steps_ == throwAtStep && throwing)
-            throwing();
-        d_.CMTRSetPotential(p);
-    }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
-    void TimerStop() override { d_.TimerStop(); }
-    void CMTROn(int e, int r, double p) override {
-        d_.CMTROn(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(r), p);
-    }
-    void CMTROff() override { d_.CMTROff(); }
-    std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
-    void waitUntilSteady(std::int64_t ns) override {
-        d_.clock().waitUntil(InstrumentClock::Duration(ns));
-    }
-
-    // What the converter's step numbered `throwAtStep` throws (none: nothing).
-    int throwAtStep = 0;
-    std::function<void()> throwing;
-
-private:
-    InstrumentDriver& d_;
-    int steps_ = 0;
-};
 
 // What the run asked of the instruments, when (on the virtual clock) and
 // where the cell stood then; waits can be held to let a stop come first.
@@ -114,10 +82,7 @@ struct Rig {
     explicit Rig(const SimulatedBenchConfig& config = {}, int cycles = 2, double potMin = 0.0,
                  double potMax = 0.02)
         : bench(config, clock), driver(&bench), instruments(driver) {
-        bench.open();
-        bench.setReadMode(true);
-        driver.DataPort = 0x378;
-        driver.ControlPort = 0x37A;
+        connectToBench(bench, driver);
         m.PotentialStep = 0.001;
         m.PointPeriod = 0.01;
         m.CycleCount = cycles;
@@ -231,6 +196,33 @@ TEST(Acquisition, ARunGoingOnEndsWithTheObject) {
     EXPECT_FALSE(rig.bench.meterSwitchedOn());
     processEventsUntil([] { return false; }, 20);
     EXPECT_TRUE(rig.ends.empty());
+}
+
+// Only the owning thread starts and stops a run: a checked build stops the
+// program at a call from any other.
+TEST(Acquisition, StartAndStopBelongToTheOwningThread) {
+#ifdef MORVANE_CHECKS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto fromAnotherThread = [](auto call) {
+        std::thread other(call);
+        other.join();
+    };
+    EXPECT_DEATH(
+        {
+            Rig rig;
+            fromAnotherThread([&] { rig.start(); });
+        },
+        "Broken contract");
+    EXPECT_DEATH(
+        {
+            Rig rig({}, 1000);
+            rig.start();
+            fromAnotherThread([&] { rig.acquisition->stop(); });
+        },
+        "Broken contract");
+#else
+    GTEST_SKIP() << "the contract checks are off in this build";
+#endif
 }
 
 // An exception on the worker (out of memory in a hand-over, say) does not

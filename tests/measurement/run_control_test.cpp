@@ -180,6 +180,41 @@ TEST(RunControl, EveryPointStoredAfterASaveMarksTheDataUnsaved) {
     EXPECT_FALSE(m.DataSaved);
 }
 
+// A point outside the table the run was sized for is a fault of whoever made
+// it: a checked build stops at it, any other build leaves the measurement
+// as it was.
+TEST(RunControl, APointOutsideItsTableIsNeverStored) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const MeasurementState before = startedRun(2, 0.04);
+    const int last = before.PointsPerCycle;
+    struct Case {
+        const char* name;
+        StoredPoint point;
+    };
+    const Case cases[] = {
+        {"cycle 0", {.cycle = 0, .point = 1, .capacitance = 1e-9}},
+        {"a cycle past the table", {.cycle = 3, .point = 1, .capacitance = 1e-9}},
+        {"a point past the row", {.cycle = 1, .point = last + 1, .capacitance = 1e-9}},
+        {"a negative point", {.cycle = 1, .point = -1, .capacitance = 1e-9}},
+        {"a next cycle past the table",
+         {.cycle = 2, .point = last, .capacitance = 1e-9, .opensNextCycle = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasurementState m = before;
+        m.DataSaved = true;
+#ifdef MORVANE_CHECKS
+        EXPECT_DEATH(storeFinishedPoint(m, c.point), "Broken contract");
+#else
+        storeFinishedPoint(m, c.point);
+        EXPECT_EQ(m.CapacitanceTable, before.CapacitanceTable);
+        EXPECT_EQ(m.CycleIndex, before.CycleIndex);
+        EXPECT_EQ(m.PointIndex, before.PointIndex);
+        EXPECT_TRUE(m.DataSaved);
+#endif
+    }
+}
+
 TEST(RunControl, RefusalsSayWhatToChange) {
     struct Case {
         RunRequest request;
