@@ -4,8 +4,8 @@
 // and on the million points its showing (with the peak memory it adds),
 // scrolling, a column ticked, its file and the bytes of that file; a walk
 // of its window's accessibility tree at 100 and at a million lines.
+#include "core/atomic_file.h"
 #include "core/profile_file.h"
-#include "files/atomic_file.h"
 #include "files/data_text_view.h"
 #include "files/data_view_dialog.h"
 #include "files/measurement_file.h"

@@ -3,7 +3,7 @@
 // on the simulated bench in real time with and without it, how long a point
 // waits before it is in the file, and the recovery of a journal of 1,000,100
 // points beside opening the same measurement as a file.
-#include "files/atomic_file.h"
+#include "core/atomic_file.h"
 #include "files/measurement_file.h"
 #include "files/run_journal.h"
 #include "instrument/clock.h"

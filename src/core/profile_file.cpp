@@ -1,8 +1,8 @@
 #include "core/profile_file.h"
 
+#include "core/atomic_file.h"
 #include "core/number_reader.h"
 #include "core/text_encoding.h"
-#include "files/atomic_file.h"
 
 #include <QFileInfo>
 

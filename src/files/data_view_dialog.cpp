@@ -1,9 +1,9 @@
 #include "files/data_view_dialog.h"
 
+#include "core/atomic_file.h"
 #include "core/background_call.h"
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
-#include "files/atomic_file.h"
 #include "files/data_text_view.h"
 #include "files/measurement_file.h"
 #include "graph/graph_scale.h"

@@ -1,7 +1,7 @@
 #include "files/document_commands.h"
 
+#include "core/atomic_file.h"
 #include "core/background_call.h"
-#include "files/atomic_file.h"
 #include "files/run_journal.h"
 #include "widgets/prompts.h"
 

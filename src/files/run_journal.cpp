@@ -1,6 +1,6 @@
 #include "files/run_journal.h"
 
-#include "files/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

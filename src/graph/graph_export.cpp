@@ -1,7 +1,7 @@
 #include "graph/graph_export.h"
 
+#include "core/atomic_file.h"
 #include "core/nearest.h"
-#include "files/atomic_file.h"
 #include "graph/painter_canvas.h"
 #include "graph/raster_canvas.h"
 

@@ -1,6 +1,6 @@
 #include "printing/report_printer.h"
 
-#include "files/atomic_file.h"
+#include "core/atomic_file.h"
 #include "printing/printer_canvas.h"
 #include "widgets/prompts.h"
 

@@ -3,7 +3,7 @@
 // A disk that stops answering, for the tests and the benchmarks of what the
 // program does meanwhile.
 
-#include "files/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "short_run.h"
 
+#include "core/atomic_file.h"
 #include "core/profile_file.h"
-#include "files/atomic_file.h"
 #include "files/measurement_file.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/port_driver.h"

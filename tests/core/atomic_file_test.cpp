@@ -1,4 +1,4 @@
-#include "files/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include "files/file_test_support.h"
 #include "support/temp_program_dir.h"
