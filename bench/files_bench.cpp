@@ -113,19 +113,27 @@ void BM_ReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
 
+// The data view of `m` as the window shows it: nF with two decimals.
+struct DataViewOf {
+    explicit DataViewOf(const MeasurementState& m) {
+        scale.CapUnitFactor = 1e-9;
+        scale.CapDecimals = 2;
+        scale.DampingFactor = 0.3;
+        scale.DampingComplement = 0.7;
+        unit.addItems({"pF", "nF"});
+        unit.setCurrentIndex(1);
+        view.setSource(&m, &scale, &unit);
+    }
+    GraphScale scale;
+    QComboBox unit;
+    DataViewDialog view{ProfileDocument{}};
+};
+
 // 100 cycles of 2,201 points: -100 .. 1000 mV in 1 mV steps.
 void BM_DataViewRefresh(benchmark::State& state) {
     const MeasurementState m = finishedRun(100, 1.1, 0.001);
-    GraphScale scale;
-    scale.CapUnitFactor = 1e-9;
-    scale.CapDecimals = 2;
-    scale.DampingFactor = 0.3;
-    scale.DampingComplement = 0.7;
-    QComboBox unit;
-    unit.addItems({"pF", "nF"});
-    unit.setCurrentIndex(1);
-    DataViewDialog view(ProfileDocument{});
-    view.setSource(&m, &scale, &unit);
+    DataViewOf shown(m);
+    DataViewDialog& view = shown.view;
     for (auto _ : state)
         view.refresh();
     state.counters["rows"] = double((m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex);
@@ -250,16 +258,8 @@ int walkAccessible(QAccessibleInterface* node) {
 void BM_DataViewAccessibleWalk(benchmark::State& state) {
     const qsizetype lines = state.range(0);
     MeasurementState m = runOfLines(lines);
-    GraphScale scale;
-    scale.CapUnitFactor = 1e-9;
-    scale.CapDecimals = 2;
-    scale.DampingFactor = 0.3;
-    scale.DampingComplement = 0.7;
-    QComboBox unit;
-    unit.addItems({"pF", "nF"});
-    unit.setCurrentIndex(1);
-    DataViewDialog view{ProfileDocument{}};
-    view.setSource(&m, &scale, &unit);
+    DataViewOf shown(m);
+    DataViewDialog& view = shown.view;
     view.show();
     benchmark::DoNotOptimize(view.grab());
     if (view.dataView->lineCount() != lines)

@@ -12,6 +12,18 @@
 
 namespace {
 
+// Two cycles of 0 .. 2 mV in 1 mV steps, the first measured (1 .. 5 pF);
+// the indices are the caller's to set.
+MeasurementState twoCyclesFirstMeasured() {
+    MeasurementState m;
+    m.PotentialStep = 0.001;
+    m.CycleCount = 2;
+    EXPECT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
+    if (sizeCapacitanceTable(m))
+        m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    return m;
+}
+
 // The controls before a file is opened: 0 .. 2 mV in 1 mV steps (4 steps
 // per cycle), 2 cycles, unit pF.
 LoadBase baseProgram() {
@@ -409,12 +421,8 @@ TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {
 // of this program too. Pasted into the description or a control, it is
 // written as the symbol U+241A, and everything after it is read back.
 TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
-    MeasurementState m;
-    m.PotentialStep = 0.001;
-    m.CycleCount = 2;
-    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
-    ASSERT_TRUE(sizeCapacitanceTable(m));
-    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    MeasurementState m = twoCyclesFirstMeasured();
+    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
     m.CycleIndex = 2;
     m.PointIndex = 0;
     SetupTexts setup = setupFor("pF", "2");
@@ -437,12 +445,8 @@ TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
 // back whole, with the same sweep, and a description line "[Data]" stays
 // description.
 TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
-    MeasurementState m;
-    m.PotentialStep = 0.001;
-    m.CycleCount = 2;
-    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
-    ASSERT_TRUE(sizeCapacitanceTable(m));
-    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    MeasurementState m = twoCyclesFirstMeasured();
+    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
     m.CycleIndex = 1;
     m.PointIndex = 5;
     SetupTexts setup = setupFor("pF", "2");
@@ -474,12 +478,8 @@ TEST(MeasurementFile, AQuietTimeHasALineOfItsOwnOnlyWhenThereWasOne) {
                                        .contains(setupKeyText(static_cast<SetupKey>(b))))
                 << a << " holds " << b;
 
-    MeasurementState m;
-    m.PotentialStep = 0.001;
-    m.CycleCount = 2;
-    ASSERT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
-    ASSERT_TRUE(sizeCapacitanceTable(m));
-    m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+    MeasurementState m = twoCyclesFirstMeasured();
+    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
     m.CycleIndex = 1;
     m.PointIndex = 5;
     SetupTexts setup = setupFor("pF", "2");
