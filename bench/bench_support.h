@@ -21,18 +21,18 @@
 // axis on a 441-pixel plot, every point recorded.
 inline MeasurementState noisyMeasurement(int cycles, int pointsPerCycle) {
     MeasurementState m;
-    m.PotentialStep = 1.1 / (pointsPerCycle / 2);
+    m.potentialStep = 1.1 / (pointsPerCycle / 2);
     buildSweepProgram(m, -0.1, 1.0);
-    m.CycleCount = cycles;
+    m.cycleCount = cycles;
     sizeCapacitanceTable(m);
     std::mt19937 rng(42);
     std::normal_distribution<double> noise(0, 0.5 * 100e-9 / 441);
     for (int c = 1; c <= cycles; ++c)
-        for (int k = 0; k <= m.PointsPerCycle; ++k)
-            m.CapacitanceTable[size_t(c)][size_t(k)] =
-                50e-9 + 30e-9 * std::sin(6.28 * k / m.PointsPerCycle) + 0.01e-9 * c + noise(rng);
-    m.CycleIndex = cycles;
-    m.PointIndex = m.PointsPerCycle + 1; // every point of the last cycle too
+        for (int k = 0; k <= m.pointsPerCycle; ++k)
+            m.capacitanceTable[size_t(c)][size_t(k)] =
+                50e-9 + 30e-9 * std::sin(6.28 * k / m.pointsPerCycle) + 0.01e-9 * c + noise(rng);
+    m.cycleIndex = cycles;
+    m.pointIndex = m.pointsPerCycle + 1; // every point of the last cycle too
     return m;
 }
 

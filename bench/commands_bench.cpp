@@ -95,10 +95,10 @@ QTemporaryDir& folder() {
 const MeasurementState& million() {
     static const MeasurementState m = [] {
         MeasurementState s = noisyMeasurement(100, 10000);
-        s.PointPeriod = 0.01;
-        s.SweepSpeed = 0.011;
-        s.DataSaved = false;
-        s.NewData = false;
+        s.pointPeriod = 0.01;
+        s.sweepSpeed = 0.011;
+        s.dataSaved = false;
+        s.newData = false;
         return s;
     }();
     return m;
@@ -193,7 +193,7 @@ struct Documents {
 void BM_SaveCommand(benchmark::State& state) {
     Documents d("save.cyc");
     watched(state, [&] {
-        d.window.m.DataSaved = false;
+        d.window.m.dataSaved = false;
         if (!d.commands.save())
             state.SkipWithError("save failed");
     });
@@ -212,7 +212,7 @@ void BM_SaveDuringRunToAHungDisk(benchmark::State& state) {
     StallWatch watch;
     for (auto _ : state) {
         HangingDisk disk([&](const QString& path) { return path == target; });
-        d.window.m.DataSaved = false;
+        d.window.m.dataSaved = false;
         watch.start();
         d.commands.save();
         watch.stop();
@@ -238,9 +238,9 @@ void BM_OpenCommand(benchmark::State& state) {
     Documents d("open.cyc");
     d.commands.save();
     watched(state, [&] {
-        d.window.m.CycleIndex = 0;
+        d.window.m.cycleIndex = 0;
         d.commands.open();
-        if (d.window.m.CycleIndex != 100 || !d.prompts.error.isEmpty())
+        if (d.window.m.cycleIndex != 100 || !d.prompts.error.isEmpty())
             state.SkipWithError("open failed");
     });
 }

@@ -54,7 +54,7 @@ void BM_SaveMeasurement(benchmark::State& state) {
         if (!replaceFile(path(), bytes))
             state.SkipWithError("write failed");
     }
-    state.counters["values"] = double((m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex);
+    state.counters["values"] = double((m.cycleIndex - 1) * (m.pointsPerCycle + 1) + m.pointIndex);
 }
 BENCHMARK(BM_SaveMeasurement)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +97,7 @@ void BM_OpenMeasurement(benchmark::State& state) {
         auto bytes = readWholeFile(path());
         const MeasurementFileContents contents = parseMeasurementFile(std::move(*bytes));
         LoadOutcome out = loadMeasurementFile(contents, base());
-        if (!out.loaded || out.loaded->state.CycleIndex != 100)
+        if (!out.loaded || out.loaded->state.cycleIndex != 100)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(out);
     }
@@ -136,7 +136,7 @@ void BM_DataViewRefresh(benchmark::State& state) {
     DataViewDialog& view = shown.view;
     for (auto _ : state)
         view.refresh();
-    state.counters["rows"] = double((m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex);
+    state.counters["rows"] = double((m.cycleIndex - 1) * (m.pointsPerCycle + 1) + m.pointIndex);
 }
 BENCHMARK(BM_DataViewRefresh)->Unit(benchmark::kMillisecond);
 
@@ -186,8 +186,8 @@ struct BigView {
         view.setSource(&m, &scale, &unit);
     }
     double tableBytes() const {
-        return capacitanceTableBytes(static_cast<long long>(m.CapacitanceTable.size()),
-                                     m.PointsPerCycle + 1);
+        return capacitanceTableBytes(static_cast<long long>(m.capacitanceTable.size()),
+                                     m.pointsPerCycle + 1);
     }
 };
 

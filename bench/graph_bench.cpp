@@ -34,7 +34,7 @@ struct Scene {
 Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
     s.m = noisyMeasurement(cycles, pointsPerCycle);
-    s.m.PointPeriod = 0.01;
+    s.m.pointPeriod = 0.01;
     s.scale.PotAxisMin = -0.1;
     s.scale.PotAxisMax = 1.0;
     s.scale.PotScale = kWidth / 1.1;
@@ -46,7 +46,7 @@ Scene makeScene(int cycles, int pointsPerCycle) {
 }
 
 long long pointCount(const Scene& s) {
-    return static_cast<long long>(s.m.CycleIndex) * (s.m.PointsPerCycle + 1);
+    return static_cast<long long>(s.m.cycleIndex) * (s.m.pointsPerCycle + 1);
 }
 
 void fullRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
@@ -184,10 +184,10 @@ void BM_DrawPoint_Live(benchmark::State& state) {
     RasterCanvas canvas;
     canvas.resize(kWidth, kHeight);
     drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
-    const auto& row = s.m.CapacitanceTable[1];
+    const auto& row = s.m.capacitanceTable[1];
     size_t k = 0;
     for (auto _ : state) {
-        drawPoint(canvas, s.scale, s.m.SweepPotentials[k], row[k], Qt::blue, kHeight);
+        drawPoint(canvas, s.scale, s.m.sweepPotentials[k], row[k], Qt::blue, kHeight);
         canvas.flush();
         k = k == row.size() - 1 ? 0 : k + 1;
     }

@@ -130,15 +130,15 @@ void BM_QuietRunReadingsPerPoint(benchmark::State& state) {
         d.MeterModel = 0;
         TimedInstruments in(d, s.clock);
         MeasurementState m;
-        m.PotentialStep = 0.001;
-        m.PointPeriod = 0.01;
-        m.CycleCount = 1;
+        m.potentialStep = 0.001;
+        m.pointPeriod = 0.01;
+        m.cycleCount = 1;
         buildSweepProgram(m, -0.5, 0.5);
         RunProgress run;
-        run.pointPeriod = m.PointPeriod;
-        run.pointsPerCycle = m.PointsPerCycle;
+        run.pointPeriod = m.pointPeriod;
+        run.pointsPerCycle = m.pointsPerCycle;
         run.cycleCount = 1;
-        run.sweepPotentials = m.SweepPotentials;
+        run.sweepPotentials = m.sweepPotentials;
 
         struct Sink final : PointSink {
             TimedInstruments* in;
@@ -156,12 +156,12 @@ void BM_QuietRunReadingsPerPoint(benchmark::State& state) {
         } sink;
         sink.in = &in;
         sink.clock = &s.clock;
-        sink.period = m.PointPeriod;
+        sink.period = m.pointPeriod;
 
-        in.CMTROn(2, 0, m.SweepPotentials.front());
+        in.CMTROn(2, 0, m.sweepPotentials.front());
         in.TimerReset();
         in.TimerStart();
-        RunGuard guard(m.PointsPerCycle * m.PointPeriod);
+        RunGuard guard(m.pointsPerCycle * m.pointPeriod);
         guard.clockRestarted(in.steadyNanoseconds());
         while (acquisitionSlice(run, in, sink, guard) == SliceEnd::TimeUp) {
         }

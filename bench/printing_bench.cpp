@@ -55,7 +55,7 @@ void keepForALook(const QString& file, const QString& variable) {
 }
 
 double points(const Scene& s) {
-    return static_cast<double>(s.m.CycleIndex) * (s.m.PointsPerCycle + 1);
+    return static_cast<double>(s.m.cycleIndex) * (s.m.pointsPerCycle + 1);
 }
 
 void toPdf(benchmark::State& state, int cycles, int pointsPerCycle) {

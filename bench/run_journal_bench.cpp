@@ -44,15 +44,15 @@ double capacitance(long long n) {
 // What the window does with one finished point: its cell, the indices, the
 // shared point at a cycle change.
 void storePoint(MeasurementState& m, double c) {
-    m.CapacitanceTable[size_t(m.CycleIndex)][size_t(m.PointIndex)] = c;
-    if (m.PointIndex == m.PointsPerCycle) {
-        if (m.CycleIndex == m.CycleCount)
+    m.capacitanceTable[size_t(m.cycleIndex)][size_t(m.pointIndex)] = c;
+    if (m.pointIndex == m.pointsPerCycle) {
+        if (m.cycleIndex == m.cycleCount)
             return;
-        ++m.CycleIndex;
-        m.CapacitanceTable[size_t(m.CycleIndex)][0] = c;
-        m.PointIndex = 0;
+        ++m.cycleIndex;
+        m.capacitanceTable[size_t(m.cycleIndex)][0] = c;
+        m.pointIndex = 0;
     }
-    ++m.PointIndex;
+    ++m.pointIndex;
 }
 
 QTemporaryDir& stateFolder() {
@@ -75,7 +75,7 @@ void BM_StorePoint(benchmark::State& state) {
         auto protection = std::make_unique<CrashProtection>(stateFolder().filePath("state"));
         if (journal)
             protection->runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
-        const long long points = 100LL * (m.PointsPerCycle + 1) - 1;
+        const long long points = 100LL * (m.pointsPerCycle + 1) - 1;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         for (long long n = 0; n < points; ++n) {
@@ -112,7 +112,7 @@ void BM_ReadingsPerPoint(benchmark::State& state) {
         connectToBench(bench, driver);
         DriverInstruments instruments(driver);
         MeasurementState m = newRun(1, 1.1, 0.001);
-        m.PointPeriod = 0.01;
+        m.pointPeriod = 0.01;
         CrashProtection protection(stateFolder().filePath("state"));
         if (journal)
             protection.runStarted(
@@ -131,10 +131,10 @@ void BM_ReadingsPerPoint(benchmark::State& state) {
             }
         });
         AcquisitionSetup run;
-        run.pointPeriod = m.PointPeriod;
-        run.pointsPerCycle = m.PointsPerCycle;
+        run.pointPeriod = m.pointPeriod;
+        run.pointsPerCycle = m.pointsPerCycle;
         run.cycleCount = 1;
-        run.sweepPotentials = m.SweepPotentials;
+        run.sweepPotentials = m.sweepPotentials;
         acquisition.start(run, instruments);
         const QDeadlineTimer deadline(1100);
         while (!deadline.hasExpired())
@@ -171,7 +171,7 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
         connectToBench(bench, driver);
         DriverInstruments instruments(driver);
         MeasurementState m = newRun(1, 1.1, 0.001);
-        m.PointPeriod = 0.01;
+        m.pointPeriod = 0.01;
         CrashProtection protection(stateFolder().filePath("state"));
         std::unique_ptr<HangingDisk> disk;
         if (hung)
@@ -187,10 +187,10 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
         QObject::connect(&acquisition, &Acquisition::runEnded,
                          [&](const RunEnd&) { protection.runStopped(false); });
         AcquisitionSetup run;
-        run.pointPeriod = m.PointPeriod;
-        run.pointsPerCycle = m.PointsPerCycle;
+        run.pointPeriod = m.pointPeriod;
+        run.pointsPerCycle = m.pointsPerCycle;
         run.cycleCount = 1;
-        run.sweepPotentials = m.SweepPotentials;
+        run.sweepPotentials = m.sweepPotentials;
         acquisition.start(run, instruments);
         if (disk)
             disk->waitUntilHeld();
@@ -261,7 +261,7 @@ const QByteArray& millionFile() {
     static const QByteArray bytes = [] {
         MeasurementState m = newRun(100, 0.5, 0.0001);
         long long n = 0;
-        while (!(m.CycleIndex == m.CycleCount && m.PointIndex == m.PointsPerCycle))
+        while (!(m.cycleIndex == m.cycleCount && m.pointIndex == m.pointsPerCycle))
             storePoint(m, capacitance(n++));
         return measurementFileBytes(setup("500", "0.1", "100"), {"Gold"}, m, 1e-9, 2);
     }();
@@ -282,7 +282,7 @@ void BM_OpenMillionPointFile(benchmark::State& state) {
         auto bytes = readWholeFile(path);
         const MeasurementFileContents contents = parseMeasurementFile(std::move(*bytes));
         LoadOutcome out = loadMeasurementFile(contents, base());
-        if (!out.loaded || out.loaded->state.CycleIndex != 100)
+        if (!out.loaded || out.loaded->state.cycleIndex != 100)
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(out);
     }
@@ -304,7 +304,7 @@ void BM_RecoverMillionPointJournal(benchmark::State& state) {
         }
         auto contents = readJournal(found[0].path());
         LoadOutcome out = loadMeasurementFile(*contents, base());
-        if (!out.loaded || out.loaded->state.CycleIndex != 100)
+        if (!out.loaded || out.loaded->state.cycleIndex != 100)
             state.SkipWithError("recovery failed");
         benchmark::DoNotOptimize(out);
     }

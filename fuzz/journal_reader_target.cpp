@@ -76,10 +76,10 @@ LoadBase programBase() {
     b.potMaxText = QStringLiteral("1000");
     b.unitIndex = 1;
     b.scaleUnitFactor = 1e-9;
-    b.SweepSpeed = 0.1;
-    b.PotentialStep = 0.001;
-    b.PointPeriod = 0.01;
-    b.CycleCount = 1;
+    b.sweepSpeed = 0.1;
+    b.potentialStep = 0.001;
+    b.pointPeriod = 0.01;
+    b.cycleCount = 1;
     return b;
 }
 
@@ -112,17 +112,17 @@ void checkWrittenJournal(InputReader& in) {
     // The header: setup, description, "[Data]" and the points recorded so
     // far (three cycles of seven points, 0 .. 300 mV in 100 mV steps).
     MeasurementState m;
-    m.PotentialStep = 0.1;
-    m.CycleCount = 3;
+    m.potentialStep = 0.1;
+    m.cycleCount = 3;
     buildSweepProgram(m, 0.0, 0.3);
     sizeCapacitanceTable(m);
-    const int columns = m.PointsPerCycle + 1;
+    const int columns = m.pointsPerCycle + 1;
     const int before = std::min(recordedBefore, static_cast<int>(values.size()));
     for (int i = 0; i < before; ++i)
-        m.CapacitanceTable[static_cast<std::size_t>(1 + i / columns)]
+        m.capacitanceTable[static_cast<std::size_t>(1 + i / columns)]
                           [static_cast<std::size_t>(i % columns)] = values[static_cast<size_t>(i)];
-    m.CycleIndex = 1 + before / columns;
-    m.PointIndex = before % columns;
+    m.cycleIndex = 1 + before / columns;
+    m.pointIndex = before % columns;
     const QByteArray header =
         measurementFileBytes(journalSetup(), description, m, unitFactor, capDecimals);
     const qsizetype data = dataStart(header);

@@ -49,10 +49,10 @@ Program startingProgram() {
     applyPotentialStepText(m, p.texts[SetupKey::PotentialStep]);
     applyCycleCountText(m, p.texts[SetupKey::Cycles]);
     updatePointPeriod(m);
-    p.sweepSpeed = m.SweepSpeed;
-    p.potentialStep = m.PotentialStep;
-    p.pointPeriod = m.PointPeriod;
-    p.cycleCount = m.CycleCount;
+    p.sweepSpeed = m.sweepSpeed;
+    p.potentialStep = m.potentialStep;
+    p.pointPeriod = m.pointPeriod;
+    p.cycleCount = m.cycleCount;
     return p;
 }
 
@@ -65,10 +65,10 @@ LoadBase loadBase(const Program& p) {
     b.potMaxText = p.texts[SetupKey::PMax];
     b.unitIndex = p.unitIndex;
     b.scaleUnitFactor = p.scaleUnitFactor;
-    b.SweepSpeed = p.sweepSpeed;
-    b.PotentialStep = p.potentialStep;
-    b.PointPeriod = p.pointPeriod;
-    b.CycleCount = p.cycleCount;
+    b.sweepSpeed = p.sweepSpeed;
+    b.potentialStep = p.potentialStep;
+    b.pointPeriod = p.pointPeriod;
+    b.cycleCount = p.cycleCount;
     return b;
 }
 
@@ -151,36 +151,36 @@ std::string cellText(long long n) {
 }
 
 // The loaded table against the layout rule: the file's values laid row by
-// row into cycles of PointsPerCycle + 1, as many as CycleCount rows take;
+// row into cycles of pointsPerCycle + 1, as many as cycleCount rows take;
 // the indices where the values end (at the last cycle's last point when
 // they fill the table); every other cell 0.
 void checkLayout(const LoadedMeasurement& loaded, const std::vector<double>& values,
                  double factor) {
     const MeasurementState& m = loaded.state;
-    FUZZ_CHECK(m.PointsPerCycle >= 0 &&
-                   m.SweepPotentials.size() == static_cast<size_t>(m.PointsPerCycle) + 1,
-               "sweep program of " + std::to_string(m.SweepPotentials.size()) + " potentials for " +
-                   std::to_string(m.PointsPerCycle) + " points per cycle");
-    const size_t columns = static_cast<size_t>(m.PointsPerCycle) + 1;
+    FUZZ_CHECK(m.pointsPerCycle >= 0 &&
+                   m.sweepPotentials.size() == static_cast<size_t>(m.pointsPerCycle) + 1,
+               "sweep program of " + std::to_string(m.sweepPotentials.size()) + " potentials for " +
+                   std::to_string(m.pointsPerCycle) + " points per cycle");
+    const size_t columns = static_cast<size_t>(m.pointsPerCycle) + 1;
     for (size_t i = 0; i < columns; ++i)
-        FUZZ_CHECK(m.SweepPotentials[i] == m.SweepPotentials[columns - 1 - i],
+        FUZZ_CHECK(m.sweepPotentials[i] == m.sweepPotentials[columns - 1 - i],
                    "the sweep does not come back the way it went");
-    FUZZ_CHECK(m.SweepPotentials[0] == loaded.potMin, "the sweep does not start at P min");
+    FUZZ_CHECK(m.sweepPotentials[0] == loaded.potMin, "the sweep does not start at P min");
 
     const long long n = static_cast<long long>(values.size());
     const long long cols = static_cast<long long>(columns);
-    const long long capacity = m.CycleCount > 0 ? m.CycleCount * cols : 0;
+    const long long capacity = m.cycleCount > 0 ? m.cycleCount * cols : 0;
     long long cycleIndex = 1, pointIndex = 0;
     if (capacity > 0 && n >= capacity) {
-        cycleIndex = m.CycleCount;
-        pointIndex = m.PointsPerCycle;
+        cycleIndex = m.cycleCount;
+        pointIndex = m.pointsPerCycle;
     } else if (capacity > 0) {
         cycleIndex = n / cols + 1;
         pointIndex = n % cols;
     }
-    FUZZ_CHECK(m.CycleIndex == cycleIndex && m.PointIndex == pointIndex,
-               std::to_string(n) + " values end at cycle " + std::to_string(m.CycleIndex) +
-                   " point " + std::to_string(m.PointIndex) + ", expected cycle " +
+    FUZZ_CHECK(m.cycleIndex == cycleIndex && m.pointIndex == pointIndex,
+               std::to_string(n) + " values end at cycle " + std::to_string(m.cycleIndex) +
+                   " point " + std::to_string(m.pointIndex) + ", expected cycle " +
                    std::to_string(cycleIndex) + " point " + std::to_string(pointIndex));
     const long long recorded = (cycleIndex - 1) * cols + pointIndex;
     FUZZ_CHECK(loaded.dataLines == n && loaded.skippedValues == n - recorded,
@@ -188,12 +188,12 @@ void checkLayout(const LoadedMeasurement& loaded, const std::vector<double>& val
                    std::to_string(loaded.skippedValues) + " skipped; expected " +
                    std::to_string(n) + " and " + std::to_string(n - recorded));
 
-    const std::vector<std::vector<double>>& table = m.CapacitanceTable;
-    FUZZ_CHECK(!table.empty() && table.size() <= static_cast<size_t>(std::max(m.CycleCount, 0)) + 1,
-               std::to_string(table.size()) + " rows for " + std::to_string(m.CycleCount) +
+    const std::vector<std::vector<double>>& table = m.capacitanceTable;
+    FUZZ_CHECK(!table.empty() && table.size() <= static_cast<size_t>(std::max(m.cycleCount, 0)) + 1,
+               std::to_string(table.size()) + " rows for " + std::to_string(m.cycleCount) +
                    " cycles");
     if (recorded > 0)
-        FUZZ_CHECK(static_cast<size_t>(m.CycleIndex) < table.size(),
+        FUZZ_CHECK(static_cast<size_t>(m.cycleIndex) < table.size(),
                    "the last recorded point lies outside the table");
     const long long stored = std::min(n, capacity);
     long long cell = 0;
@@ -249,7 +249,7 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
 
     SetupTexts written = program.texts;
     written[SetupKey::DateTime] = loaded.startTime.value_or(QString());
-    written[SetupKey::QuietTime] = quietTimeSetupText(m.QuietTime); // the measurement's own
+    written[SetupKey::QuietTime] = quietTimeSetupText(m.quietTime); // the measurement's own
     const double unitFactor = displayUnitFactor(program.unitIndex, scale.CapUnitFactor);
     const QByteArray saved =
         measurementFileBytes(written, contents.description, m, unitFactor, scale.CapDecimals);
@@ -276,26 +276,26 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     FUZZ_CHECK(again.description == contents.description, "the description reads back otherwise");
 
     Program now = program;
-    now.sweepSpeed = m.SweepSpeed;
-    now.potentialStep = m.PotentialStep;
-    now.pointPeriod = m.PointPeriod;
-    now.cycleCount = m.CycleCount;
+    now.sweepSpeed = m.sweepSpeed;
+    now.potentialStep = m.potentialStep;
+    now.pointPeriod = m.pointPeriod;
+    now.cycleCount = m.cycleCount;
     now.scaleUnitFactor = scale.CapUnitFactor;
     const LoadOutcome reopened = loadMeasurementFile(again, loadBase(now));
     FUZZ_CHECK(reopened.loaded, "the saved file is refused: " + reopened.error.toStdString());
     const LoadedMeasurement& l2 = *reopened.loaded;
     const MeasurementState& m2 = l2.state;
-    FUZZ_CHECK(m2.SweepSpeed == m.SweepSpeed && m2.PotentialStep == m.PotentialStep &&
-                   m2.PointPeriod == m.PointPeriod && m2.CycleCount == m.CycleCount,
+    FUZZ_CHECK(m2.sweepSpeed == m.sweepSpeed && m2.potentialStep == m.potentialStep &&
+                   m2.pointPeriod == m.pointPeriod && m2.cycleCount == m.cycleCount,
                "the sweep values reopen otherwise");
     FUZZ_CHECK(l2.potMin == loaded.potMin && l2.potMax == loaded.potMax &&
-                   m2.SweepPotentials == m.SweepPotentials,
+                   m2.sweepPotentials == m.sweepPotentials,
                "the sweep program reopens otherwise");
-    FUZZ_CHECK(m2.CycleIndex == m.CycleIndex && m2.PointIndex == m.PointIndex &&
+    FUZZ_CHECK(m2.cycleIndex == m.cycleIndex && m2.pointIndex == m.pointIndex &&
                    l2.skippedValues == 0,
-               "the indices reopen as cycle " + std::to_string(m2.CycleIndex) + " point " +
-                   std::to_string(m2.PointIndex) + ", were " + std::to_string(m.CycleIndex) + " " +
-                   std::to_string(m.PointIndex));
+               "the indices reopen as cycle " + std::to_string(m2.cycleIndex) + " point " +
+                   std::to_string(m2.pointIndex) + ", were " + std::to_string(m.cycleIndex) + " " +
+                   std::to_string(m.pointIndex));
     FUZZ_CHECK(l2.startTime == asWritten(written[SetupKey::DateTime]),
                "the start time reopens otherwise");
 

@@ -73,10 +73,10 @@ public:
         b.potMaxText = panel().potMaxEdit->text();
         b.unitIndex = panel().capacitanceUnitBox->currentIndex();
         b.scaleUnitFactor = w_.scale.CapUnitFactor;
-        b.SweepSpeed = w_.measurement.SweepSpeed;
-        b.PotentialStep = w_.measurement.PotentialStep;
-        b.PointPeriod = w_.measurement.PointPeriod;
-        b.CycleCount = w_.measurement.CycleCount;
+        b.sweepSpeed = w_.measurement.sweepSpeed;
+        b.potentialStep = w_.measurement.potentialStep;
+        b.pointPeriod = w_.measurement.pointPeriod;
+        b.cycleCount = w_.measurement.cycleCount;
         return b;
     }
 
@@ -97,22 +97,22 @@ public:
 
         MeasurementState& m = w_.measurement;
         MeasurementState& l = loaded.state;
-        m.SweepSpeed = l.SweepSpeed;
-        m.PotentialStep = l.PotentialStep;
-        m.PointPeriod = l.PointPeriod;
-        m.CycleCount = l.CycleCount;
-        m.PointsPerCycle = l.PointsPerCycle;
-        m.QuietTime = l.QuietTime;
-        m.SweepPotentials = std::move(l.SweepPotentials);
-        m.CapacitanceTable = std::move(l.CapacitanceTable);
-        m.CycleIndex = l.CycleIndex;
-        m.PointIndex = l.PointIndex;
+        m.sweepSpeed = l.sweepSpeed;
+        m.potentialStep = l.potentialStep;
+        m.pointPeriod = l.pointPeriod;
+        m.cycleCount = l.cycleCount;
+        m.pointsPerCycle = l.pointsPerCycle;
+        m.quietTime = l.quietTime;
+        m.sweepPotentials = std::move(l.sweepPotentials);
+        m.capacitanceTable = std::move(l.capacitanceTable);
+        m.cycleIndex = l.cycleIndex;
+        m.pointIndex = l.pointIndex;
         if (loaded.startTime)
-            m.StartTimeText = *loaded.startTime;
+            m.startTimeText = *loaded.startTime;
 
-        panel().selectedCycle->setMaximum(m.CycleIndex);
-        panel().selectedCycle->setValue(m.CycleIndex);
-        panel().referenceCycle->setMaximum(m.CycleIndex);
+        panel().selectedCycle->setMaximum(m.cycleIndex);
+        panel().selectedCycle->setValue(m.cycleIndex);
+        panel().referenceCycle->setMaximum(m.cycleIndex);
         // The fields now hold the texts the data were laid out with.
         w_.measuredWith = w_.sweepFieldTexts();
         w_.refreshFieldMarks();
@@ -126,7 +126,7 @@ public:
     }
 
     void measurementLoaded() override {
-        const QString& start = w_.measurement.StartTimeText;
+        const QString& start = w_.measurement.startTimeText;
         setRunHint(QStringLiteral("Start of measurement: ") + start);
         panel().runTimeLabel->setText(QStringLiteral("Run time: ") + start);
         w_.redrawGraph();
@@ -139,7 +139,7 @@ public:
 private:
     SetupTexts setupTexts() const {
         SetupTexts t;
-        t[SetupKey::DateTime] = w_.measurement.StartTimeText;
+        t[SetupKey::DateTime] = w_.measurement.startTimeText;
         t[SetupKey::CUnits] = panel().capacitanceUnitBox->currentText();
         t[SetupKey::DampingUnits] = panel().dampingUnitBox->currentText();
         for (int k = 0; k < kSetupKeyCount; ++k)
@@ -154,7 +154,7 @@ private:
         t[SetupKey::PotentialStep] = sweep.potentialStep;
         t[SetupKey::Cycles] = sweep.cycles;
         // Like the sweep: the quiet time the data were measured with.
-        t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.QuietTime);
+        t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.quietTime);
         return t;
     }
 

@@ -76,7 +76,7 @@ void GraphCommands::setLimits(const QString& lower, const QString& upper) {
 void GraphCommands::fitCapacitanceAxis() {
     const PlotOptions o = w_.plotOptions();
     const double damping =
-        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement.PointPeriod);
+        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement.pointPeriod);
     const auto limits = fitLimits(w_.measurement, o.curves, damping, w_.shownUnitFactor());
     if (!limits) {
         showStatus(QStringLiteral("No curve is shown to fit the capacitance axis to."),

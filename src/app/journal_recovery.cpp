@@ -63,7 +63,7 @@ void WindowCrashProtection::pointsStored() {
 }
 
 void WindowCrashProtection::runStopped() {
-    protection_.runStopped(window_.measurement.DataSaved);
+    protection_.runStopped(window_.measurement.dataSaved);
     showStatus();
 }
 

@@ -138,7 +138,7 @@ void MainWindow::setCaption(const QString& caption) {
 }
 
 void MainWindow::showUnsavedMark() {
-    const bool unsaved = !measurement.DataSaved;
+    const bool unsaved = !measurement.dataSaved;
     if (isWindowModified() != unsaved)
         setWindowModified(unsaved);
 }
@@ -239,12 +239,12 @@ void MainWindow::startUp() {
     storedGeometry_ = settings.geometry;
     scaleAxes();
     graphPanel->showDescription(readDescription(ini));
-    measurement.Measuring = 0;
-    measurement.DataSaved = true;
-    measurement.NewData = true;
-    measurement.StartTimeText.clear();
+    measurement.measuring = 0;
+    measurement.dataSaved = true;
+    measurement.newData = true;
+    measurement.startTimeText.clear();
     documentFileName.clear();
-    measurement.CycleIndex = 0;
+    measurement.cycleIndex = 0;
     showUnsavedMark();
     refreshFieldMarks();
     recentFiles_.read(ini);
@@ -342,7 +342,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
     // Without leave to ask, nothing can be asked: the close that may follow asks.
-    if (closed_ || (measurement.DataSaved && !runInProgress()) || !manager.allowsInteraction())
+    if (closed_ || (measurement.dataSaved && !runInProgress()) || !manager.allowsInteraction())
         return;
     const bool mayEnd = documents_->confirmClose();
     manager.release();
@@ -544,7 +544,7 @@ void MainWindow::drawPoint(double potential, double capacitance) {
 }
 
 void MainWindow::clearReadoutsAndRedraw() {
-    graphPanel->clearReadouts(measurement.Measuring == 1);
+    graphPanel->clearReadouts(measurement.measuring == 1);
     drawGraph();
 }
 
@@ -571,7 +571,7 @@ QString MainWindow::shownUnitName() const {
 
 void MainWindow::takeSweepText(SweepText which, const QString& text) {
     if (::takeSweepText(measurement, which, text))
-        parameterPanel->showPointPeriod(pointPeriodText(measurement.PointPeriod));
+        parameterPanel->showPointPeriod(pointPeriodText(measurement.pointPeriod));
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {

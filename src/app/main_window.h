@@ -149,7 +149,7 @@ public:
 
     // Sweep values follow the sweep edits; the period texts follow them.
     void takeSweepText(SweepText which, const QString& text);
-    // Fills PointsPerCycle and SweepPotentials from the scale's potential
+    // Fills pointsPerCycle and sweepPotentials from the scale's potential
     // limits and the step; anything but Built leaves them unchanged.
     SweepProgramResult buildSweepProgram();
 

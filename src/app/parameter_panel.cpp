@@ -266,10 +266,10 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
         {cyclesEdit, NumericField::Cycles},
         {quietTimeEdit, NumericField::QuietTime},
     };
-    const bool running = m.Measuring == 1;
+    const bool running = m.measuring == 1;
     const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};
     // The sweep edits' own hint is the measurement period.
-    const QString period = m.PointPeriod > 0 ? pointPeriodText(m.PointPeriod) : QString();
+    const QString period = m.pointPeriod > 0 ? pointPeriodText(m.pointPeriod) : QString();
     for (const auto& [edit, field] : fields) {
         const QString text = edit->text();
         const FieldReading reading = readField(field, text, m, context);

@@ -85,9 +85,9 @@ std::optional<QString> RunBinding::refusal() const {
     RunRequest request;
     request.potMin = potentialOf(panel.potMinEdit);
     request.potMax = potentialOf(panel.potMaxEdit);
-    request.potentialStep = m.PotentialStep;
-    request.sweepSpeed = m.SweepSpeed;
-    request.cycleCount = m.CycleCount;
+    request.potentialStep = m.potentialStep;
+    request.sweepSpeed = m.sweepSpeed;
+    request.cycleCount = m.cycleCount;
     request.rangeIndex = panel.chargingCurrentBox->currentIndex();
     if (auto refused = runRefusal(request))
         return refused;
@@ -138,23 +138,23 @@ void RunBinding::begin(RunLayout&& layout) {
     MeasurementState& m = window_.measurement;
     const QDateTime start = QDateTime::currentDateTime();
     window_.documents().runStarted(start);
-    m.StartTimeText = startTimeText(start);
-    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.StartTimeText);
+    m.startTimeText = startTimeText(start);
+    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.startTimeText);
     window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
-                                            m.StartTimeText);
+                                            m.startTimeText);
     window_.measuredWith = window_.sweepFieldTexts();
     // The refusals let only a quiet time in force come this far.
-    m.QuietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
+    m.quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
 
     applyRunLayout(m, std::move(layout));
     // The new run's indices before the redraw: the graph starts empty.
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
-    m.ReadingCount = 0;
-    m.ReadingSum = 0;
-    m.DataSaved = false;
-    m.NewData = true;
-    m.Measuring = 1;
+    m.cycleIndex = 1;
+    m.pointIndex = 0;
+    m.readingCount = 0;
+    m.readingSum = 0;
+    m.dataSaved = false;
+    m.newData = true;
+    m.measuring = 1;
     window_.showUnsavedMark();
     showRunning(true);
     window_.clearReadoutsAndRedraw(); // shows "Measuring"
@@ -164,17 +164,17 @@ void RunBinding::startAcquisition() {
     const MeasurementState& m = window_.measurement;
     const SpinEdit& electrodes = *window_.parameterPanel->electrodeSystemEdit;
     AcquisitionSetup setup;
-    setup.pointPeriod = m.PointPeriod;
-    setup.pointsPerCycle = m.PointsPerCycle;
+    setup.pointPeriod = m.pointPeriod;
+    setup.pointsPerCycle = m.pointsPerCycle;
     // The run's cycle count is the one its table was sized for.
-    setup.cycleCount = static_cast<int>(m.CapacitanceTable.size()) - 1;
-    setup.sweepPotentials = m.SweepPotentials;
+    setup.cycleCount = static_cast<int>(m.capacitanceTable.size()) - 1;
+    setup.sweepPotentials = m.sweepPotentials;
     // A count typed beyond the limits is held to them, as the spin edit does
     // when it loses the focus.
     setup.electrodes = std::clamp(electrodes.value(), electrodes.minimum(),
                                   std::max(electrodes.minimum(), electrodes.maximum()));
     setup.range = window_.parameterPanel->chargingCurrentBox->currentIndex();
-    setup.quietTime = m.QuietTime;
+    setup.quietTime = m.quietTime;
     instruments_ = std::make_unique<DeviceInstruments>(window_.windows->deviceDialog->driver());
     stopAs_ = RunStop::ByOperator;
     lastPoint_ = {};
@@ -187,8 +187,8 @@ void RunBinding::storePoint(const StoredPoint& p) {
     window_.showUnsavedMark(); // a point stored after a save
     window_.crashProtection().pointsStored();
     window_.drawPoint(p.potential, p.capacitance);
-    if (p.opensNextCycle && !m.SweepPotentials.empty())
-        window_.drawPoint(m.SweepPotentials[0], p.capacitance);
+    if (p.opensNextCycle && !m.sweepPotentials.empty())
+        window_.drawPoint(m.sweepPotentials[0], p.capacitance);
     lastPoint_ = p;
 }
 
@@ -218,7 +218,7 @@ void RunBinding::stop(RunStop how) {
 
 void RunBinding::finish(const RunEnd& end) {
     MeasurementState& m = window_.measurement;
-    m.Measuring = 0;
+    m.measuring = 0;
     window_.crashProtection().runStopped();
     showRunning(false);
     window_.graphPanel->clearStatusPanels();
@@ -232,10 +232,10 @@ void RunBinding::finish(const RunEnd& end) {
         return;
     }
     const RunStop how = end.reason == RunEndReason::Completed ? RunStop::Completed : stopAs_;
-    if (runFellBehind(how, end.clockAtStop, end.schedule, m.PointIndex, m.PointPeriod))
+    if (runFellBehind(how, end.clockAtStop, end.schedule, m.pointIndex, m.pointPeriod))
         prompts.showInformation(QStringLiteral("Morvane"),
-                                sweepTooFastText(end.clockAtStop, m.PointIndex * m.PointPeriod,
-                                                 m.SweepSpeed * 1000, m.PointPeriod));
+                                sweepTooFastText(end.clockAtStop, m.pointIndex * m.pointPeriod,
+                                                 m.sweepSpeed * 1000, m.pointPeriod));
 }
 
 void RunBinding::showRunning(bool running) {

@@ -59,8 +59,8 @@ bool appendInPieces(Text& out, const DataViewTable& table, qsizetype first, qsiz
 // The step between the potentials listed: that of the sweep program the
 // data were taken with, which the step field may have left since.
 double potentialStepOf(const MeasurementState& m) {
-    const auto& p = m.SweepPotentials;
-    return p.size() >= 2 ? p[1] - p[0] : m.PotentialStep;
+    const auto& p = m.sweepPotentials;
+    return p.size() >= 2 ? p[1] - p[0] : m.potentialStep;
 }
 
 } // namespace
@@ -98,8 +98,8 @@ DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementSt
       dampingComplement_(scale.DampingComplement), unitFactor_(unitFactor),
       // The window's text is also what its file holds: no coarser than 1 pF.
       capDecimals_(fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1)),
-      timeDecimals_(distinctDecimals(m.PointPeriod)),
-      potentialDecimals_(distinctDecimals(potentialStepOf(m))), pointPeriod_(m.PointPeriod) {
+      timeDecimals_(distinctDecimals(m.pointPeriod)),
+      potentialDecimals_(distinctDecimals(potentialStepOf(m))), pointPeriod_(m.pointPeriod) {
     // One walk notes where each cycle starts and, with the capacitance
     // shown, the smoothed value every kCheckpointRows rows. The smoothing
     // starts from the first point of cycle 1 and runs on across cycle
@@ -124,7 +124,7 @@ DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementSt
 }
 
 double DataViewTable::cell(const Position& at) const {
-    const auto& table = m_->CapacitanceTable;
+    const auto& table = m_->capacitanceTable;
     if (size_t(at.cycle) >= table.size() || size_t(at.point) >= table[size_t(at.cycle)].size())
         return 0;
     return table[size_t(at.cycle)][size_t(at.point)];
@@ -170,7 +170,7 @@ void DataViewTable::appendRow(std::string& out, Position& at) const {
         out += '\t';
     }
     if (columns_.potential) {
-        const auto& potentials = m_->SweepPotentials;
+        const auto& potentials = m_->sweepPotentials;
         appendFixed(out, size_t(at.point) < potentials.size() ? potentials[size_t(at.point)] : 0,
                     potentialDecimals_);
         out += '\t';

@@ -93,11 +93,11 @@ QString DocumentCommands::caption() const {
 bool DocumentCommands::confirmUnsavedData() {
     // Data saved during a run going on: the points the run still finishes
     // are stored before anything is decided, and may need the question.
-    if (window_.measurement().DataSaved && window_.runInProgress())
+    if (window_.measurement().dataSaved && window_.runInProgress())
         window_.stopRun();
     // The caller goes on to replace the measurement.
     ++measurementNumber_;
-    if (window_.measurement().DataSaved)
+    if (window_.measurement().dataSaved)
         return true;
     switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
     case QMessageBox::Yes: {
@@ -133,7 +133,7 @@ bool DocumentCommands::confirmUnsavedData() {
 
 DocumentCommands::Extent DocumentCommands::extent() {
     const MeasurementState& m = window_.measurement();
-    return {m.CycleIndex, m.PointIndex, m.StartTimeText};
+    return {m.cycleIndex, m.pointIndex, m.startTimeText};
 }
 
 bool DocumentCommands::confirmClose() {
@@ -147,13 +147,13 @@ bool DocumentCommands::confirmClose() {
     // A close asked for while a file is written waits for the next request.
     if (busy_)
         return false;
-    if (!window_.measurement().DataSaved && leaveAgreed_ && *leaveAgreed_ == extent())
+    if (!window_.measurement().dataSaved && leaveAgreed_ && *leaveAgreed_ == extent())
         return true;
     if (!confirmUnsavedData())
         return false;
     // Data left unsaved (No, or the save dialog cancelled) are not asked
     // about again by the close that follows.
-    if (window_.measurement().DataSaved)
+    if (window_.measurement().dataSaved)
         leaveAgreed_.reset();
     else
         leaveAgreed_ = extent();
@@ -167,14 +167,14 @@ void DocumentCommands::newDocument() {
     if (window_.runInProgress())
         window_.stopRun();
     MeasurementState& m = window_.measurement();
-    m.PointIndex = 0;
-    m.CycleIndex = 0;
+    m.pointIndex = 0;
+    m.cycleIndex = 0;
     // Nothing recorded, no file: nothing to lose, so nothing to ask about
     // until a point is recorded.
-    m.DataSaved = true;
-    m.NewData = true;
-    m.StartTimeText.clear();
-    m.QuietTime = 0;
+    m.dataSaved = true;
+    m.newData = true;
+    m.startTimeText.clear();
+    m.quietTime = 0;
     window_.setDocumentFileName(QString());
     window_.measurementCleared();
     window_.setCaption(kProduct);
@@ -183,8 +183,8 @@ void DocumentCommands::newDocument() {
 
 void DocumentCommands::fileTextChanged() {
     MeasurementState& m = window_.measurement();
-    if (m.DataSaved && (!m.NewData || hasRecordedPoints(m))) {
-        m.DataSaved = false;
+    if (m.dataSaved && (!m.newData || hasRecordedPoints(m))) {
+        m.dataSaved = false;
         showSavedState();
     }
 }
@@ -234,8 +234,8 @@ bool DocumentCommands::openFile(const QString& path) {
     }
 
     MeasurementState& m = window_.measurement();
-    m.DataSaved = true;
-    m.NewData = false;
+    m.dataSaved = true;
+    m.newData = false;
     window_.setStatusText(skippedText(*skipped));
     window_.measurementLoaded();
     window_.setDocumentFileName(path);
@@ -274,8 +274,8 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
     }
     // Recovered data belong to no file and still need saving.
     MeasurementState& m = window_.measurement();
-    m.DataSaved = false;
-    m.NewData = true;
+    m.dataSaved = false;
+    m.newData = true;
     window_.setStatusText(skippedText(*skipped));
     window_.measurementLoaded();
     window_.setDocumentFileName(QString());
@@ -304,11 +304,11 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
     MeasurementState& m = window_.measurement();
     const QString current = window_.documentFileName();
     // Data that belong to a file are saved to it, also once changed since.
-    if (!current.isEmpty() && (m.DataSaved || !m.NewData || alwaysAsk))
+    if (!current.isEmpty() && (m.dataSaved || !m.newData || alwaysAsk))
         saveDialogFileName = current;
 
     QString path = saveDialogFileName;
-    if (m.NewData || alwaysAsk || path.isEmpty()) {
+    if (m.newData || alwaysAsk || path.isEmpty()) {
         FileDialogRequest request;
         request.caption = QStringLiteral("Save As");
         request.filters = {QStringLiteral("Data Files (*.cyc)"),
@@ -348,10 +348,10 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
     if (!written)
         return saveElsewhere ? saveCommand(true, inBackground) : SaveOutcome::Failed;
     // Points stored while the file was written are not in it.
-    m.DataSaved = extent() == inFile;
-    m.NewData = false;
+    m.dataSaved = extent() == inFile;
+    m.newData = false;
     savedOrder_ = std::max(savedOrder_, order);
-    if (m.DataSaved && protection_)
+    if (m.dataSaved && protection_)
         protection_->measurementSaved();
     savedAs(path);
     return SaveOutcome::Written;
@@ -430,9 +430,9 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
         savedOrder_ = save->order;
         MeasurementState& m = window_.measurement();
         // Points stored after the snapshot are not in the file.
-        m.DataSaved = extent() == save->extent;
-        m.NewData = false;
-        if (m.DataSaved && protection_)
+        m.dataSaved = extent() == save->extent;
+        m.newData = false;
+        if (m.dataSaved && protection_)
             protection_->measurementSaved();
         savedAs(save->path);
     }

@@ -163,8 +163,8 @@ void appendDataLine(std::string& out, double farads, double unitFactor, int deci
 QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
                                 const MeasurementState& m, double unitFactor, int capDecimals) {
     std::string out;
-    out.reserve(512 + static_cast<size_t>(m.CapacitanceTable.size()) *
-                          static_cast<size_t>(m.PointsPerCycle + 1) * 12);
+    out.reserve(512 + static_cast<size_t>(m.capacitanceTable.size()) *
+                          static_cast<size_t>(m.pointsPerCycle + 1) * 12);
     out += "[Setup]\r\n";
     for (int k = 0; k < kSetupKeyCount; ++k) {
         const QString& value = setup.values[static_cast<size_t>(k)];
@@ -238,10 +238,10 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     }
     LoadedMeasurement loaded;
     MeasurementState& m = loaded.state;
-    m.SweepSpeed = base.SweepSpeed;
-    m.PotentialStep = base.PotentialStep;
-    m.PointPeriod = base.PointPeriod;
-    m.CycleCount = base.CycleCount;
+    m.sweepSpeed = base.sweepSpeed;
+    m.potentialStep = base.potentialStep;
+    m.pointPeriod = base.pointPeriod;
+    m.cycleCount = base.cycleCount;
 
     // The setup values as the controls take them: a text equal to the one
     // already there changes nothing; the sweep values follow valid texts.
@@ -281,7 +281,7 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
             break;
         case SetupKey::QuietTime: {
             const double seconds = readNumber(value);
-            m.QuietTime = seconds > 0 ? std::min(seconds, kMaxQuietTimeSeconds) : 0;
+            m.quietTime = seconds > 0 ? std::min(seconds, kMaxQuietTimeSeconds) : 0;
             break;
         }
         default:
@@ -310,17 +310,17 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
                                        "one cycle to fit in memory.");
         return outcome;
     }
-    const long long rows = static_cast<long long>(m.CycleCount) + 1;
-    const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
+    const long long rows = static_cast<long long>(m.cycleCount) + 1;
+    const long long columns = static_cast<long long>(m.pointsPerCycle) + 1;
     if (!capacitanceTableFits(rows, columns)) {
         outcome.error = QStringLiteral("The file asks for %1 cycles of %2 points, more than the "
                                        "memory can hold.")
-                            .arg(m.CycleCount)
+                            .arg(m.cycleCount)
                             .arg(columns);
         return outcome;
     }
 
-    // The table holds what the file holds: of rows 1 .. CycleCount only those
+    // The table holds what the file holds: of rows 1 .. cycleCount only those
     // up to the cycle the data end in, each whole, so that every curve is
     // drawn from the same cells as before (unreached cells hold 0). Row 0
     // holds no data. A run sizes the table whole before it stores anything.
@@ -328,11 +328,11 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
                            ? 0
                            : countLines(contents.bytes, contents.dataOffset, contents.crLineEnds);
     const long long stored =
-        m.CycleCount < 1 ? 0 : std::min(loaded.dataLines, (rows - 1) * columns);
+        m.cycleCount < 1 ? 0 : std::min(loaded.dataLines, (rows - 1) * columns);
     const long long reachedRows = stored == 0 ? 0 : std::min(rows - 1, stored / columns + 1);
     try {
-        m.CapacitanceTable.assign(1, {});
-        m.CapacitanceTable.resize(static_cast<size_t>(reachedRows + 1),
+        m.capacitanceTable.assign(1, {});
+        m.capacitanceTable.resize(static_cast<size_t>(reachedRows + 1),
                                   std::vector<double>(static_cast<size_t>(columns), 0.0));
     } catch (const std::bad_alloc&) {
         outcome.error = QStringLiteral("There is not enough memory for the %1 values the file "
@@ -342,26 +342,26 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     }
 
     const double factor = displayUnitFactor(unitIndex, base.scaleUnitFactor);
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
+    m.cycleIndex = 1;
+    m.pointIndex = 0;
     if (stored > 0) {
         LineCursor cursor(contents.bytes, contents.dataOffset, contents.crLineEnds);
         QByteArrayView raw;
         for (long long n = 0; n < stored && cursor.next(raw); ++n) {
-            m.CapacitanceTable[static_cast<size_t>(m.CycleIndex)]
-                              [static_cast<size_t>(m.PointIndex)] = dataValue(raw) * factor;
-            if (++m.PointIndex > m.PointsPerCycle) {
-                if (m.CycleIndex == m.CycleCount) {
+            m.capacitanceTable[static_cast<size_t>(m.cycleIndex)]
+                              [static_cast<size_t>(m.pointIndex)] = dataValue(raw) * factor;
+            if (++m.pointIndex > m.pointsPerCycle) {
+                if (m.cycleIndex == m.cycleCount) {
                     // The table is full: stop where a run that ended by itself stops.
-                    m.PointIndex = m.PointsPerCycle;
+                    m.pointIndex = m.pointsPerCycle;
                 } else {
-                    ++m.CycleIndex;
-                    m.PointIndex = 0;
+                    ++m.cycleIndex;
+                    m.pointIndex = 0;
                 }
             }
         }
     }
-    const long long recorded = static_cast<long long>(m.CycleIndex - 1) * columns + m.PointIndex;
+    const long long recorded = static_cast<long long>(m.cycleIndex - 1) * columns + m.pointIndex;
     loaded.skippedValues = loaded.dataLines - recorded;
     outcome.loaded = std::move(loaded);
     return outcome;

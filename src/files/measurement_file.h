@@ -105,15 +105,15 @@ struct LoadBase {
     QString sweepText, stepText, cyclesText, potMinText, potMaxText;
     int unitIndex = -1;
     double scaleUnitFactor = 0;
-    double SweepSpeed = 0;
-    double PotentialStep = 0;
-    double PointPeriod = 0;
-    int CycleCount = 0;
+    double sweepSpeed = 0;
+    double potentialStep = 0;
+    double pointPeriod = 0;
+    int cycleCount = 0;
 };
 
 // The measurement a file gives: sweep values and program, the quiet time
 // (0 without its line), the table (row 0
-// empty, then rows 1 .. CycleIndex) with the data and the indices, the
+// empty, then rows 1 .. cycleIndex) with the data and the indices, the
 // start time when the file names one, the potential limits (V) it was laid
 // out for, and how many data values found no place in the table.
 struct LoadedMeasurement {

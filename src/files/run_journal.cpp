@@ -470,8 +470,8 @@ void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementStat
     running_ = true;
     // The file bytes hold the recorded points so far: the journal goes on
     // after them.
-    nextRow_ = std::max(1, m.CycleIndex);
-    nextColumn_ = m.CycleIndex >= 1 ? std::max(0, m.PointIndex) : 0;
+    nextRow_ = std::max(1, m.cycleIndex);
+    nextColumn_ = m.cycleIndex >= 1 ? std::max(0, m.pointIndex) : 0;
     journal_ =
         std::make_unique<RunJournal>(folder_, fileBytes.toByteArray(), unitFactor,
                                      fileDataDecimals(unitFactor, capDecimals), failureCall_);
@@ -480,16 +480,16 @@ void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementStat
 void CrashProtection::pointsStored(const MeasurementState& m) {
     if (!journal_ || journal_->failed())
         return;
-    const int lastColumn = m.PointsPerCycle;
-    const int rows = static_cast<int>(m.CapacitanceTable.size());
+    const int lastColumn = m.pointsPerCycle;
+    const int rows = static_cast<int>(m.capacitanceTable.size());
     for (;;) {
         if (nextColumn_ > lastColumn) {
             ++nextRow_;
             nextColumn_ = 0;
         }
-        if (nextRow_ > m.CycleIndex || nextRow_ >= rows)
+        if (nextRow_ > m.cycleIndex || nextRow_ >= rows)
             return;
-        const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(nextRow_)];
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(nextRow_)];
         const int end = recordedColumns(m, nextRow_);
         if (nextColumn_ >= end)
             return;

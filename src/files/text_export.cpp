@@ -38,8 +38,8 @@ QByteArray textExportBytes(const SetupTexts& setup, const QStringList& descripti
     const int decimals = fileCapacitanceDecimals(unitFactor, capDecimals + 2);
     forEachRecordedPoint(m, [&](int row, int column, double value) {
         // Rows of the last cycle carry one decimal more in their potential.
-        const int potentialDecimals = row < m.CycleIndex ? 1 : 2;
-        appendFixed(out, m.SweepPotentials[static_cast<size_t>(column)] * 1000, potentialDecimals);
+        const int potentialDecimals = row < m.cycleIndex ? 1 : 2;
+        appendFixed(out, m.sweepPotentials[static_cast<size_t>(column)] * 1000, potentialDecimals);
         out += '\t';
         appendFixed(out, value / unitFactor, decimals);
         out += "\r\n";

@@ -46,7 +46,7 @@ void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitan
 
 int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
                        const PlotOptions& o, int width, int height) {
-    s.DampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.PointPeriod);
+    s.DampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.pointPeriod);
     s.DampingComplement = 1 - s.DampingFactor;
 
     const int w = o.lineWidth;

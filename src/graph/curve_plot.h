@@ -31,17 +31,17 @@ struct CurveChoice {
 // the table, and a choice with no item, give no points.
 template <class Visit>
 void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
-    if (m.PointIndex == 0)
+    if (m.pointIndex == 0)
         return;
     int first = 0;
     int last = 0;
     switch (choice.selection) {
     case static_cast<int>(CurveSelection::AllCycles):
         first = 1;
-        last = m.CycleIndex;
+        last = m.cycleIndex;
         break;
     case static_cast<int>(CurveSelection::LastCycle):
-        first = last = m.CycleIndex;
+        first = last = m.cycleIndex;
         break;
     case static_cast<int>(CurveSelection::SelectedCycle):
         first = last = choice.selectedCycle;
@@ -49,10 +49,10 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
     default:
         return;
     }
-    const int rows = static_cast<int>(m.CapacitanceTable.size());
+    const int rows = static_cast<int>(m.capacitanceTable.size());
     first = std::max(first, 1);
     last = std::min(last, rows - 1);
-    const int n = m.PointsPerCycle;
+    const int n = m.pointsPerCycle;
     if (n < 0)
         return;
     bool half = false;
@@ -77,12 +77,12 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
     if (ref) {
         if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
             return;
-        refRow = &m.CapacitanceTable[static_cast<size_t>(choice.referenceCycle)];
+        refRow = &m.capacitanceTable[static_cast<size_t>(choice.referenceCycle)];
         refColumns = recordedColumns(m, choice.referenceCycle);
     }
     const int kLast = half ? n / 2 : n;
     for (int c = first; c <= last; ++c) {
-        const std::vector<double>& row = m.CapacitanceTable[static_cast<size_t>(c)];
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
         // A value is drawn only where every cell it takes holds a measured
         // point: the rising half of a cycle is recorded before its falling
         // half, so a difference of the cycle being measured (or of a run
@@ -105,7 +105,7 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
                 v = row[uk] - (*refRow)[uk];
             else
                 v = ((row[mirror] - row[uk]) - (*refRow)[mirror]) + (*refRow)[uk];
-            visit(m.SweepPotentials[uk], v);
+            visit(m.sweepPotentials[uk], v);
         }
     }
 }

@@ -10,31 +10,31 @@
 // measured and the document flags. Owned by the main window.
 struct MeasurementState {
     // Sweep parameters (V/s, V, s) and program.
-    double SweepSpeed = 0;
-    double PotentialStep = 0;
-    double PointPeriod = 0;
-    int CycleCount = 0;
-    int PointsPerCycle = 0;
-    std::vector<double> SweepPotentials;
+    double sweepSpeed = 0;
+    double potentialStep = 0;
+    double pointPeriod = 0;
+    int cycleCount = 0;
+    int pointsPerCycle = 0;
+    std::vector<double> sweepPotentials;
     // How long the meter held the first potential before the data were
     // measured (s; 0: no quiet time).
-    double QuietTime = 0;
+    double quietTime = 0;
 
     // Data: row r is cycle r (row 0 holds no data), column k the potential
-    // SweepPotentials[k].
-    std::vector<std::vector<double>> CapacitanceTable;
-    int CycleIndex = 0;
-    int PointIndex = 0;
+    // sweepPotentials[k].
+    std::vector<std::vector<double>> capacitanceTable;
+    int cycleIndex = 0;
+    int pointIndex = 0;
 
     // The point being measured.
-    double ReadingSum = 0;
-    std::int64_t ReadingCount = 0; // 64 bits: no point period can overflow it
-    int Measuring = 0;
+    double readingSum = 0;
+    std::int64_t readingCount = 0; // 64 bits: no point period can overflow it
+    int measuring = 0;
 
     // Document state.
-    bool DataSaved = false;
-    bool NewData = false;
-    QString StartTimeText;
+    bool dataSaved = false;
+    bool newData = false;
+    QString startTimeText;
 };
 
 // The longest quiet time a run may begin with, in seconds.
@@ -53,8 +53,8 @@ constexpr double capacitanceTableBytes(long long rows, long long columns) {
 // 100,000,000 cells in rows of 20 cells or more.
 inline constexpr double kMaxTableBytes = 1e9;
 
-// Recorded points: every column of rows 1 .. CycleIndex - 1 and columns
-// 0 .. PointIndex - 1 of row CycleIndex. Every other cell holds no measured
+// Recorded points: every column of rows 1 .. cycleIndex - 1 and columns
+// 0 .. pointIndex - 1 of row cycleIndex. Every other cell holds no measured
 // value (the final point of a run that ended by itself, the rest of the row
 // being measured, rows not reached, row 0), and nothing may use it: whatever
 // saves, draws, lists, exports, fits or prints the data takes exactly these
@@ -64,14 +64,14 @@ inline constexpr double kMaxTableBytes = 1e9;
 // 0 for a row that holds none.
 inline int recordedColumns(const MeasurementState& s, int r) {
     const int lastRow =
-        std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
+        std::min<int>(s.cycleIndex, static_cast<int>(s.capacitanceTable.size()) - 1);
     if (r < 1 || r > lastRow)
         return 0;
-    int columns = std::min<int>(static_cast<int>(s.CapacitanceTable[static_cast<size_t>(r)].size()),
-                                s.PointsPerCycle + 1);
-    if (r == s.CycleIndex)
-        columns = std::min(columns, s.PointIndex);
-    columns = std::min<int>(columns, static_cast<int>(s.SweepPotentials.size()));
+    int columns = std::min<int>(static_cast<int>(s.capacitanceTable[static_cast<size_t>(r)].size()),
+                                s.pointsPerCycle + 1);
+    if (r == s.cycleIndex)
+        columns = std::min(columns, s.pointIndex);
+    columns = std::min<int>(columns, static_cast<int>(s.sweepPotentials.size()));
     return std::max(columns, 0);
 }
 
@@ -82,9 +82,9 @@ inline bool isRecordedPoint(const MeasurementState& s, int r, int k) {
 // Walks the recorded points row by row, by rising column.
 template <class Visit> void forEachRecordedPoint(const MeasurementState& s, Visit&& visit) {
     const int lastRow =
-        std::min<int>(s.CycleIndex, static_cast<int>(s.CapacitanceTable.size()) - 1);
+        std::min<int>(s.cycleIndex, static_cast<int>(s.capacitanceTable.size()) - 1);
     for (int r = 1; r <= lastRow; ++r) {
-        const std::vector<double>& row = s.CapacitanceTable[static_cast<size_t>(r)];
+        const std::vector<double>& row = s.capacitanceTable[static_cast<size_t>(r)];
         const int columns = recordedColumns(s, r);
         for (int k = 0; k < columns; ++k)
             visit(r, k, row[static_cast<size_t>(k)]);
@@ -93,7 +93,7 @@ template <class Visit> void forEachRecordedPoint(const MeasurementState& s, Visi
 
 inline bool hasRecordedPoints(const MeasurementState& s) {
     bool any = false;
-    if (s.CycleIndex > 1 || (s.CycleIndex == 1 && s.PointIndex > 0)) {
+    if (s.cycleIndex > 1 || (s.cycleIndex == 1 && s.pointIndex > 0)) {
         forEachRecordedPoint(s, [&](int, int, double) { any = true; });
     }
     return any;

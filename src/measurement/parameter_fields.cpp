@@ -127,11 +127,11 @@ FieldReading readField(NumericField field, QStringView text, const MeasurementSt
                        const FieldContext& context) {
     switch (field) {
     case NumericField::SweepSpeed:
-        return readPositiveReal(text, m.SweepSpeed, QStringLiteral("mV/s"));
+        return readPositiveReal(text, m.sweepSpeed, QStringLiteral("mV/s"));
     case NumericField::PotentialStep:
-        return readPositiveReal(text, m.PotentialStep, QStringLiteral("mV"));
+        return readPositiveReal(text, m.potentialStep, QStringLiteral("mV"));
     case NumericField::Cycles:
-        return readCycles(text, m.CycleCount);
+        return readCycles(text, m.cycleCount);
     case NumericField::QuietTime:
         return readQuietTime(text);
     case NumericField::PotMin:

@@ -41,33 +41,33 @@ bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& 
 }
 
 void storeFinishedPoint(MeasurementState& m, const StoredPoint& p) {
-    const auto rows = static_cast<int>(m.CapacitanceTable.size());
+    const auto rows = static_cast<int>(m.capacitanceTable.size());
     const int nextCycle = p.opensNextCycle ? p.cycle + 1 : p.cycle;
     // The run was sized for this table, so each point it finishes has a cell
     // in its cycle's row (and the next cycle's row, when it opens one).
     MORVANE_ASSERT(
-        p.cycle >= 1 && nextCycle < rows && p.point >= 0 && p.point <= m.PointsPerCycle &&
-        static_cast<size_t>(p.point) < m.CapacitanceTable[static_cast<size_t>(p.cycle)].size());
-    if (p.cycle < 1 || nextCycle >= rows || p.point < 0 || p.point > m.PointsPerCycle)
+        p.cycle >= 1 && nextCycle < rows && p.point >= 0 && p.point <= m.pointsPerCycle &&
+        static_cast<size_t>(p.point) < m.capacitanceTable[static_cast<size_t>(p.cycle)].size());
+    if (p.cycle < 1 || nextCycle >= rows || p.point < 0 || p.point > m.pointsPerCycle)
         return;
-    auto& row = m.CapacitanceTable[static_cast<size_t>(p.cycle)];
+    auto& row = m.capacitanceTable[static_cast<size_t>(p.cycle)];
     if (static_cast<size_t>(p.point) >= row.size())
         return;
     row[static_cast<size_t>(p.point)] = p.capacitance;
     // A save made during the run no longer holds this point.
-    m.DataSaved = false;
-    m.ReadingSum = 0;
-    m.ReadingCount = 0;
+    m.dataSaved = false;
+    m.readingSum = 0;
+    m.readingCount = 0;
     if (p.opensNextCycle) {
-        auto& next = m.CapacitanceTable[static_cast<size_t>(nextCycle)];
+        auto& next = m.capacitanceTable[static_cast<size_t>(nextCycle)];
         if (!next.empty())
             next[0] = p.capacitance;
-        m.CycleIndex = nextCycle;
-        m.PointIndex = 1;
+        m.cycleIndex = nextCycle;
+        m.pointIndex = 1;
     } else {
-        m.CycleIndex = p.cycle;
+        m.cycleIndex = p.cycle;
         // The final point stands in the table but is not a recorded point.
-        m.PointIndex = p.endsRun ? p.point : p.point + 1;
+        m.pointIndex = p.endsRun ? p.point : p.point + 1;
     }
 }
 
@@ -196,14 +196,14 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
 SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunDisplay& display,
                           RunSchedule& schedule, double sliceSeconds) {
     RunProgress run;
-    run.pointPeriod = m.PointPeriod;
-    run.pointsPerCycle = m.PointsPerCycle;
-    run.cycleCount = static_cast<int>(m.CapacitanceTable.size()) - 1;
-    run.sweepPotentials = m.SweepPotentials;
-    run.cycle = m.CycleIndex;
-    run.point = m.PointIndex;
-    run.readingSum = m.ReadingSum;
-    run.readingCount = m.ReadingCount;
+    run.pointPeriod = m.pointPeriod;
+    run.pointsPerCycle = m.pointsPerCycle;
+    run.cycleCount = static_cast<int>(m.capacitanceTable.size()) - 1;
+    run.sweepPotentials = m.sweepPotentials;
+    run.cycle = m.cycleIndex;
+    run.point = m.pointIndex;
+    run.readingSum = m.readingSum;
+    run.readingCount = m.readingCount;
     run.schedule = schedule;
 
     class Store final : public PointSink {
@@ -213,7 +213,7 @@ SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunD
             storeFinishedPoint(m_, p);
             display_.pointStored(p);
             if (p.opensNextCycle)
-                display_.cycleStarted(m_.SweepPotentials[0], p.capacitance);
+                display_.cycleStarted(m_.sweepPotentials[0], p.capacitance);
         }
 
     private:
@@ -221,10 +221,10 @@ SliceEnd measurementSlice(MeasurementState& m, RunInstruments& instruments, RunD
         RunDisplay& display_;
     } store(m, display);
 
-    RunGuard guard(m.PointsPerCycle * m.PointPeriod);
+    RunGuard guard(m.pointsPerCycle * m.pointPeriod);
     const SliceEnd end = acquisitionSlice(run, instruments, store, guard, sliceSeconds);
-    m.ReadingSum = run.readingSum;
-    m.ReadingCount = run.readingCount;
+    m.readingSum = run.readingSum;
+    m.readingCount = run.readingCount;
     schedule = run.schedule;
     return end;
 }
@@ -311,7 +311,7 @@ std::optional<QString> runRefusal(const RunRequest& r) {
     if (!(half > 0) && r.cycleCount > 1)
         return QStringLiteral("The potential range is shorter than half a potential step: widen "
                               "the range, reduce the step, or run a single cycle.");
-    // One table row: points 0 .. PointsPerCycle of a cycle.
+    // One table row: points 0 .. pointsPerCycle of a cycle.
     const long double points = 2.0L * half + 1.0L;
     const long double cells = points * (static_cast<long double>(r.cycleCount) + 1.0L);
     if (points > kMaxPointsPerCycle + 1.0L || cells > static_cast<long double>(kMaxTableCells))

@@ -11,7 +11,7 @@ bool applySweepSpeedText(MeasurementState& m, QStringView text) {
     const double v = readNumber(text);
     if (!(v > 0))
         return false;
-    m.SweepSpeed = v / 1000;
+    m.sweepSpeed = v / 1000;
     return true;
 }
 
@@ -19,7 +19,7 @@ bool applyPotentialStepText(MeasurementState& m, QStringView text) {
     const double v = readNumber(text);
     if (!(v > 0))
         return false;
-    m.PotentialStep = v / 1000;
+    m.potentialStep = v / 1000;
     return true;
 }
 
@@ -27,16 +27,16 @@ bool applyCycleCountText(MeasurementState& m, QStringView text) {
     const int n = readInteger(text);
     if (n <= 0)
         return false;
-    m.CycleCount = n;
+    m.cycleCount = n;
     return true;
 }
 
 bool updatePointPeriod(MeasurementState& m) {
     // Settings with a bad sweep speed leave it at 0 until one is typed; the
     // period is only known once both values are.
-    if (!(m.SweepSpeed > 0) || !(m.PotentialStep > 0))
+    if (!(m.sweepSpeed > 0) || !(m.potentialStep > 0))
         return false;
-    m.PointPeriod = m.PotentialStep / m.SweepSpeed;
+    m.pointPeriod = m.potentialStep / m.sweepSpeed;
     return true;
 }
 
@@ -113,7 +113,7 @@ std::vector<double> sweepPotentials(double potMin, long double step, int half) {
 // the table's sizes and values never change here.
 void reserveTable(MeasurementState& m, size_t rows, size_t columns,
                   std::vector<std::vector<double>>& added) {
-    auto& table = m.CapacitanceTable;
+    auto& table = m.capacitanceTable;
     added.clear();
     if (rows > table.size()) {
         table.reserve(rows);
@@ -128,7 +128,7 @@ void reserveTable(MeasurementState& m, size_t rows, size_t columns,
 // Gives the table its size from the room reserveTable made: allocates nothing.
 void resizeTable(MeasurementState& m, size_t rows, size_t columns,
                  std::vector<std::vector<double>>&& added) noexcept {
-    auto& table = m.CapacitanceTable;
+    auto& table = m.capacitanceTable;
     if (table.size() > rows)
         table.erase(table.begin() + static_cast<std::ptrdiff_t>(rows), table.end());
     for (auto& row : table)
@@ -141,21 +141,21 @@ void resizeTable(MeasurementState& m, size_t rows, size_t columns,
 } // namespace
 
 SweepProgramResult buildSweepProgram(MeasurementState& m, double potMin, double potMax) {
-    if (!(m.PotentialStep > 0))
+    if (!(m.potentialStep > 0))
         return SweepProgramResult::NoStep;
     int half = 0;
-    if (!halfPointsPerCycle(potMin, potMax, m.PotentialStep, half))
+    if (!halfPointsPerCycle(potMin, potMax, m.potentialStep, half))
         return SweepProgramResult::TooLarge;
-    m.SweepPotentials = sweepPotentials(potMin, m.PotentialStep, half);
-    m.PointsPerCycle = 2 * half;
+    m.sweepPotentials = sweepPotentials(potMin, m.potentialStep, half);
+    m.pointsPerCycle = 2 * half;
     return SweepProgramResult::Built;
 }
 
 bool sizeCapacitanceTable(MeasurementState& m) {
-    if (m.CycleCount < 0 || m.PointsPerCycle < 0)
+    if (m.cycleCount < 0 || m.pointsPerCycle < 0)
         return false;
-    const long long rows = static_cast<long long>(m.CycleCount) + 1;
-    const long long columns = static_cast<long long>(m.PointsPerCycle) + 1;
+    const long long rows = static_cast<long long>(m.cycleCount) + 1;
+    const long long columns = static_cast<long long>(m.pointsPerCycle) + 1;
     if (!capacitanceTableFits(rows, columns))
         return false;
     std::vector<std::vector<double>> added;
@@ -167,19 +167,19 @@ bool sizeCapacitanceTable(MeasurementState& m) {
 RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potMax,
                                  RunLayout& layout) {
     layout = {};
-    if (!(m.PotentialStep > 0))
+    if (!(m.potentialStep > 0))
         return RunLayoutResult::NoStep;
-    if (m.CycleCount <= 0)
+    if (m.cycleCount <= 0)
         return RunLayoutResult::NoCycles;
     int half = 0;
-    if (!halfPointsPerCycle(potMin, potMax, m.PotentialStep, half))
+    if (!halfPointsPerCycle(potMin, potMax, m.potentialStep, half))
         return RunLayoutResult::TooLarge;
-    const long long rows = static_cast<long long>(m.CycleCount) + 1;
+    const long long rows = static_cast<long long>(m.cycleCount) + 1;
     const long long columns = 2LL * half + 1;
     if (!capacitanceTableFits(rows, columns))
         return RunLayoutResult::TooLarge;
     try {
-        layout.sweepPotentials = sweepPotentials(potMin, m.PotentialStep, half);
+        layout.sweepPotentials = sweepPotentials(potMin, m.potentialStep, half);
         reserveTable(m, static_cast<size_t>(rows), static_cast<size_t>(columns), layout.addedRows);
     } catch (const std::bad_alloc&) {
         layout = {};
@@ -192,7 +192,7 @@ RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potM
 }
 
 void applyRunLayout(MeasurementState& m, RunLayout&& layout) noexcept {
-    m.PointsPerCycle = layout.pointsPerCycle;
-    m.SweepPotentials = std::move(layout.sweepPotentials);
+    m.pointsPerCycle = layout.pointsPerCycle;
+    m.sweepPotentials = std::move(layout.sweepPotentials);
     resizeTable(m, layout.rows, layout.columns, std::move(layout.addedRows));
 }

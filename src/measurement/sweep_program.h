@@ -13,7 +13,7 @@ bool applySweepSpeedText(MeasurementState& m, QStringView text);
 bool applyPotentialStepText(MeasurementState& m, QStringView text);
 bool applyCycleCountText(MeasurementState& m, QStringView text);
 
-// Recomputes PointPeriod from the step and the speed. While either was never
+// Recomputes pointPeriod from the step and the speed. While either was never
 // taken (still 0) nothing is computed and false is returned: the period and
 // its texts stay as they were.
 bool updatePointPeriod(MeasurementState& m);
@@ -42,7 +42,7 @@ enum class SweepProgramResult {
     TooLarge, // the range holds more points than one cycle may have
 };
 
-// Largest PointsPerCycle a sweep program may have; beyond it one cycle alone
+// Largest pointsPerCycle a sweep program may have; beyond it one cycle alone
 // would not fit in memory.
 inline constexpr int kMaxPointsPerCycle = 20'000'000;
 
@@ -50,24 +50,24 @@ inline constexpr int kMaxPointsPerCycle = 20'000'000;
 // of `step`: the nearest whole number to |potMax - potMin| / step, formed in
 // extended precision, a half going to the even neighbour. It stays in
 // extended precision so that a range of any size can be judged before it
-// becomes a count (PointsPerCycle is twice it; a table row holds one more).
+// becomes a count (pointsPerCycle is twice it; a table row holds one more).
 long double sweepHalfPoints(double potMin, double potMax, long double step);
 
-// Fills PointsPerCycle and SweepPotentials for a sweep from potMin rising by
-// |potMax - potMin| in steps of PotentialStep and back (volts). The quotient
+// Fills pointsPerCycle and sweepPotentials for a sweep from potMin rising by
+// |potMax - potMin| in steps of potentialStep and back (volts). The quotient
 // and every potential are computed in extended precision and rounded once.
 // On failure the state is left unchanged.
 SweepProgramResult buildSweepProgram(MeasurementState& m, double potMin, double potMax);
 
-// Largest number of cells the capacitance table may hold (CycleCount + 1
-// rows of PointsPerCycle + 1 columns), about 800 MB of values.
+// Largest number of cells the capacitance table may hold (cycleCount + 1
+// rows of pointsPerCycle + 1 columns), about 800 MB of values.
 inline constexpr long long kMaxTableCells = 100'000'000;
 
 // Whether a capacitance table of `rows` rows of `columns` cells may be made:
 // within kMaxTableCells and kMaxTableBytes.
 bool capacitanceTableFits(long long rows, long long columns);
 
-// Sizes CapacitanceTable for a run: CycleCount + 1 rows of PointsPerCycle + 1
+// Sizes capacitanceTable for a run: cycleCount + 1 rows of pointsPerCycle + 1
 // cells. Cells that existed keep their values, new ones are 0. Returns false,
 // changing nothing, when the table would be larger than kMaxTableCells or
 // kMaxTableBytes.
@@ -94,11 +94,11 @@ enum class RunLayoutResult {
 };
 
 // Builds the sweep program for potMin .. potMax (volts) with the state's
-// step, and makes room for CycleCount + 1 rows in the table. Only the
+// step, and makes room for cycleCount + 1 rows in the table. Only the
 // capacity of the table's rows may grow; their sizes and values stay.
 RunLayoutResult prepareRunLayout(MeasurementState& m, double potMin, double potMax,
                                  RunLayout& layout);
 
-// Puts a prepared layout into the measurement: PointsPerCycle,
-// SweepPotentials and the sized table (kept cells keep their values).
+// Puts a prepared layout into the measurement: pointsPerCycle,
+// sweepPotentials and the sized table (kept cells keep their values).
 void applyRunLayout(MeasurementState& m, RunLayout&& layout) noexcept;

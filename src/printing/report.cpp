@@ -39,7 +39,7 @@ QStringList reportTextLines(const ReportSource& s) {
     QStringList lines;
     lines << QStringLiteral("File: ") + QFileInfo(s.documentFileName).fileName();
     lines << QStringLiteral("Date & Time: ") +
-                 (s.measurement ? s.measurement->StartTimeText : QString());
+                 (s.measurement ? s.measurement->startTimeText : QString());
     lines << s.description;
     lines << QString();
     lines << QStringLiteral("Potential min:  ") + s.potMin + QStringLiteral(" mV");
@@ -161,11 +161,11 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         auto py = [&](double capacitance) {
             return g.frameTop - pagePixel((capacitance - scale.CapAxisMax) * g.capScale);
         };
-        const double cycles = m.CycleIndex;
+        const double cycles = m.cycleIndex;
         int shown = -1;
         int lastRow = -1;
         forEachRecordedPoint(m, [&](int row, int k, double value) {
-            const double potential = m.SweepPotentials[static_cast<size_t>(k)];
+            const double potential = m.sweepPotentials[static_cast<size_t>(k)];
             if (lastRow < 0) {
                 // The pen starts on the first point, unsmoothed; the line
                 // to it then draws that point.

@@ -166,8 +166,8 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     EXPECT_EQ(recorded(w.measurement), n);
     EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
     EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "1000");
-    EXPECT_FALSE(w.measurement.DataSaved);
-    EXPECT_TRUE(w.measurement.NewData);
+    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_TRUE(w.measurement.newData);
     EXPECT_TRUE(w.documentFileName.isEmpty());
     EXPECT_EQ(w.caption(), "Morvane");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + start);
@@ -216,7 +216,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
         EXPECT_FALSE(QFile::exists(third));
         EXPECT_TRUE(QFile::exists(second));
         EXPECT_TRUE(QFile::exists(first));
-        EXPECT_TRUE(start.w().measurement.DataSaved); // nothing was opened
+        EXPECT_TRUE(start.w().measurement.dataSaved); // nothing was opened
     }
 
     Program next(benchIni(kShortRun));
@@ -229,8 +229,8 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
     EXPECT_FALSE(QFile::exists(second)); // dropped by No
     const MeasurementState& m = next.w().measurement;
     EXPECT_EQ(recorded(m), 1);
-    EXPECT_EQ(m.StartTimeText, "01.01.2024 10:00:00");
-    EXPECT_FALSE(m.DataSaved);
+    EXPECT_EQ(m.startTimeText, "01.01.2024 10:00:00");
+    EXPECT_FALSE(m.dataSaved);
     next.prompts->saveChoices = {FileChoice{next.dir.filePath("first.cyc"), 0}};
     EXPECT_TRUE(next.w().documents().save());
     next.w().crashProtection().protection().waitForWriters();
@@ -367,7 +367,7 @@ TEST(CrashProtectionWindow, ASaveDuringARunIsWrittenInTheBackground) {
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(fileBytes(target), snapshot);
     EXPECT_EQ(w.documentFileName, target);
-    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.dataSaved);
     EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
     protection.waitForWriters();
     EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
@@ -387,8 +387,8 @@ TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(program.prompts->errors,
               QStringList{"Unable to write to " + target + "\n" + qt_error_string(ENOENT)});
-    EXPECT_FALSE(w.measurement.DataSaved);
-    EXPECT_TRUE(w.measurement.NewData);
+    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_TRUE(w.measurement.newData);
     EXPECT_TRUE(w.documentFileName.isEmpty());
     w.stopRun();
 }

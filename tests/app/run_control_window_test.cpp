@@ -89,7 +89,7 @@ rlim_t addressSpaceBytes() {
 bool idle(MainWindow& w) {
     return !w.runInProgress() && w.windowActions->runButton->isEnabled() &&
            w.windowActions->runAction->isEnabled() && !w.windowActions->stopButton->isEnabled() &&
-           !w.windowActions->stopAction->isEnabled() && w.measurement.Measuring == 0;
+           !w.windowActions->stopAction->isEnabled() && w.measurement.measuring == 0;
 }
 
 // What a stopped run leaves, however it ended: indices within the table,
@@ -97,23 +97,23 @@ bool idle(MainWindow& w) {
 // point stored after the end.
 void expectRunInvariants(Bench& b) {
     const MeasurementState& m = b.w().measurement;
-    ASSERT_GE(m.CycleIndex, 1);
-    ASSERT_LE(m.CycleIndex, m.CycleCount);
-    EXPECT_GE(m.PointIndex, 0);
-    EXPECT_LE(m.PointIndex, m.PointsPerCycle);
-    for (int r = 2; r <= m.CycleIndex; ++r)
-        EXPECT_EQ(m.CapacitanceTable[size_t(r)][0],
-                  m.CapacitanceTable[size_t(r - 1)][size_t(m.PointsPerCycle)])
+    ASSERT_GE(m.cycleIndex, 1);
+    ASSERT_LE(m.cycleIndex, m.cycleCount);
+    EXPECT_GE(m.pointIndex, 0);
+    EXPECT_LE(m.pointIndex, m.pointsPerCycle);
+    for (int r = 2; r <= m.cycleIndex; ++r)
+        EXPECT_EQ(m.capacitanceTable[size_t(r)][0],
+                  m.capacitanceTable[size_t(r - 1)][size_t(m.pointsPerCycle)])
             << "cycle " << r;
-    const auto table = m.CapacitanceTable;
-    const int cycle = m.CycleIndex;
-    const int point = m.PointIndex;
+    const auto table = m.capacitanceTable;
+    const int cycle = m.cycleIndex;
+    const int point = m.pointIndex;
     processEventsUntil([] { return false; }, 50); // nothing arrives late
-    EXPECT_EQ(m.CapacitanceTable, table);
-    EXPECT_EQ(m.CycleIndex, cycle);
-    EXPECT_EQ(m.PointIndex, point);
+    EXPECT_EQ(m.capacitanceTable, table);
+    EXPECT_EQ(m.cycleIndex, cycle);
+    EXPECT_EQ(m.pointIndex, point);
     EXPECT_EQ(b.w().acquisition().state(), Acquisition::State::Stopped);
-    EXPECT_EQ(m.Measuring, 0);
+    EXPECT_EQ(m.measuring, 0);
 }
 
 } // namespace
@@ -130,11 +130,11 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
 
     const MeasurementState& m = w.measurement;
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(m.PointsPerCycle, 40);
-    EXPECT_EQ(m.CycleIndex, 2);
-    EXPECT_EQ(m.PointIndex, 40);
-    EXPECT_EQ(m.CapacitanceTable[2][0], m.CapacitanceTable[1][40]);
-    EXPECT_FALSE(m.DataSaved);
+    EXPECT_EQ(m.pointsPerCycle, 40);
+    EXPECT_EQ(m.cycleIndex, 2);
+    EXPECT_EQ(m.pointIndex, 40);
+    EXPECT_EQ(m.capacitanceTable[2][0], m.capacitanceTable[1][40]);
+    EXPECT_FALSE(m.dataSaved);
     for (QLabel* panel :
          {w.graphPanel->pointNumberPanel, w.graphPanel->analysisPanel, w.graphPanel->statusPanel,
           w.graphPanel->cyclePanel, w.graphPanel->potentialPanel, w.graphPanel->capacitancePanel})
@@ -145,11 +145,11 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     // The same potentials through a noiseless cell give the curve the run must follow.
     SimulatedCell cell;
     for (int c = 1; c <= 2; ++c)
-        for (int k = (c == 1 ? 0 : 1); k <= m.PointsPerCycle; ++k) {
-            cell.setPotential(c == 1 && k == 0 ? 0.0 : m.SweepPotentials[static_cast<size_t>(k)]);
-            if (c == 2 && k == m.PointsPerCycle)
+        for (int k = (c == 1 ? 0 : 1); k <= m.pointsPerCycle; ++k) {
+            cell.setPotential(c == 1 && k == 0 ? 0.0 : m.sweepPotentials[static_cast<size_t>(k)]);
+            if (c == 2 && k == m.pointsPerCycle)
                 break; // the final point is not a recorded point
-            EXPECT_NEAR(m.CapacitanceTable[static_cast<size_t>(c)][static_cast<size_t>(k)],
+            EXPECT_NEAR(m.capacitanceTable[static_cast<size_t>(c)][static_cast<size_t>(k)],
                         cell.idealCapacitance(), 0.05e-9)
                 << "cycle " << c << " point " << k;
         }
@@ -167,7 +167,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         w.startRun();
         b.runUntilRecorded(60); // into cycle 2
         const MeasurementState& m = w.measurement;
-        const std::vector<double> row1 = m.CapacitanceTable[1];
+        const std::vector<double> row1 = m.capacitanceTable[1];
         ASSERT_TRUE(b.simulated().meterSwitchedOn());
         const std::string command = way;
         b.prompts->answers = {QMessageBox::No};
@@ -191,13 +191,13 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         }
         EXPECT_FALSE(b.simulated().meterSwitchedOn());
         if (command == "new") {
-            EXPECT_EQ(m.CycleIndex, 0);
+            EXPECT_EQ(m.cycleIndex, 0);
             continue;
         }
         expectRunInvariants(b);
-        EXPECT_EQ(m.CapacitanceTable[1], row1);
+        EXPECT_EQ(m.capacitanceTable[1], row1);
         EXPECT_GE(Bench::recorded(m), 60);
-        EXPECT_EQ(Bench::recorded(m), (m.CycleIndex - 1) * 41 + m.PointIndex);
+        EXPECT_EQ(Bench::recorded(m), (m.cycleIndex - 1) * 41 + m.pointIndex);
     }
 }
 
@@ -213,7 +213,7 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(w.measurement.PointIndex, 10);
+    EXPECT_EQ(w.measurement.pointIndex, 10);
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
@@ -241,7 +241,7 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     MainWindow& w = b.w();
     w.startRun();
     b.runToEnd();
-    ASSERT_FALSE(w.measurement.DataSaved);
+    ASSERT_FALSE(w.measurement.dataSaved);
     const MeasurementState before = w.measurement;
     w.setCaption("Morvane - old.cyc");
     b.prompts->answers = {QMessageBox::Cancel};
@@ -249,9 +249,9 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     EXPECT_EQ(b.prompts->asked, QStringList({"Data not saved. Save?"}));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.caption(), "Morvane - old.cyc");
-    EXPECT_EQ(w.measurement.CapacitanceTable, before.CapacitanceTable);
-    EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);
-    EXPECT_EQ(w.measurement.StartTimeText, before.StartTimeText);
+    EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
+    EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
+    EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
 }
 
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
@@ -262,7 +262,7 @@ TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     EXPECT_TRUE(idle(w));
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors.front().contains("P max is below P min"));
-    EXPECT_EQ(w.measurement.CycleIndex, 0);
+    EXPECT_EQ(w.measurement.cycleIndex, 0);
 }
 
 // Runs that end by themselves on schedule, a one-point run among them, end
@@ -284,9 +284,9 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         b.runToEnd();
         ASSERT_TRUE(idle(w));
         EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-        EXPECT_EQ(w.measurement.PointsPerCycle, c.pointsPerCycle);
-        EXPECT_EQ(w.measurement.CycleIndex, w.measurement.CycleCount);
-        EXPECT_EQ(w.measurement.PointIndex, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement.pointsPerCycle, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement.cycleIndex, w.measurement.cycleCount);
+        EXPECT_EQ(w.measurement.pointIndex, c.pointsPerCycle);
         EXPECT_TRUE(b.prompts->informations.isEmpty())
             << b.prompts->informations.join(' ').toStdString();
     }
@@ -450,13 +450,13 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
     EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
     const MeasurementState& m = w.measurement;
-    EXPECT_EQ(m.StartTimeText, before.StartTimeText);
-    EXPECT_EQ(m.CycleIndex, before.CycleIndex);
-    EXPECT_EQ(m.PointIndex, before.PointIndex);
-    EXPECT_EQ(m.PointsPerCycle, before.PointsPerCycle);
-    EXPECT_EQ(m.SweepPotentials, before.SweepPotentials);
-    EXPECT_EQ(m.CapacitanceTable, before.CapacitanceTable);
-    EXPECT_FALSE(m.DataSaved);
+    EXPECT_EQ(m.startTimeText, before.startTimeText);
+    EXPECT_EQ(m.cycleIndex, before.cycleIndex);
+    EXPECT_EQ(m.pointIndex, before.pointIndex);
+    EXPECT_EQ(m.pointsPerCycle, before.pointsPerCycle);
+    EXPECT_EQ(m.sweepPotentials, before.sweepPotentials);
+    EXPECT_EQ(m.capacitanceTable, before.capacitanceTable);
+    EXPECT_FALSE(m.dataSaved);
 }
 
 namespace {
@@ -522,12 +522,12 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
         w.startRun();
         b.runToEnd();
         const MeasurementState& m = w.measurement;
-        EXPECT_EQ(m.CycleIndex, before.cycleIndex);
-        EXPECT_EQ(m.PointIndex, before.pointIndex);
+        EXPECT_EQ(m.cycleIndex, before.cycleIndex);
+        EXPECT_EQ(m.pointIndex, before.pointIndex);
         EXPECT_EQ(b.prompts->informations.size(), before.messages);
-        ASSERT_EQ(m.CapacitanceTable.size(), before.table.size() + 1);
-        for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-            EXPECT_EQ(m.CapacitanceTable[r], before.table[r - 1]) << "row " << r;
+        ASSERT_EQ(m.capacitanceTable.size(), before.table.size() + 1);
+        for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+            EXPECT_EQ(m.capacitanceTable[r], before.table[r - 1]) << "row " << r;
     }
 }
 
@@ -574,15 +574,15 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
 
         // The points before the fault, on the curve of the cell.
         const MeasurementState& m = w.measurement;
-        EXPECT_FALSE(m.DataSaved);
-        EXPECT_EQ(m.CycleIndex, 1);
-        EXPECT_NEAR(m.PointIndex, c.points, 1);
-        EXPECT_TRUE(message.contains(QStringLiteral("in cycle 1 at point %1").arg(m.PointIndex)))
+        EXPECT_FALSE(m.dataSaved);
+        EXPECT_EQ(m.cycleIndex, 1);
+        EXPECT_NEAR(m.pointIndex, c.points, 1);
+        EXPECT_TRUE(message.contains(QStringLiteral("in cycle 1 at point %1").arg(m.pointIndex)))
             << message.toStdString();
         SimulatedCell cell;
-        for (int k = 1; k < m.PointIndex; ++k) {
-            cell.setPotential(m.SweepPotentials[size_t(k)]);
-            EXPECT_NEAR(m.CapacitanceTable[1][size_t(k)], cell.idealCapacitance(), 0.05e-9) << k;
+        for (int k = 1; k < m.pointIndex; ++k) {
+            cell.setPotential(m.sweepPotentials[size_t(k)]);
+            EXPECT_NEAR(m.capacitanceTable[1][size_t(k)], cell.idealCapacitance(), 0.05e-9) << k;
         }
         expectRunInvariants(b);
         // The meter off; a failed port reaches nothing any more.

@@ -29,16 +29,16 @@ namespace {
 // 3 points; 0.25 s per point; the value of a cell is 1 pF times (10 r + k).
 MeasurementState twoCycles() {
     MeasurementState m;
-    m.PotentialStep = 0.025;
-    m.PointPeriod = 0.25;
-    m.CycleCount = 2;
+    m.potentialStep = 0.025;
+    m.pointPeriod = 0.25;
+    m.cycleCount = 2;
     buildSweepProgram(m, -0.2, -0.15);
     sizeCapacitanceTable(m);
-    for (size_t r = 0; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] = double(10 * r + k) * 1e-12;
-    m.CycleIndex = 2;
-    m.PointIndex = 3;
+    for (size_t r = 0; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] = double(10 * r + k) * 1e-12;
+    m.cycleIndex = 2;
+    m.pointIndex = 3;
     return m;
 }
 
@@ -120,13 +120,13 @@ TEST(DataViewText, PotentialsAndTimesKeepTheirStepsApart) {
     // -500 .. -490 mV in 0.5 mV steps at 5 V/s: 0.1 ms a point, two cycles
     // of 41 points that ended by themselves (81 rows).
     MeasurementState m;
-    m.PotentialStep = 0.0005;
-    m.PointPeriod = 0.0001;
-    m.CycleCount = 2;
+    m.potentialStep = 0.0005;
+    m.pointPeriod = 0.0001;
+    m.cycleCount = 2;
     buildSweepProgram(m, -0.5, -0.49);
     sizeCapacitanceTable(m);
-    m.CycleIndex = 2;
-    m.PointIndex = m.PointsPerCycle;
+    m.cycleIndex = 2;
+    m.pointIndex = m.pointsPerCycle;
     const DataViewColumns timeAndPotential{false, false, true, true, false};
     const QByteArray file = dataViewFileBytes(dataViewHeader(timeAndPotential, "pF"),
                                               DataViewTable(timeAndPotential, m, rawScale(), 1e-12))
@@ -147,17 +147,17 @@ TEST(DataViewText, PotentialsAndTimesKeepTheirStepsApart) {
     EXPECT_EQ(lines[1], QByteArray("0.0001\t-0.4995\r"));
     EXPECT_EQ(lines[20], QByteArray("0.0020\t-0.4900\r"));
     // The step field changed after the run does not change the data's step.
-    m.PotentialStep = 0.001;
+    m.potentialStep = 0.001;
     EXPECT_EQ(DataViewTable(timeAndPotential, m, rawScale(), 1e-12).line(1),
               QString("0.0001\t-0.4995"));
 }
 
 TEST(DataViewText, NoRecordedPointsShowNoData) {
     MeasurementState m = twoCycles();
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
+    m.cycleIndex = 1;
+    m.pointIndex = 0;
     EXPECT_EQ(tableText({}, m, rawScale(), 1e-12), "No data");
-    m.CycleIndex = 0;
+    m.cycleIndex = 0;
     EXPECT_EQ(tableText({}, m, rawScale(), 1e-12), "No data");
 }
 
@@ -166,16 +166,16 @@ TEST(DataViewText, NoRecordedPointsShowNoData) {
 // and more than one piece of a long job.
 MeasurementState longRun() {
     MeasurementState m;
-    m.PotentialStep = 0.0001;
-    m.PointPeriod = 0.001;
-    m.CycleCount = 3;
+    m.potentialStep = 0.0001;
+    m.pointPeriod = 0.001;
+    m.cycleCount = 3;
     buildSweepProgram(m, 0.0, 0.5);
     sizeCapacitanceTable(m);
-    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] = (40 + 10 * std::sin(0.01 * double(k)) + double(r)) * 1e-9;
-    m.CycleIndex = 3;
-    m.PointIndex = 700;
+    for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] = (40 + 10 * std::sin(0.01 * double(k)) + double(r)) * 1e-9;
+    m.cycleIndex = 3;
+    m.pointIndex = 700;
     return m;
 }
 
@@ -213,8 +213,8 @@ TEST(DataViewTable, PointsStoredLaterWaitForTheNextTable) {
     MeasurementState m = twoCycles();
     const DataViewTable table({}, m, rawScale(), 1e-12);
     const QString before = dataViewText(table).value();
-    m.CapacitanceTable[2][3] = 99e-12;
-    m.PointIndex = 4;
+    m.capacitanceTable[2][3] = 99e-12;
+    m.pointIndex = 4;
     EXPECT_EQ(table.lineCount(), 8);
     EXPECT_EQ(dataViewText(table).value(), before);
     EXPECT_EQ(DataViewTable({}, m, rawScale(), 1e-12).lineCount(), 9);
@@ -245,14 +245,14 @@ TEST(DataViewTable, LongJobsReportProgressAndStopWhenAsked) {
 // in the file, byte for byte, as the view always gave.
 TEST(DataViewWindow, ThreeRowsGiveTheSameBytesAsEver) {
     MeasurementState m;
-    m.PotentialStep = 0.025;
-    m.PointPeriod = 0.0125;
-    m.CycleCount = 2;
+    m.potentialStep = 0.025;
+    m.pointPeriod = 0.0125;
+    m.cycleCount = 2;
     buildSweepProgram(m, -0.2, -0.15);
     sizeCapacitanceTable(m);
-    m.CapacitanceTable[1] = {41.2345678e-9, -3.25e-12, 1234.5e-9, 0, 0};
-    m.CycleIndex = 1;
-    m.PointIndex = 3;
+    m.capacitanceTable[1] = {41.2345678e-9, -3.25e-12, 1234.5e-9, 0, 0};
+    m.cycleIndex = 1;
+    m.pointIndex = 3;
     struct Case {
         int unit;
         int capDecimals;

@@ -79,16 +79,16 @@ public:
     LoadBase loadBase() const override {
         LoadBase b;
         b.stepText = "1";
-        b.PotentialStep = 0.001;
-        b.SweepSpeed = 0.1;
-        b.CycleCount = 1;
+        b.potentialStep = 0.001;
+        b.sweepSpeed = 0.1;
+        b.cycleCount = 1;
         b.potMinText = "0";
         b.potMaxText = "2";
         return b;
     }
     void applyLoadedFile(const MeasurementFileContents&, LoadedMeasurement&& l) override {
-        m.CycleIndex = l.state.CycleIndex;
-        m.PointIndex = l.state.PointIndex;
+        m.cycleIndex = l.state.cycleIndex;
+        m.pointIndex = l.state.pointIndex;
     }
     void measurementCleared() override {}
     void measurementLoaded() override {}
@@ -106,10 +106,10 @@ struct DocumentFiles : testing::Test {
     DocumentCommands docs{w, [this]() -> UserPrompts& { return p; }};
 
     DocumentFiles() {
-        w.m.DataSaved = false;
-        w.m.NewData = true;
-        w.m.CycleIndex = 1;
-        w.m.PointIndex = 3;
+        w.m.dataSaved = false;
+        w.m.newData = true;
+        w.m.cycleIndex = 1;
+        w.m.pointIndex = 3;
     }
 };
 
@@ -128,17 +128,17 @@ TEST_F(DocumentFiles, SaveLetsTheWindowGoOnAndCountsOnlyWhatTheFileHolds) {
     EXPECT_EQ(statusMeanwhile, "Saving");
     EXPECT_FALSE(mayClose);
     EXPECT_TRUE(p.asked.isEmpty());
-    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_TRUE(w.m.dataSaved);
     EXPECT_EQ(fileBytes(dir.filePath("a.cyc")), FileWindow::kFile);
     ASSERT_EQ(w.madeOn.size(), 1);
     EXPECT_NE(w.madeOn[0], QThread::currentThread()); // made aside as well
 
     // The status is painted before the file is made; a point stored after
     // that is not in the file.
-    w.m.DataSaved = false;
-    whenEventsAreHandled([&] { whenEventsAreHandled([&] { w.m.PointIndex += 1; }); });
+    w.m.dataSaved = false;
+    whenEventsAreHandled([&] { whenEventsAreHandled([&] { w.m.pointIndex += 1; }); });
     EXPECT_TRUE(docs.save());
-    EXPECT_FALSE(w.m.DataSaved);
+    EXPECT_FALSE(w.m.dataSaved);
     EXPECT_EQ(w.fileName, dir.filePath("a.cyc"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(DocumentFiles, SaveDuringARunIsWrittenAside) {
     EXPECT_TRUE(w.fileName.isEmpty());
     ASSERT_TRUE(processEventsUntil([&] { return !docs.savingInBackground(); }));
     EXPECT_EQ(fileBytes(file), FileWindow::kFile);
-    EXPECT_TRUE(w.m.DataSaved);
+    EXPECT_TRUE(w.m.dataSaved);
     EXPECT_EQ(w.fileName, file);
     EXPECT_EQ(w.status, "Measuring");
 }
@@ -169,7 +169,7 @@ TEST_F(DocumentFiles, OpenAndExportLetTheWindowGoOn) {
     EXPECT_EQ(fileBytes(dir.filePath("a.txt")), "text\r\n");
 
     ASSERT_TRUE(writeFileBytes(dir.filePath("b.cyc"), FileWindow::kFile));
-    w.m.DataSaved = true;
+    w.m.dataSaved = true;
     whenEventsAreHandled([&] { statusMeanwhile = w.status; });
     p.openChoices = {FileChoice{dir.filePath("b.cyc"), 0}};
     docs.open();
@@ -183,13 +183,13 @@ TEST_F(DocumentFiles, OpenAndExportLetTheWindowGoOn) {
 TEST(LongDataView, TheFileIsWrittenWhileTheWindowGoesOn) {
     TempProgramDir dir;
     MeasurementState m;
-    m.PotentialStep = 0.001;
-    m.PointPeriod = 0.01;
-    m.CycleCount = 30;
+    m.potentialStep = 0.001;
+    m.pointPeriod = 0.01;
+    m.cycleCount = 30;
     buildSweepProgram(m, 0.0, 1.0);
     sizeCapacitanceTable(m);
-    m.CycleIndex = 30;
-    m.PointIndex = m.PointsPerCycle + 1;
+    m.cycleIndex = 30;
+    m.pointIndex = m.pointsPerCycle + 1;
     GraphScale s;
     s.CapUnitFactor = 1e-9;
     QComboBox unit;
@@ -225,11 +225,11 @@ TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
         return dir.filePath("report.pdf");
     };
     MeasurementState m;
-    m.PointsPerCycle = 2;
-    m.SweepPotentials = {-0.1, 1.0, -0.1};
-    m.CapacitanceTable = {{0, 0, 0}, {20e-9, 80e-9, 30e-9}};
-    m.CycleIndex = 1;
-    m.PointIndex = 3;
+    m.pointsPerCycle = 2;
+    m.sweepPotentials = {-0.1, 1.0, -0.1};
+    m.capacitanceTable = {{0, 0, 0}, {20e-9, 80e-9, 30e-9}};
+    m.cycleIndex = 1;
+    m.pointIndex = 3;
     GraphScale scale;
     scale.CapAxisMax = 1e-7;
     scale.PotAxisMin = -0.1;

@@ -67,12 +67,12 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         w.graphPanel->descriptionEdit->setPlainText("Gold\nKCl 0.1 M");
         a.run();
         ASSERT_FALSE(w.runInProgress());
-        ASSERT_EQ(w.measurement.CycleIndex, 2);
-        EXPECT_FALSE(w.measurement.DataSaved);
+        ASSERT_EQ(w.measurement.cycleIndex, 2);
+        EXPECT_FALSE(w.measurement.dataSaved);
 
         a.prompts->saveChoices = {FileChoice{file, 0}};
         w.windowActions->saveAction->trigger();
-        EXPECT_TRUE(w.measurement.DataSaved);
+        EXPECT_TRUE(w.measurement.dataSaved);
         EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
         EXPECT_EQ(w.documentFileName, file);
         EXPECT_EQ(w.initialDirectory, dir.path());
@@ -99,18 +99,18 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
     EXPECT_EQ(w.parameterPanel->cyclesEdit->text(), "2");
     EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Gold\nKCl 0.1 M");
-    EXPECT_EQ(w.measurement.CycleIndex, saved.CycleIndex);
-    EXPECT_EQ(w.measurement.PointIndex, saved.PointIndex);
-    EXPECT_EQ(w.measurement.PointsPerCycle, saved.PointsPerCycle);
-    EXPECT_EQ(w.measurement.SweepPotentials, saved.SweepPotentials);
-    EXPECT_EQ(w.measurement.StartTimeText, saved.StartTimeText);
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.StartTimeText);
+    EXPECT_EQ(w.measurement.cycleIndex, saved.cycleIndex);
+    EXPECT_EQ(w.measurement.pointIndex, saved.pointIndex);
+    EXPECT_EQ(w.measurement.pointsPerCycle, saved.pointsPerCycle);
+    EXPECT_EQ(w.measurement.sweepPotentials, saved.sweepPotentials);
+    EXPECT_EQ(w.measurement.startTimeText, saved.startTimeText);
+    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.startTimeText);
     EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
     EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
     const double half = 0.5 * std::pow(10.0, -(w.scale.CapDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
-        EXPECT_NEAR(w.measurement.CapacitanceTable[size_t(r)][size_t(k)], v, half);
+        EXPECT_NEAR(w.measurement.capacitanceTable[size_t(r)][size_t(k)], v, half);
     });
 
     // The data view lists the same points.
@@ -129,7 +129,7 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     a.run(); // asks first, saves, then runs again
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(QFile::exists(dir.filePath("first.cyc")));
-    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.dataSaved);
 
     // Save As exports text without marking the data saved.
     a.prompts->saveChoices = {FileChoice{dir.filePath("run.txt"), DocumentCommands::kTextFilter}};
@@ -137,12 +137,12 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     QFile text(dir.filePath("run.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().startsWith("Morvane\r\n"));
-    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.dataSaved);
 
     a.prompts->answers = {QMessageBox::No};
     w.windowActions->newFileAction->trigger();
     EXPECT_EQ(a.prompts->asked.size(), 2);
-    EXPECT_EQ(w.measurement.CycleIndex, 0);
+    EXPECT_EQ(w.measurement.cycleIndex, 0);
     EXPECT_EQ(w.caption(), "Morvane");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time:");
     EXPECT_EQ(w.windowActions->runButton->toolTip(), "Start of measurement");
@@ -193,7 +193,7 @@ TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
         a.run();
         a.prompts->saveChoices = {FileChoice{file, 0}};
         a.w().windowActions->saveAction->trigger();
-        ASSERT_TRUE(a.w().measurement.DataSaved);
+        ASSERT_TRUE(a.w().measurement.dataSaved);
         EXPECT_FALSE(a.w().isWindowModified());
         // A unit is a text the file keeps too.
         QComboBox* units = a.w().parameterPanel->capacitanceUnitBox;
@@ -244,7 +244,7 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     ASSERT_TRUE(w.runInProgress());
 
     ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > savedPoints; }));
-    EXPECT_FALSE(w.measurement.DataSaved);
+    EXPECT_FALSE(w.measurement.dataSaved);
     a.prompts->answers = {QMessageBox::Cancel};
     w.windowActions->exitAction->trigger();
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
@@ -255,7 +255,7 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     w.stopRun();
     w.windowActions->saveAction->trigger();
     EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
-    EXPECT_TRUE(w.measurement.DataSaved);
+    EXPECT_TRUE(w.measurement.dataSaved);
     EXPECT_GT(recordedCount(w.measurement), savedPoints);
     Program b(dir.path(), kShortRun);
     b.prompts->openChoices = {FileChoice{file, 0}};
@@ -270,7 +270,7 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
     Program a(dir.path(), kShortRun);
     MainWindow& w = a.w();
     a.run();
-    ASSERT_FALSE(w.measurement.DataSaved);
+    ASSERT_FALSE(w.measurement.dataSaved);
     {
         QFile other(dir.filePath("other.cyc"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
@@ -314,11 +314,11 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         EXPECT_NE(w.portDriver, nullptr); // the close sequence never ran
         EXPECT_FALSE(w.runInProgress());
         EXPECT_EQ(w.caption(), caption);
-        EXPECT_FALSE(w.measurement.DataSaved);
-        EXPECT_EQ(w.measurement.CycleIndex, before.CycleIndex);
-        EXPECT_EQ(w.measurement.PointIndex, before.PointIndex);
-        EXPECT_EQ(w.measurement.StartTimeText, before.StartTimeText);
-        EXPECT_EQ(w.measurement.CapacitanceTable, before.CapacitanceTable);
+        EXPECT_FALSE(w.measurement.dataSaved);
+        EXPECT_EQ(w.measurement.cycleIndex, before.cycleIndex);
+        EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
+        EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
+        EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
     }
     EXPECT_FALSE(QFile::exists(badPath));
 }
@@ -347,7 +347,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
             EXPECT_TRUE(e->toolTip().contains("run is in progress"));
         }
         ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
-        ASSERT_EQ(w.measurement.CycleIndex, 3);
+        ASSERT_EQ(w.measurement.cycleIndex, 3);
         EXPECT_FALSE(w.parameterPanel->cyclesEdit->isReadOnly());
         // After the run the fields are the operator's again, e.g. to zoom the
         // potential axis or to prepare the next run.
@@ -358,7 +358,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
         w.parameterPanel->sweepSpeedEdit->setText("50");
         a.prompts->saveChoices = {FileChoice{file, 0}};
         w.windowActions->saveAction->trigger();
-        ASSERT_TRUE(w.measurement.DataSaved);
+        ASSERT_TRUE(w.measurement.dataSaved);
         measured = w.measurement;
     }
     const QByteArray bytes = fileBytes(file);
@@ -372,11 +372,11 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     w.windowActions->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
     EXPECT_EQ(w.graphPanel->statusPanel->text(), ""); // no value skipped
-    EXPECT_EQ(w.measurement.PointsPerCycle, measured.PointsPerCycle);
-    EXPECT_EQ(w.measurement.SweepPotentials, measured.SweepPotentials);
-    EXPECT_EQ(w.measurement.CycleCount, 3);
-    EXPECT_EQ(w.measurement.CycleIndex, measured.CycleIndex);
-    EXPECT_EQ(w.measurement.PointIndex, measured.PointIndex);
+    EXPECT_EQ(w.measurement.pointsPerCycle, measured.pointsPerCycle);
+    EXPECT_EQ(w.measurement.sweepPotentials, measured.sweepPotentials);
+    EXPECT_EQ(w.measurement.cycleCount, 3);
+    EXPECT_EQ(w.measurement.cycleIndex, measured.cycleIndex);
+    EXPECT_EQ(w.measurement.pointIndex, measured.pointIndex);
     EXPECT_EQ(recordedCount(w.measurement), recordedCount(measured));
 }
 
@@ -418,5 +418,5 @@ TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
     }
     EXPECT_EQ(w.documentFileName, run);
     EXPECT_EQ(w.caption(), "Morvane [run2.cyc]");
-    EXPECT_TRUE(w.measurement.DataSaved);
+    EXPECT_TRUE(w.measurement.dataSaved);
 }

@@ -16,11 +16,11 @@ namespace {
 // the indices are the caller's to set.
 MeasurementState twoCyclesFirstMeasured() {
     MeasurementState m;
-    m.PotentialStep = 0.001;
-    m.CycleCount = 2;
+    m.potentialStep = 0.001;
+    m.cycleCount = 2;
     EXPECT_EQ(buildSweepProgram(m, 0, 0.002), SweepProgramResult::Built);
     if (sizeCapacitanceTable(m))
-        m.CapacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
+        m.capacitanceTable[1] = {1e-12, 2e-12, 3e-12, 4e-12, 5e-12};
     return m;
 }
 
@@ -62,17 +62,17 @@ class MeasurementFileRoundTrip : public testing::TestWithParam<RoundTrip> {};
 TEST_P(MeasurementFileRoundTrip, GivesBackIndicesAndValuesAtTheWrittenPrecision) {
     const RoundTrip c = GetParam();
     MeasurementState m;
-    m.PotentialStep = 0.05;
-    m.CycleCount = 3;
+    m.potentialStep = 0.05;
+    m.cycleCount = 3;
     ASSERT_EQ(buildSweepProgram(m, -0.1, 0.2), SweepProgramResult::Built);
-    ASSERT_EQ(m.PointsPerCycle, 12);
+    ASSERT_EQ(m.pointsPerCycle, 12);
     ASSERT_TRUE(sizeCapacitanceTable(m));
     const double factor = CapUnitFactors[static_cast<size_t>(c.unitIndex)];
-    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] = (std::sin(double(r * 13 + k)) * 40 - 3.3) * factor;
-    m.CycleIndex = c.cycleIndex;
-    m.PointIndex = c.pointIndex;
+    for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] = (std::sin(double(r * 13 + k)) * 40 - 3.3) * factor;
+    m.cycleIndex = c.cycleIndex;
+    m.pointIndex = c.pointIndex;
 
     const QStringList description{"Gold electrode", "0.1 M KCl"};
     const QByteArray bytes =
@@ -85,18 +85,18 @@ TEST_P(MeasurementFileRoundTrip, GivesBackIndicesAndValuesAtTheWrittenPrecision)
 
     EXPECT_EQ(contents.description, description);
     EXPECT_EQ(out.loaded->startTime, "05.03.2024 14:02:11");
-    EXPECT_EQ(back.CycleCount, 3);
-    EXPECT_DOUBLE_EQ(back.PointPeriod, 1.0);
-    EXPECT_EQ(back.PointsPerCycle, 12);
+    EXPECT_EQ(back.cycleCount, 3);
+    EXPECT_DOUBLE_EQ(back.pointPeriod, 1.0);
+    EXPECT_EQ(back.pointsPerCycle, 12);
     // A measurement without any point comes back as cycle 1 with no point.
-    EXPECT_EQ(back.CycleIndex, std::max(c.cycleIndex, 1));
-    EXPECT_EQ(back.PointIndex, c.pointIndex);
+    EXPECT_EQ(back.cycleIndex, std::max(c.cycleIndex, 1));
+    EXPECT_EQ(back.pointIndex, c.pointIndex);
     EXPECT_EQ(out.loaded->skippedValues, 0);
 
     const double half = 0.5 * std::pow(10.0, -(c.capDecimals + 2)) * factor * (1 + 1e-9);
     int compared = 0;
     forEachRecordedPoint(m, [&](int r, int k, double v) {
-        EXPECT_NEAR(back.CapacitanceTable[size_t(r)][size_t(k)], v, half) << r << "," << k;
+        EXPECT_NEAR(back.capacitanceTable[size_t(r)][size_t(k)], v, half) << r << "," << k;
         ++compared;
     });
     EXPECT_EQ(out.loaded->dataLines, compared);
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeasurementFileWriter, WritesTheLayoutWithCrLf) {
     MeasurementState m;
-    m.PotentialStep = 0.001;
+    m.potentialStep = 0.001;
     ASSERT_EQ(buildSweepProgram(m, 0, 0.001), SweepProgramResult::Built);
-    m.CycleCount = 1;
+    m.cycleCount = 1;
     ASSERT_TRUE(sizeCapacitanceTable(m));
-    m.CapacitanceTable[1] = {1.5e-11, -2e-12, 0};
-    m.CycleIndex = 1;
-    m.PointIndex = 2;
+    m.capacitanceTable[1] = {1.5e-11, -2e-12, 0};
+    m.cycleIndex = 1;
+    m.pointIndex = 2;
     SetupTexts t;
     t[SetupKey::CUnits] = "pF";
     t[SetupKey::PMin] = "0";
@@ -152,8 +152,8 @@ std::vector<ReaderCase> readerCases() {
         {"NoDataLines", "[Setup]\r\nC min=0\r\n",
          [](const auto& c, const auto& l) {
              EXPECT_TRUE(c.description.isEmpty());
-             EXPECT_EQ(l.state.CycleIndex, 1);
-             EXPECT_EQ(l.state.PointIndex, 0);
+             EXPECT_EQ(l.state.cycleIndex, 1);
+             EXPECT_EQ(l.state.pointIndex, 0);
              EXPECT_FALSE(l.startTime);
          }},
         {"DataWithoutSetup", "[Data]\r\n4\r\n",
@@ -168,9 +168,9 @@ std::vector<ReaderCase> readerCases() {
              ASSERT_EQ(c.assignments.size(), 3u);
              EXPECT_EQ(c.assignments[0].first, SetupKey::Cycles);
              EXPECT_EQ(c.assignments[2].second, "20");
-             EXPECT_EQ(l.state.CycleCount, 5);
-             EXPECT_DOUBLE_EQ(l.state.SweepSpeed, 0.02);
-             EXPECT_DOUBLE_EQ(l.state.PointPeriod, 0.05);
+             EXPECT_EQ(l.state.cycleCount, 5);
+             EXPECT_DOUBLE_EQ(l.state.sweepSpeed, 0.02);
+             EXPECT_DOUBLE_EQ(l.state.pointPeriod, 0.05);
              EXPECT_EQ(c.description, QStringList{"C max=7"});
          }},
         {"DampingUnitsIsNotDamping", "[Setup]\r\nDamping units=ms\r\n",
@@ -220,8 +220,8 @@ std::vector<ReaderCase> readerCases() {
          [](const auto&, const auto& l) {
              // Two cycles of five points: nine recorded, the last cell held
              // but not recorded, three more skipped.
-             EXPECT_EQ(l.state.CycleIndex, 2);
-             EXPECT_EQ(l.state.PointIndex, 4);
+             EXPECT_EQ(l.state.cycleIndex, 2);
+             EXPECT_EQ(l.state.pointIndex, 4);
              EXPECT_EQ(l.dataLines, 13);
              EXPECT_EQ(l.skippedValues, 4);
          }},
@@ -229,8 +229,8 @@ std::vector<ReaderCase> readerCases() {
          setupHead() + "[Data]\r\nabc\r\n1,5\r\n\r\n-12.5x\r\n2e-1\r\n",
          [](const auto&, const auto& l) {
              EXPECT_EQ(recorded(l.state), (Values{0, 1e-12, 0, 125e-12, 0.2e-12}));
-             EXPECT_EQ(l.state.PointIndex, 0);
-             EXPECT_EQ(l.state.CycleIndex, 2);
+             EXPECT_EQ(l.state.pointIndex, 0);
+             EXPECT_EQ(l.state.cycleIndex, 2);
          }},
         {"Windows1252AndUtf8Text", setupHead() + "Kupfer \xe9lectrode\r\nLösung\r\n",
          [](const auto& c, const auto&) {
@@ -244,9 +244,9 @@ std::vector<ReaderCase> readerCases() {
         {"OtherCycleLengthLaysValuesAnew",
          "[Setup]\r\nP max=1\r\n[Info]\r\n[Data]\r\n1\r\n2\r\n3\r\n4\r\n",
          [](const auto&, const auto& l) {
-             EXPECT_EQ(l.state.PointsPerCycle, 2);
-             EXPECT_EQ(l.state.CycleIndex, 2);
-             EXPECT_EQ(l.state.PointIndex, 1);
+             EXPECT_EQ(l.state.pointsPerCycle, 2);
+             EXPECT_EQ(l.state.cycleIndex, 2);
+             EXPECT_EQ(l.state.pointIndex, 1);
          }},
     };
 }
@@ -266,13 +266,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeasurementFileReader, testing::ValuesIn(readerC
 
 TEST(MeasurementFileReader, WithoutAnyCycleCountNoValueIsStored) {
     LoadBase base = baseProgram();
-    base.CycleCount = 0;
+    base.cycleCount = 0;
     base.cyclesText = "0";
     const LoadOutcome out =
         loadBytes("[Setup]\r\nNumber of cycles=-3\r\n[Data]\r\n1\r\n2\r\n", base);
     ASSERT_TRUE(out.loaded);
     EXPECT_TRUE(recorded(out.loaded->state).empty());
-    EXPECT_EQ(out.loaded->state.CapacitanceTable.size(), 1u);
+    EXPECT_EQ(out.loaded->state.capacitanceTable.size(), 1u);
     EXPECT_EQ(out.loaded->skippedValues, 2);
 }
 
@@ -290,7 +290,7 @@ TEST(MeasurementFileReader, RefusesWhatCannotBeHeldBeforeAllocatingIt) {
     EXPECT_FALSE(loadBytes("[Setup]\r\nNumber of cycles=2000000000\r\n").loaded);
     EXPECT_FALSE(loadBytes("[Setup]\r\nP max=1000000\r\nPotential step=0.00001\r\n").loaded);
     LoadBase noStep = baseProgram();
-    noStep.PotentialStep = 0;
+    noStep.potentialStep = 0;
     noStep.stepText = "x";
     const LoadOutcome out = loadBytes("[Setup]\r\nPotential step=-1\r\n", noStep);
     EXPECT_FALSE(out.loaded);
@@ -299,7 +299,7 @@ TEST(MeasurementFileReader, RefusesWhatCannotBeHeldBeforeAllocatingIt) {
 
 long long cellsHeld(const MeasurementState& m) {
     long long cells = 0;
-    for (const auto& row : m.CapacitanceTable)
+    for (const auto& row : m.capacitanceTable)
         cells += static_cast<long long>(row.size());
     return cells;
 }
@@ -311,10 +311,10 @@ TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
                             "Number of cycles=3\r\n[Data]\r\n";
     const LoadOutcome empty = loadBytes(head);
     ASSERT_TRUE(empty.loaded) << empty.error.toStdString();
-    EXPECT_EQ(empty.loaded->state.PointsPerCycle, 200'000);
+    EXPECT_EQ(empty.loaded->state.pointsPerCycle, 200'000);
     EXPECT_EQ(cellsHeld(empty.loaded->state), 0);
-    EXPECT_EQ(empty.loaded->state.CycleIndex, 1);
-    EXPECT_EQ(empty.loaded->state.PointIndex, 0);
+    EXPECT_EQ(empty.loaded->state.cycleIndex, 1);
+    EXPECT_EQ(empty.loaded->state.pointIndex, 0);
 
     const LoadOutcome three = loadBytes(head + "1\r\n2\r\n3");
     ASSERT_TRUE(three.loaded);
@@ -328,8 +328,8 @@ TEST(MeasurementFileReader, TheTableHoldsWhatTheFileHolds) {
                   QByteArray("7\r\n").repeated(7));
     ASSERT_TRUE(seven.loaded);
     EXPECT_EQ(cellsHeld(seven.loaded->state), 10);
-    EXPECT_EQ(seven.loaded->state.CycleIndex, 2);
-    EXPECT_EQ(seven.loaded->state.PointIndex, 2);
+    EXPECT_EQ(seven.loaded->state.cycleIndex, 2);
+    EXPECT_EQ(seven.loaded->state.pointIndex, 2);
     const LoadOutcome full = loadBytes(setupHead() + "[Data]\r\n" + QByteArray("7\n").repeated(12));
     ASSERT_TRUE(full.loaded);
     EXPECT_EQ(cellsHeld(full.loaded->state), 10);
@@ -390,16 +390,16 @@ TEST(MeasurementFileWriter, TheUnitWrittenAndItsNameFollowOneRule) {
 // comes back from its file within 1 pF at every point.
 TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {
     MeasurementState m;
-    m.PotentialStep = 0.05;
-    m.CycleCount = 2;
+    m.potentialStep = 0.05;
+    m.cycleCount = 2;
     ASSERT_EQ(buildSweepProgram(m, -0.1, 0.2), SweepProgramResult::Built);
     ASSERT_TRUE(sizeCapacitanceTable(m));
-    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] =
+    for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] =
                 (2 + std::sin(double(r * 13 + k))) * 1e-9 + double(k) * 3.7e-13;
-    m.CycleIndex = 2;
-    m.PointIndex = 12;
+    m.cycleIndex = 2;
+    m.pointIndex = 12;
     for (const int unit : {2, 4}) {
         const double factor = CapUnitFactors[size_t(unit)];
         const QByteArray bytes = measurementFileBytes(setupFor(CapUnitNames[size_t(unit)], "2"), {},
@@ -409,7 +409,7 @@ TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {
         const MeasurementState& back = out.loaded->state;
         int compared = 0;
         forEachRecordedPoint(m, [&](int r, int k, double v) {
-            EXPECT_NEAR(back.CapacitanceTable[size_t(r)][size_t(k)], v, 1e-12)
+            EXPECT_NEAR(back.capacitanceTable[size_t(r)][size_t(k)], v, 1e-12)
                 << CapUnitNames[size_t(unit)] << " " << r << "," << k;
             ++compared;
         });
@@ -422,9 +422,9 @@ TEST(MeasurementFileWriter, MicrofaradAndFaradFilesKeepEveryPicofarad) {
 // written as the symbol U+241A, and everything after it is read back.
 TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
     MeasurementState m = twoCyclesFirstMeasured();
-    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
-    m.CycleIndex = 2;
-    m.PointIndex = 0;
+    ASSERT_EQ(m.capacitanceTable.size(), 3u);
+    m.cycleIndex = 2;
+    m.pointIndex = 0;
     SetupTexts setup = setupFor("pF", "2");
     setup[SetupKey::DateTime] = QString("05.03.2024") + QChar(26);
     const QString sub(QChar(0x241A));
@@ -446,9 +446,9 @@ TEST(MeasurementFileWriter, NeverWritesCtrlZ) {
 // description.
 TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
     MeasurementState m = twoCyclesFirstMeasured();
-    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
-    m.CycleIndex = 1;
-    m.PointIndex = 5;
+    ASSERT_EQ(m.capacitanceTable.size(), 3u);
+    m.cycleIndex = 1;
+    m.pointIndex = 5;
     SetupTexts setup = setupFor("pF", "2");
     setup[SetupKey::CMin] = "1[";
     setup[SetupKey::PotentialStep] = "50[";
@@ -463,7 +463,7 @@ TEST(MeasurementFileWriter, TextsWithABracketHideNothing) {
     LoadBase fresh = baseProgram();
     const LoadOutcome out = loadMeasurementFile(contents, fresh);
     ASSERT_TRUE(out.loaded);
-    EXPECT_DOUBLE_EQ(out.loaded->state.PotentialStep, 0.05); // "50[" reads 50 mV either way
+    EXPECT_DOUBLE_EQ(out.loaded->state.potentialStep, 0.05); // "50[" reads 50 mV either way
     EXPECT_DOUBLE_EQ(out.loaded->potMax, 0.2);
     EXPECT_EQ(out.loaded->skippedValues, 0);
 }
@@ -479,9 +479,9 @@ TEST(MeasurementFile, AQuietTimeHasALineOfItsOwnOnlyWhenThereWasOne) {
                 << a << " holds " << b;
 
     MeasurementState m = twoCyclesFirstMeasured();
-    ASSERT_EQ(m.CapacitanceTable.size(), 3u);
-    m.CycleIndex = 1;
-    m.PointIndex = 5;
+    ASSERT_EQ(m.capacitanceTable.size(), 3u);
+    m.cycleIndex = 1;
+    m.pointIndex = 5;
     SetupTexts setup = setupFor("pF", "2");
     EXPECT_EQ(quietTimeSetupText(0), "");
     setup[SetupKey::QuietTime] = quietTimeSetupText(0);
@@ -505,7 +505,7 @@ TEST(MeasurementFile, AQuietTimeHasALineOfItsOwnOnlyWhenThereWasOne) {
                           Case{"[Setup]\r\nQuiet time=-5\r\n[Data]\r\n", 0}}) {
         const LoadOutcome out = loadBytes(c.file);
         ASSERT_TRUE(out.loaded) << c.file.toStdString();
-        EXPECT_EQ(out.loaded->state.QuietTime, c.quietTime) << c.file.toStdString();
+        EXPECT_EQ(out.loaded->state.quietTime, c.quietTime) << c.file.toStdString();
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-// 0 .. 2 mV in 1 mV steps (PointsPerCycle 4), 2 cycles, 10 ms per point,
+// 0 .. 2 mV in 1 mV steps (pointsPerCycle 4), 2 cycles, 10 ms per point,
 // capacitances in nF shown with 2 decimals.
 SetupTexts setupTexts() {
     return savedSetupTexts(
@@ -72,7 +72,7 @@ struct JournalTest : testing::Test {
     static void run(MeasurementState& m, CrashProtection& protection, int recorded) {
         TickingInstruments instruments;
         NoDisplay display;
-        auto count = [&] { return (m.CycleIndex - 1) * (m.PointsPerCycle + 1) + m.PointIndex; };
+        auto count = [&] { return (m.cycleIndex - 1) * (m.pointsPerCycle + 1) + m.pointIndex; };
         while (count() < recorded) {
             const SliceEnd end = measurementSlice(m, instruments, display, 0.004);
             protection.pointsStored(m);
@@ -100,17 +100,17 @@ TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
         ASSERT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
         const QString path = protection.journalPath();
         if (recorded == 1000) { // ended by itself
-            EXPECT_EQ(m.CycleIndex, 2);
-            EXPECT_EQ(m.PointIndex, 4);
+            EXPECT_EQ(m.cycleIndex, 2);
+            EXPECT_EQ(m.pointIndex, 4);
         }
 
         const QByteArray journal = fileBytes(path);
         EXPECT_EQ(journal, saveBytes(m));
         const LoadOutcome opened = loadMeasurementFile(journalContents(journal), loadBase());
         ASSERT_TRUE(opened.loaded);
-        const int expectedCycle = std::max(1, m.CycleIndex);
-        EXPECT_EQ(opened.loaded->state.CycleIndex, expectedCycle);
-        EXPECT_EQ(opened.loaded->state.PointIndex, m.PointIndex);
+        const int expectedCycle = std::max(1, m.cycleIndex);
+        EXPECT_EQ(opened.loaded->state.cycleIndex, expectedCycle);
+        EXPECT_EQ(opened.loaded->state.pointIndex, m.pointIndex);
         protection.measurementDropped();
         protection.waitForWriters();
         EXPECT_FALSE(QFile::exists(path));
@@ -179,15 +179,15 @@ TEST_F(JournalTest, ATornLastLineIsLeftOut) {
     ASSERT_TRUE(full.loaded);
     ASSERT_EQ(full.loaded->dataLines, 7);
     MeasurementState before = full.loaded->state;
-    before.PointIndex = 1; // cycle 2 holds one recorded point before the last line
+    before.pointIndex = 1; // cycle 2 holds one recorded point before the last line
 
     auto expectSixPoints = [&](const QByteArray& bytes) {
         const LoadOutcome torn = loadMeasurementFile(journalContents(bytes), loadBase());
         ASSERT_TRUE(torn.loaded);
         const MeasurementState& t = torn.loaded->state;
         EXPECT_EQ(torn.loaded->dataLines, 6);
-        EXPECT_EQ(t.CycleIndex, 2);
-        EXPECT_EQ(t.PointIndex, 1);
+        EXPECT_EQ(t.cycleIndex, 2);
+        EXPECT_EQ(t.pointIndex, 1);
         std::vector<double> got, wanted;
         forEachRecordedPoint(t, [&](int, int, double v) { got.push_back(v); });
         forEachRecordedPoint(before, [&](int, int, double v) { wanted.push_back(v); });
@@ -259,7 +259,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
                       .toStdString());
         run(m, protection, 1000);
         protection.runStopped(false);
-        EXPECT_EQ(m.PointIndex, 4);
+        EXPECT_EQ(m.pointIndex, 4);
     }
     EXPECT_TRUE(filesIn(folder()).isEmpty());
 
@@ -276,7 +276,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
         protection.runStopped(false);
         protection.waitForWriters();
     }
-    EXPECT_EQ(m.PointIndex, 4);
+    EXPECT_EQ(m.pointIndex, 4);
     EXPECT_TRUE(protection.statusText().startsWith("No crash protection: cannot write " +
                                                    protection.journalPath()))
         << protection.statusText().toStdString();
@@ -300,7 +300,7 @@ TEST_F(JournalTest, SavedOrDroppedMeasurementsLoseTheirJournal) {
         {"saved after the run",
          [](CrashProtection& p, MeasurementState& m) {
              p.runStopped(false);
-             m.DataSaved = true;
+             m.dataSaved = true;
              p.measurementSaved();
          },
          false},

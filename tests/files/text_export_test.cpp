@@ -24,14 +24,14 @@ SetupTexts exportTexts() {
 // -100 .. 0 mV in 50 mV steps: 4 steps per cycle, 3 cycles of 15 pF.
 MeasurementState threeCycles(int cycleIndex, int pointIndex) {
     MeasurementState m;
-    m.PotentialStep = 0.05;
-    m.CycleCount = 3;
+    m.potentialStep = 0.05;
+    m.cycleCount = 3;
     buildSweepProgram(m, -0.1, 0.0);
     sizeCapacitanceTable(m);
-    for (auto& row : m.CapacitanceTable)
+    for (auto& row : m.capacitanceTable)
         std::fill(row.begin(), row.end(), 15e-12);
-    m.CycleIndex = cycleIndex;
-    m.PointIndex = pointIndex;
+    m.cycleIndex = cycleIndex;
+    m.pointIndex = pointIndex;
     return m;
 }
 
@@ -75,7 +75,7 @@ TEST(TextExport, RunStoppedInCycleOneHasTwoDecimalsEverywhere) {
 // every picofarad; in pF the display's decimals already do and stay.
 TEST(TextExport, CapacitancesNeverCoarserThanOnePicofarad) {
     MeasurementState m = threeCycles(1, 1);
-    m.CapacitanceTable[1][0] = 2.345678e-6;
+    m.capacitanceTable[1][0] = 2.345678e-6;
     EXPECT_TRUE(textExportBytes(exportTexts(), {}, m, 1e-6, 1).endsWith("\t2.345678\r\n"));
     EXPECT_TRUE(textExportBytes(exportTexts(), {}, m, 1e-12, 1).endsWith("\t2345678.000\r\n"));
 }

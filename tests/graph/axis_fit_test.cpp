@@ -12,11 +12,11 @@ namespace {
 // capacitances (F), all recorded.
 MeasurementState oneCycle(std::vector<double> values) {
     MeasurementState m;
-    m.PointsPerCycle = 4;
-    m.SweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
-    m.CapacitanceTable = {std::vector<double>(5, 0), values};
-    m.CycleIndex = 1;
-    m.PointIndex = 5;
+    m.pointsPerCycle = 4;
+    m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
+    m.capacitanceTable = {std::vector<double>(5, 0), values};
+    m.cycleIndex = 1;
+    m.pointIndex = 5;
     return m;
 }
 
@@ -83,11 +83,11 @@ TEST(FitLimits, TheUnmeasuredFinalCellOfARunIsLeftOut) {
     // measured point. Every difference of the curve is 0.7 or 1 nF; the
     // cell read as 0 would give (0 - 13.7) nF at the first potential.
     MeasurementState m = oneCycle({12.3e-9, 15e-9, 17.8e-9, 16e-9, 13e-9});
-    m.CapacitanceTable.push_back({13e-9, 15.1e-9, 17.9e-9, 16.1e-9, 13.7e-9});
-    m.CapacitanceTable.push_back({13.7e-9, 15.2e-9, 18e-9, 16.2e-9, 0});
-    m.CycleCount = 3;
-    m.CycleIndex = 3;
-    m.PointIndex = 4;
+    m.capacitanceTable.push_back({13e-9, 15.1e-9, 17.9e-9, 16.1e-9, 13.7e-9});
+    m.capacitanceTable.push_back({13.7e-9, 15.2e-9, 18e-9, 16.2e-9, 0});
+    m.cycleCount = 3;
+    m.cycleIndex = 3;
+    m.pointIndex = 4;
     const auto limits = fitLimits(m, kDifference, 0, 1e-9);
     ASSERT_TRUE(limits.has_value());
     EXPECT_EQ(limits->lowerText, QString("0"));
@@ -99,7 +99,7 @@ TEST(FitLimits, TheUnmeasuredFinalCellOfARunIsLeftOut) {
 
 TEST(FitLimits, NothingShownNothingFitted) {
     MeasurementState empty = oneCycle({1e-9, 2e-9, 3e-9, 4e-9, 5e-9});
-    empty.PointIndex = 0;
+    empty.pointIndex = 0;
     EXPECT_FALSE(fitLimits(empty, kNormal, 0, 1e-9).has_value());
     // A cycle beyond the table; values that are not numbers.
     EXPECT_FALSE(

@@ -135,11 +135,11 @@ namespace {
 // point 2. Capacitances are plain numbers so that differences are exact.
 MeasurementState twoCycles() {
     MeasurementState m;
-    m.PointsPerCycle = 4;
-    m.SweepPotentials = {0, 1, 2, 1, 0};
-    m.CapacitanceTable = {{0, 0, 0, 0, 0}, {10, 11, 12, 13, 14}, {14, 21, 22, 23, 24}};
-    m.CycleIndex = 2;
-    m.PointIndex = 3;
+    m.pointsPerCycle = 4;
+    m.sweepPotentials = {0, 1, 2, 1, 0};
+    m.capacitanceTable = {{0, 0, 0, 0, 0}, {10, 11, 12, 13, 14}, {14, 21, 22, 23, 24}};
+    m.cycleIndex = 2;
+    m.pointIndex = 3;
     return m;
 }
 
@@ -176,13 +176,13 @@ TEST(Curves, NothingOutsideTheTable) {
     EXPECT_TRUE(pointsOf(m, 0, 3, 1, 0).empty());
     EXPECT_TRUE(pointsOf(m, -1, 0).empty()); // no selection item
     EXPECT_TRUE(pointsOf(m, 0, -1).empty()); // no graph type item
-    m.CycleIndex = 9;                        // indices beyond the table
+    m.cycleIndex = 9;                        // indices beyond the table
     EXPECT_EQ(pointsOf(m, 0, 0).size(), 10u);
-    m.CapacitanceTable[1].resize(2); // a row shorter than the program
-    m.CycleIndex = 2;
+    m.capacitanceTable[1].resize(2); // a row shorter than the program
+    m.cycleIndex = 2;
     EXPECT_EQ(pointsOf(m, 2, 0, 1).size(), 2u);
     EXPECT_TRUE(pointsOf(m, 2, 1, 1).empty());
-    m.PointIndex = 0;
+    m.pointIndex = 0;
     EXPECT_TRUE(pointsOf(m, 0, 0).empty());
 }
 
@@ -193,15 +193,15 @@ namespace {
 // leaves it).
 MeasurementState endedByItself() {
     MeasurementState m;
-    m.PointsPerCycle = 4;
-    m.SweepPotentials = {-0.5, 0, 0.5, 0, -0.5};
-    m.CapacitanceTable = {{0, 0, 0, 0, 0},
+    m.pointsPerCycle = 4;
+    m.sweepPotentials = {-0.5, 0, 0.5, 0, -0.5};
+    m.capacitanceTable = {{0, 0, 0, 0, 0},
                           {115, 120, 130, 125, 116},
                           {116, 121, 131, 126, 117},
                           {117, 122, 132, 127, 0}};
-    m.CycleCount = 3;
-    m.CycleIndex = 3;
-    m.PointIndex = 4;
+    m.cycleCount = 3;
+    m.cycleIndex = 3;
+    m.pointIndex = 4;
     return m;
 }
 
@@ -231,8 +231,8 @@ TEST(Curves, ACellWithoutAMeasuredPointIsNeverDrawn) {
         EXPECT_EQ(pointsOf(m, c.selection, c.type, c.selected, c.reference), c.expected);
     }
     MeasurementState stopped = m;
-    stopped.CycleCount = 5;
-    stopped.CapacitanceTable.resize(6, std::vector<double>(5, 0));
+    stopped.cycleCount = 5;
+    stopped.capacitanceTable.resize(6, std::vector<double>(5, 0));
     EXPECT_TRUE(pointsOf(stopped, 2, 0, 4).empty()); // a row the run never reached
 
     // On the plot: the reference difference lies on 0 everywhere, with no
@@ -325,7 +325,7 @@ TEST(DrawPoint, FarValuesAreClampedBeforeRounding) {
 
 TEST(DrawGraph, DrawsTheChosenCurveWithFreshSmoothing) {
     MeasurementState m = twoCycles();
-    m.PointPeriod = 0.01;
+    m.pointPeriod = 0.01;
     GraphScale s;
     s.PotScale = 100;
     s.CapScale = 10;

@@ -60,11 +60,11 @@ struct GraphWindow : ::testing::Test {
     // One cycle at -100, 450, 1000, 450, -100 mV with these capacitances.
     void holdCurve(std::vector<double> values) {
         MeasurementState& m = w.measurement;
-        m.PointsPerCycle = 4;
-        m.SweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
-        m.CapacitanceTable = {std::vector<double>(5, 0), values};
-        m.CycleIndex = 1;
-        m.PointIndex = 5;
+        m.pointsPerCycle = 4;
+        m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
+        m.capacitanceTable = {std::vector<double>(5, 0), values};
+        m.cycleIndex = 1;
+        m.pointIndex = 5;
     }
 
     std::vector<QString> axisTexts() const {

@@ -27,21 +27,21 @@ const QSize kScreen(569, 479);
 // first cycle far above the axis.
 MeasurementState curve(int cycles, int steps) {
     MeasurementState m;
-    m.PointsPerCycle = steps;
+    m.pointsPerCycle = steps;
     for (int k = 0; k <= steps; ++k) {
         const double half = 2.0 * std::min(k, steps - k) / steps; // 0 .. 1 .. 0
-        m.SweepPotentials.push_back(-0.1 + 1.1 * half);
+        m.sweepPotentials.push_back(-0.1 + 1.1 * half);
     }
-    m.CapacitanceTable.assign(static_cast<size_t>(cycles) + 1,
+    m.capacitanceTable.assign(static_cast<size_t>(cycles) + 1,
                               std::vector<double>(static_cast<size_t>(steps) + 1, 0));
     for (int c = 1; c <= cycles; ++c)
         for (int k = 0; k <= steps; ++k)
-            m.CapacitanceTable[size_t(c)][size_t(k)] = 50e-9 + 30e-9 * std::sin(6.283 * k / steps) +
+            m.capacitanceTable[size_t(c)][size_t(k)] = 50e-9 + 30e-9 * std::sin(6.283 * k / steps) +
                                                        0.05e-9 * c + 0.2e-9 * std::sin(k * 1.7);
-    m.CapacitanceTable[1][size_t(steps) / 8] = 500e-9;
-    m.CycleIndex = cycles;
-    m.PointIndex = steps + 1;
-    m.PointPeriod = 0.01;
+    m.capacitanceTable[1][size_t(steps) / 8] = 500e-9;
+    m.cycleIndex = cycles;
+    m.pointIndex = steps + 1;
+    m.pointPeriod = 0.01;
     return m;
 }
 

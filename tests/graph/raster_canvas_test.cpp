@@ -142,20 +142,20 @@ TEST(RasterCanvas, ColourChangeInsideAColumnKeepsDrawingOrder) {
 // full redraw of the same data gives.
 TEST(RasterCanvas, LiveCurveEqualsFullRedraw) {
     MeasurementState m;
-    m.PointsPerCycle = 400;
-    m.SweepPotentials.resize(401);
+    m.pointsPerCycle = 400;
+    m.sweepPotentials.resize(401);
     for (int k = 0; k <= 200; ++k)
-        m.SweepPotentials[size_t(k)] = m.SweepPotentials[size_t(400 - k)] = -0.1 + k * 0.0055;
+        m.sweepPotentials[size_t(k)] = m.sweepPotentials[size_t(400 - k)] = -0.1 + k * 0.0055;
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0, 0.1e-9);
-    m.CapacitanceTable.assign(4, std::vector<double>(401));
+    m.capacitanceTable.assign(4, std::vector<double>(401));
     for (int c = 1; c <= 3; ++c)
         for (int k = 0; k <= 400; ++k)
-            m.CapacitanceTable[size_t(c)][size_t(k)] =
+            m.capacitanceTable[size_t(c)][size_t(k)] =
                 50e-9 + 20e-9 * std::sin(k * 0.02) + noise(rng);
-    m.CycleIndex = 3;
-    m.PointIndex = 250;
-    m.PointPeriod = 0.01;
+    m.cycleIndex = 3;
+    m.pointIndex = 250;
+    m.pointPeriod = 0.01;
 
     GraphScale scale;
     scale.PotAxisMin = -0.1;
@@ -176,10 +176,10 @@ TEST(RasterCanvas, LiveCurveEqualsFullRedraw) {
     live.resize(502, 441);
     GraphScale s2 = scale;
     MeasurementState fresh = m;
-    fresh.PointIndex = 0; // the redraw at the start of the run
+    fresh.pointIndex = 0; // the redraw at the start of the run
     drawGraph(live, s2, fresh, options, 502, 441);
     forEachRecordedPoint(m, [&](int, int k, double value) {
-        drawPoint(live, s2, m.SweepPotentials[size_t(k)], value, options.curve, 441);
+        drawPoint(live, s2, m.sweepPotentials[size_t(k)], value, options.curve, 441);
         if (k % 37 == 0)
             live.image(); // a repaint now and then
     });

@@ -83,15 +83,15 @@ struct Rig {
                  double potMax = 0.02)
         : bench(config, clock), driver(&bench), instruments(driver) {
         connectToBench(bench, driver);
-        m.PotentialStep = 0.001;
-        m.PointPeriod = 0.01;
-        m.CycleCount = cycles;
+        m.potentialStep = 0.001;
+        m.pointPeriod = 0.01;
+        m.cycleCount = cycles;
         buildSweepProgram(m, potMin, potMax);
         sizeCapacitanceTable(m);
-        setup.pointPeriod = m.PointPeriod;
-        setup.pointsPerCycle = m.PointsPerCycle;
+        setup.pointPeriod = m.pointPeriod;
+        setup.pointsPerCycle = m.pointsPerCycle;
         setup.cycleCount = cycles;
-        setup.sweepPotentials = m.SweepPotentials;
+        setup.sweepPotentials = m.sweepPotentials;
         QObject::connect(acquisition.get(), &Acquisition::pointFinished,
                          [this](const StoredPoint& p) {
                              EXPECT_EQ(QThread::currentThread(), acquisition->thread());
@@ -324,10 +324,10 @@ TEST(Acquisition, AStopEndsTheQuietTimeAtOnce) {
 TEST(Acquisition, NoPointIsStoredBeforeItsDeadline) {
     Rig rig({}, 2, -0.1, 0.1);
     RunProgress run;
-    run.pointPeriod = rig.m.PointPeriod;
-    run.pointsPerCycle = rig.m.PointsPerCycle;
+    run.pointPeriod = rig.m.pointPeriod;
+    run.pointsPerCycle = rig.m.pointsPerCycle;
     run.cycleCount = 2;
-    run.sweepPotentials = rig.m.SweepPotentials;
+    run.sweepPotentials = rig.m.sweepPotentials;
     struct Sink final : PointSink {
         explicit Sink(Rig& r) : rig(r) {}
         void pointFinished(const StoredPoint& p) override {
@@ -337,7 +337,7 @@ TEST(Acquisition, NoPointIsStoredBeforeItsDeadline) {
                 if (e.what == 'S')
                     started = e.at;
             const double elapsed = std::chrono::duration<double>(rig.clock.now() - started).count();
-            if (elapsed < p.point * rig.m.PointPeriod - 10e-6)
+            if (elapsed < p.point * rig.m.pointPeriod - 10e-6)
                 early.push_back(p.cycle * 1000 + p.point);
             ++stored;
         }

@@ -9,14 +9,14 @@ namespace {
 
 MeasurementState sized(int cycles, int pointsPerCycle) {
     MeasurementState s;
-    s.CycleCount = cycles;
-    s.PointsPerCycle = pointsPerCycle;
-    s.SweepPotentials.assign(static_cast<size_t>(pointsPerCycle + 1), 0.0);
-    s.CapacitanceTable.assign(static_cast<size_t>(cycles + 1),
+    s.cycleCount = cycles;
+    s.pointsPerCycle = pointsPerCycle;
+    s.sweepPotentials.assign(static_cast<size_t>(pointsPerCycle + 1), 0.0);
+    s.capacitanceTable.assign(static_cast<size_t>(cycles + 1),
                               std::vector<double>(static_cast<size_t>(pointsPerCycle + 1)));
     for (int r = 0; r <= cycles; ++r)
         for (int k = 0; k <= pointsPerCycle; ++k)
-            s.CapacitanceTable[static_cast<size_t>(r)][static_cast<size_t>(k)] = r * 100 + k;
+            s.capacitanceTable[static_cast<size_t>(r)][static_cast<size_t>(k)] = r * 100 + k;
     return s;
 }
 
@@ -45,8 +45,8 @@ TEST(RecordedPoints, WalkRowByRowUpToTheIndices) {
     };
     for (const Case& c : cases) {
         MeasurementState s = sized(c.cycles, c.points);
-        s.CycleIndex = c.cycleIndex;
-        s.PointIndex = c.pointIndex;
+        s.cycleIndex = c.cycleIndex;
+        s.pointIndex = c.pointIndex;
         const auto cells = walk(s);
         EXPECT_EQ(cells.size(), c.expected) << c.cycleIndex << "/" << c.pointIndex;
         EXPECT_EQ(hasRecordedPoints(s), c.expected > 0);
@@ -59,17 +59,17 @@ TEST(RecordedPoints, WalkRowByRowUpToTheIndices) {
                     << r << "," << k;
     }
     MeasurementState s = sized(2, 4);
-    s.CycleIndex = 2;
-    s.PointIndex = 4;
+    s.cycleIndex = 2;
+    s.pointIndex = 4;
     EXPECT_EQ(walk(s).back(), std::make_pair(2, 3));
 }
 
 TEST(RecordedPoints, NeverReadOutsideTheTable) {
     MeasurementState s = sized(2, 4);
-    s.CycleIndex = 7;  // beyond the rows
-    s.PointIndex = 50; // beyond the columns
+    s.cycleIndex = 7;  // beyond the rows
+    s.pointIndex = 50; // beyond the columns
     EXPECT_EQ(walk(s).size(), 10u);
-    s.CapacitanceTable.clear();
+    s.capacitanceTable.clear();
     EXPECT_TRUE(walk(s).empty());
     EXPECT_FALSE(hasRecordedPoints(s));
 }

@@ -47,11 +47,11 @@ MeasurementState startedRun(int cycles, double potMax) {
     applySweepSpeedText(m, u"100");
     applyPotentialStepText(m, u"10");
     updatePointPeriod(m); // 0.1 s per point
-    m.CycleCount = cycles;
+    m.cycleCount = cycles;
     EXPECT_EQ(buildSweepProgram(m, 0.0, potMax), SweepProgramResult::Built);
     EXPECT_TRUE(sizeCapacitanceTable(m));
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
+    m.cycleIndex = 1;
+    m.pointIndex = 0;
     return m;
 }
 
@@ -70,19 +70,19 @@ SliceEnd runUntil(MeasurementState& m, FakeBench& bench, Recorder& rec, Stop sto
 } // namespace
 
 TEST(RunControl, ATwoCycleRunFillsTheTableAndEndsByItself) {
-    MeasurementState m = startedRun(2, 0.04); // 4 steps up: PointsPerCycle 8
+    MeasurementState m = startedRun(2, 0.04); // 4 steps up: pointsPerCycle 8
     FakeBench bench(0.001);
     Recorder rec;
     ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
-    EXPECT_EQ(m.CycleIndex, 2);
-    EXPECT_EQ(m.PointIndex, m.PointsPerCycle);
-    EXPECT_EQ(m.CapacitanceTable[2][0], m.CapacitanceTable[1][8]);
+    EXPECT_EQ(m.cycleIndex, 2);
+    EXPECT_EQ(m.pointIndex, m.pointsPerCycle);
+    EXPECT_EQ(m.capacitanceTable[2][0], m.capacitanceTable[1][8]);
     ASSERT_EQ(rec.cycleStarts.size(), 1u);
-    EXPECT_EQ(rec.cycleStarts[0], m.CapacitanceTable[1][8]);
+    EXPECT_EQ(rec.cycleStarts[0], m.capacitanceTable[1][8]);
     // Point 0 of cycle 1 is read at 0 V; every other point at its own potential.
     for (int k = 1; k <= 8; ++k)
-        EXPECT_NEAR(m.CapacitanceTable[1][static_cast<size_t>(k)],
-                    (1.0 + m.SweepPotentials[static_cast<size_t>(k)]) * 1e-9, 1e-15)
+        EXPECT_NEAR(m.capacitanceTable[1][static_cast<size_t>(k)],
+                    (1.0 + m.sweepPotentials[static_cast<size_t>(k)]) * 1e-9, 1e-15)
             << k;
     // 17 stored points: 9 in cycle 1, 8 in cycle 2 (point 0 is shared, not measured).
     ASSERT_EQ(rec.points.size(), 17u);
@@ -90,7 +90,7 @@ TEST(RunControl, ATwoCycleRunFillsTheTableAndEndsByItself) {
     EXPECT_EQ(rec.points[9].point, 1);
     for (size_t i = 1; i < rec.points.size(); ++i)
         EXPECT_NEAR(rec.points[i].readings, 100, 2) << i; // 0.1 s of 1 ms readings
-    EXPECT_FALSE(fellBehindSchedule(bench.GetTime(), m.PointIndex, m.PointPeriod));
+    EXPECT_FALSE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AStopInCycleTwoKeepsThePointsStoredSoFar) {
@@ -98,33 +98,33 @@ TEST(RunControl, AStopInCycleTwoKeepsThePointsStoredSoFar) {
     FakeBench bench(0.001);
     Recorder rec;
     runUntil(m, bench, rec,
-             [](const MeasurementState& s) { return s.CycleIndex == 2 && s.PointIndex >= 3; });
+             [](const MeasurementState& s) { return s.cycleIndex == 2 && s.pointIndex >= 3; });
     size_t recorded = 0;
     forEachRecordedPoint(m, [&](int, int, double) { ++recorded; });
     // Every stored point is recorded, plus point 0 of cycle 2, which was copied.
     EXPECT_EQ(recorded, rec.points.size() + 1);
-    EXPECT_EQ(m.CycleIndex, 2);
+    EXPECT_EQ(m.cycleIndex, 2);
 }
 
 TEST(RunControl, ASlowMeterGivesOneReadingPerPointAndFallsBehind) {
     MeasurementState m = startedRun(1, 0.02);
-    m.PointPeriod = 0.010;
+    m.pointPeriod = 0.010;
     FakeBench bench(0.025);
     Recorder rec;
     ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
     for (const StoredPoint& p : rec.points)
         EXPECT_EQ(p.readings, 1);
-    EXPECT_TRUE(fellBehindSchedule(bench.GetTime(), m.PointIndex, m.PointPeriod));
+    EXPECT_TRUE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AOnePointCycleNeverStepsPastItsColumn) {
     MeasurementState m = startedRun(1, 0.004); // less than half a step
-    ASSERT_EQ(m.PointsPerCycle, 0);
+    ASSERT_EQ(m.pointsPerCycle, 0);
     FakeBench bench(0.001);
     Recorder rec;
     EXPECT_EQ(measurementSlice(m, bench, rec), SliceEnd::LastCycleDone);
     EXPECT_EQ(rec.points.size(), 1u);
-    EXPECT_EQ(m.PointIndex, 0);
+    EXPECT_EQ(m.pointIndex, 0);
 }
 
 // "Sweep speed too fast" follows the readings, not the length of the cycle:
@@ -148,7 +148,7 @@ TEST(RunControl, OnlyARunThatFellBehindReportsItAtItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.potMax << " " << c.readingSeconds);
         MeasurementState m = startedRun(c.cycles, c.potMax);
-        m.PointPeriod = c.period;
+        m.pointPeriod = c.period;
         FakeBench bench(c.readingSeconds);
         Recorder rec;
         RunSchedule schedule;
@@ -156,10 +156,10 @@ TEST(RunControl, OnlyARunThatFellBehindReportsItAtItsEnd) {
         for (int i = 0; i < 10000 && end == SliceEnd::TimeUp; ++i)
             end = measurementSlice(m, bench, rec, schedule);
         ASSERT_EQ(end, SliceEnd::LastCycleDone);
-        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.GetTime(), schedule, m.PointIndex,
-                                m.PointPeriod),
+        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.GetTime(), schedule, m.pointIndex,
+                                m.pointPeriod),
                   c.behind);
-        EXPECT_FALSE(runFellBehind(RunStop::Closing, 1e9, schedule, m.PointIndex, m.PointPeriod));
+        EXPECT_FALSE(runFellBehind(RunStop::Closing, 1e9, schedule, m.pointIndex, m.pointPeriod));
     }
     // Stopped by the operator: the clock against the point being measured.
     const RunSchedule any;
@@ -173,11 +173,11 @@ TEST(RunControl, EveryPointStoredAfterASaveMarksTheDataUnsaved) {
     Recorder rec;
     measurementSlice(m, bench, rec);
     ASSERT_FALSE(rec.points.empty());
-    m.DataSaved = true; // a save during the run
+    m.dataSaved = true; // a save during the run
     const size_t before = rec.points.size();
     measurementSlice(m, bench, rec);
     ASSERT_GT(rec.points.size(), before);
-    EXPECT_FALSE(m.DataSaved);
+    EXPECT_FALSE(m.dataSaved);
 }
 
 // A point outside the table the run was sized for is a fault of whoever made
@@ -186,7 +186,7 @@ TEST(RunControl, EveryPointStoredAfterASaveMarksTheDataUnsaved) {
 TEST(RunControl, APointOutsideItsTableIsNeverStored) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const MeasurementState before = startedRun(2, 0.04);
-    const int last = before.PointsPerCycle;
+    const int last = before.pointsPerCycle;
     struct Case {
         const char* name;
         StoredPoint point;
@@ -202,15 +202,15 @@ TEST(RunControl, APointOutsideItsTableIsNeverStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MeasurementState m = before;
-        m.DataSaved = true;
+        m.dataSaved = true;
 #ifdef MORVANE_CHECKS
         EXPECT_DEATH(storeFinishedPoint(m, c.point), "Broken contract");
 #else
         storeFinishedPoint(m, c.point);
-        EXPECT_EQ(m.CapacitanceTable, before.CapacitanceTable);
-        EXPECT_EQ(m.CycleIndex, before.CycleIndex);
-        EXPECT_EQ(m.PointIndex, before.PointIndex);
-        EXPECT_TRUE(m.DataSaved);
+        EXPECT_EQ(m.capacitanceTable, before.capacitanceTable);
+        EXPECT_EQ(m.cycleIndex, before.cycleIndex);
+        EXPECT_EQ(m.pointIndex, before.pointIndex);
+        EXPECT_TRUE(m.dataSaved);
 #endif
     }
 }
@@ -366,8 +366,8 @@ TEST(RunControl, ReadingsPerPointCannotOverflow) {
     MeasurementState m = startedRun(1, 0.02);
     FakeBench bench(0.001);
     Recorder rec;
-    m.ReadingCount = std::numeric_limits<std::int32_t>::max();
-    m.ReadingSum = static_cast<double>(m.ReadingCount) * 1e-9; // the readings at 0 V
+    m.readingCount = std::numeric_limits<std::int32_t>::max();
+    m.readingSum = static_cast<double>(m.readingCount) * 1e-9; // the readings at 0 V
     measurementSlice(m, bench, rec, 0.001);
     ASSERT_FALSE(rec.points.empty());
     EXPECT_EQ(rec.points[0].readings, std::int64_t{1} << 31);

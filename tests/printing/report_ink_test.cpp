@@ -86,12 +86,12 @@ struct ReportInk : ::testing::Test {
         scale.DampingFactor = 0;
         scale.DampingComplement = 1;
         // Points beyond every edge of the axes.
-        m.PointsPerCycle = 4;
-        m.SweepPotentials = {-0.7, -0.5, 0.7, 0.5, -0.7};
-        m.CapacitanceTable = {{0, 0, 0, 0, 0}, {-30e-9, 50e-9, 130e-9, 20e-9, 90e-9}};
-        m.CycleIndex = 1;
-        m.PointIndex = 5;
-        m.StartTimeText = QStringLiteral("2026-12-15 13:02:07");
+        m.pointsPerCycle = 4;
+        m.sweepPotentials = {-0.7, -0.5, 0.7, 0.5, -0.7};
+        m.capacitanceTable = {{0, 0, 0, 0, 0}, {-30e-9, 50e-9, 130e-9, 20e-9, 90e-9}};
+        m.cycleIndex = 1;
+        m.pointIndex = 5;
+        m.startTimeText = QStringLiteral("2026-12-15 13:02:07");
         source.measurement = &m;
         source.scale = &scale;
         source.documentFileName = dir.filePath("cu-run1.cyc");

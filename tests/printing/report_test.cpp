@@ -69,14 +69,14 @@ struct Report : ::testing::Test {
         scale.CapDecimals = 2;
         scale.PotDecimals = 1;
         // Two cycles of four steps, the second stopped after two points.
-        m.PointsPerCycle = 4;
-        m.SweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
-        m.CapacitanceTable = {{0, 0, 0, 0, 0},
+        m.pointsPerCycle = 4;
+        m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
+        m.capacitanceTable = {{0, 0, 0, 0, 0},
                               {10e-9, 30e-9, 50e-9, 70e-9, 90e-9},
                               {90e-9, 10e-9, 99e-9, 99e-9, 99e-9}};
-        m.CycleIndex = 2;
-        m.PointIndex = 2;
-        m.StartTimeText = QStringLiteral("01.02.2024 10:11:12");
+        m.cycleIndex = 2;
+        m.pointIndex = 2;
+        m.startTimeText = QStringLiteral("01.02.2024 10:11:12");
         source.measurement = &m;
         source.scale = &scale;
         source.documentFileName = QStringLiteral("/data/cells/run7.cyc");
@@ -221,10 +221,10 @@ TEST_F(Report, NoRecordedPointsNoCurve) {
     };
     for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{0, 0, false}}) {
         canvas.clear();
-        m.CycleIndex = c.cycleIndex;
-        m.PointIndex = c.pointIndex;
+        m.cycleIndex = c.cycleIndex;
+        m.pointIndex = c.pointIndex;
         if (c.emptyTable)
-            m.CapacitanceTable.clear();
+            m.capacitanceTable.clear();
         scale.SmoothedValue = 42;
         draw();
         EXPECT_TRUE(linesIn(kCurve).empty());
@@ -291,7 +291,7 @@ TEST_F(Report, PenWidthsAreScreenPixelsScaledToThePrinter) {
         canvas.clear();
         metrics.dpiX = metrics.dpiY = c.dpi;
         page.lineWidth = c.lineWidth;
-        m.CycleIndex = c.data ? 2 : 0;
+        m.cycleIndex = c.data ? 2 : 0;
         draw();
         std::map<std::string, std::set<int>> widths;
         int blackPens = 0;

@@ -33,40 +33,40 @@ LoadBase controlsShowing(const SweepTexts& sweep) {
     const auto unit = std::find(CapUnitNames.begin(), CapUnitNames.end(), sweep.unit);
     b.unitIndex = unit == CapUnitNames.end() ? -1 : int(std::distance(CapUnitNames.begin(), unit));
     b.scaleUnitFactor = b.unitIndex < 0 ? 0 : CapUnitFactors[size_t(b.unitIndex)];
-    b.SweepSpeed = sweep.sweepSpeed.toDouble() / 1000;
-    b.PotentialStep = sweep.step.toDouble() / 1000;
-    b.PointPeriod = b.PotentialStep / b.SweepSpeed;
-    b.CycleCount = sweep.cycles.toInt();
+    b.sweepSpeed = sweep.sweepSpeed.toDouble() / 1000;
+    b.potentialStep = sweep.step.toDouble() / 1000;
+    b.pointPeriod = b.potentialStep / b.sweepSpeed;
+    b.cycleCount = sweep.cycles.toInt();
     return b;
 }
 
 MeasurementState newRun(int cycles, double potMax, double step) {
     MeasurementState m;
-    m.PotentialStep = step;
-    m.SweepSpeed = 0.1;
-    m.PointPeriod = step / 0.1;
-    m.CycleCount = cycles;
+    m.potentialStep = step;
+    m.sweepSpeed = 0.1;
+    m.pointPeriod = step / 0.1;
+    m.cycleCount = cycles;
     buildSweepProgram(m, 0.0, potMax);
     sizeCapacitanceTable(m);
-    m.CycleIndex = 1;
-    m.PointIndex = 0;
+    m.cycleIndex = 1;
+    m.pointIndex = 0;
     return m;
 }
 
 MeasurementState finishedRun(int cycles, double potMax, double step) {
     MeasurementState m = newRun(cycles, potMax, step);
-    for (size_t r = 1; r < m.CapacitanceTable.size(); ++r)
-        for (size_t k = 0; k < m.CapacitanceTable[r].size(); ++k)
-            m.CapacitanceTable[r][k] =
+    for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] =
                 (40 + 10 * std::sin(double(k) * 1e-3) + 1e-3 * double(r)) * 1e-9;
-    m.CycleIndex = cycles;
-    m.PointIndex = m.PointsPerCycle;
+    m.cycleIndex = cycles;
+    m.pointIndex = m.pointsPerCycle;
     return m;
 }
 
 MeasurementState runOfLines(qsizetype lines) {
     MeasurementState m = newRun(int(lines / 10001 + 1), 0.5, 0.0001);
-    m.CycleIndex = m.CycleCount;
-    m.PointIndex = int(lines % 10001);
+    m.cycleIndex = m.cycleCount;
+    m.pointIndex = int(lines % 10001);
     return m;
 }

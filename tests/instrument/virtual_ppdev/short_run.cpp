@@ -89,9 +89,9 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         updatePointPeriod(m);
         buildSweepProgram(m, 0.0, 0.020);
         sizeCapacitanceTable(m);
-        m.CycleIndex = 1;
-        m.PointIndex = 0;
-        m.Measuring = 1;
+        m.cycleIndex = 1;
+        m.pointIndex = 0;
+        m.measuring = 1;
         d.CMTROn(2, 0, 0.0);
         d.TimerReset();
         d.TimerStart();
@@ -105,13 +105,13 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         }
         d.TimerStop();
         d.CMTROff();
-        m.Measuring = 0;
+        m.measuring = 0;
         r.pointsBeforeFailure = watch.pointsBeforeFailure;
         if (watch.timedPoints > 0)
             r.readingsPerPoint = static_cast<double>(watch.readings) / watch.timedPoints;
-        r.table = m.CapacitanceTable;
-        r.cycleIndex = m.CycleIndex;
-        r.pointIndex = m.PointIndex;
+        r.table = m.capacitanceTable;
+        r.cycleIndex = m.cycleIndex;
+        r.pointIndex = m.pointIndex;
 
         SetupTexts setup;
         setup[SetupKey::DateTime] = startTimeText();
