@@ -1,0 +1,162 @@
+#include "analysis/mott_schottky.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+void complete(MottSchottkyFit& f, const MottSchottkyPoints& p) {
+    f.from = p.potentials[static_cast<size_t>(f.first)];
+    f.to = p.potentials[static_cast<size_t>(f.last)];
+    if (f.line.slope > 0)
+        f.type = CarrierType::N;
+    else if (f.line.slope < 0)
+        f.type = CarrierType::P;
+    f.intercept = f.type == CarrierType::None ? std::numeric_limits<double>::quiet_NaN()
+                                              : -f.line.intercept / f.line.slope;
+}
+
+} // namespace
+
+int automaticWindowMinPoints(int branchPoints) {
+    return std::max(10, static_cast<int>(std::ceil(0.2 * branchPoints)));
+}
+
+MottSchottkyPoints mottSchottkyPoints(const std::vector<double>& potentials,
+                                      const std::vector<double>& capacitances) {
+    MottSchottkyPoints p;
+    const size_t n = std::min(potentials.size(), capacitances.size());
+    p.potentials.reserve(n);
+    p.inverseSquare.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double c = capacitances[i];
+        const double y = 1 / (c * c);
+        if (c > 0 && std::isfinite(y) && std::isfinite(potentials[i])) {
+            p.potentials.push_back(potentials[i]);
+            p.inverseSquare.push_back(y);
+        }
+    }
+    return p;
+}
+
+std::optional<MottSchottkyFit> fitMottSchottky(const MottSchottkyPoints& p, double from,
+                                               double to) {
+    const double lo = std::min(from, to);
+    const double hi = std::max(from, to);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(p.potentials.size()); ++i) {
+        const double e = p.potentials[static_cast<size_t>(i)];
+        if (e >= lo && e <= hi) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0 || last - first + 1 < 3)
+        return std::nullopt;
+    const auto line = fitLine(p.potentials, p.inverseSquare, first, last);
+    if (!line)
+        return std::nullopt;
+    MottSchottkyFit f;
+    f.first = first;
+    f.last = last;
+    f.line = *line;
+    complete(f, p);
+    return f;
+}
+
+std::optional<MottSchottkyFit> fitMottSchottkyAutomatic(const MottSchottkyPoints& p) {
+    const int n = static_cast<int>(p.potentials.size());
+    const int minPoints = automaticWindowMinPoints(n);
+    if (n < minPoints)
+        return std::nullopt;
+    // Running sums of values taken about their means and scaled to order 1,
+    // so that a window's sums of squares keep their precision when
+    // differenced.
+    double mx = 0, my = 0;
+    for (int i = 0; i < n; ++i) {
+        mx += p.potentials[static_cast<size_t>(i)];
+        my += p.inverseSquare[static_cast<size_t>(i)];
+    }
+    mx /= n;
+    my /= n;
+    double sx = 0, sy = 0;
+    for (int i = 0; i < n; ++i) {
+        sx = std::max(sx, std::fabs(p.potentials[static_cast<size_t>(i)] - mx));
+        sy = std::max(sy, std::fabs(p.inverseSquare[static_cast<size_t>(i)] - my));
+    }
+    if (!(sx > 0))
+        return std::nullopt;
+    if (!(sy > 0))
+        sy = 1;
+    std::vector<double> cx(static_cast<size_t>(n) + 1, 0), cy(cx), cxx(cx), cxy(cx), cyy(cx);
+    for (int i = 0; i < n; ++i) {
+        const double x = (p.potentials[static_cast<size_t>(i)] - mx) / sx;
+        const double y = (p.inverseSquare[static_cast<size_t>(i)] - my) / sy;
+        const size_t k = static_cast<size_t>(i);
+        cx[k + 1] = cx[k] + x;
+        cy[k + 1] = cy[k] + y;
+        cxx[k + 1] = cxx[k] + x * x;
+        cxy[k + 1] = cxy[k] + x * y;
+        cyy[k + 1] = cyy[k] + y * y;
+    }
+    // R² values this close count as equal: the rounding of the sums.
+    constexpr double kEqualR2 = 1e-9;
+    double bestR2 = -1;
+    int bestFirst = -1;
+    int bestLast = -1;
+    for (int first = 0; first + minPoints <= n; ++first) {
+        const size_t a = static_cast<size_t>(first);
+        for (int last = first + minPoints - 1; last < n; ++last) {
+            const size_t b = static_cast<size_t>(last) + 1;
+            const double m = last - first + 1;
+            const double x = cx[b] - cx[a];
+            const double y = cy[b] - cy[a];
+            const double sxx = (cxx[b] - cxx[a]) - x * x / m;
+            const double sxy = (cxy[b] - cxy[a]) - x * y / m;
+            const double syy = (cyy[b] - cyy[a]) - y * y / m;
+            const double r2 = sxx > 0 && syy > 0 ? (sxy * sxy) / (sxx * syy) : 0;
+            const bool wider = last - first > bestLast - bestFirst;
+            if (r2 > bestR2 + kEqualR2 || (r2 >= bestR2 - kEqualR2 && wider)) {
+                bestR2 = r2;
+                bestFirst = first;
+                bestLast = last;
+            }
+        }
+    }
+    const auto line = fitLine(p.potentials, p.inverseSquare, bestFirst, bestLast);
+    if (!line)
+        return std::nullopt;
+    MottSchottkyFit f;
+    f.first = bestFirst;
+    f.last = bestLast;
+    f.automatic = true;
+    f.line = *line;
+    complete(f, p);
+    return f;
+}
+
+double thermalVoltage(double temperatureC) {
+    return kBoltzmann * (temperatureC + kZeroCelsius) / kElementaryCharge;
+}
+
+double flatBandPotential(const MottSchottkyFit& fit, double temperatureC) {
+    switch (fit.type) {
+    case CarrierType::N:
+        return fit.intercept - thermalVoltage(temperatureC);
+    case CarrierType::P:
+        return fit.intercept + thermalVoltage(temperatureC);
+    case CarrierType::None:
+        break;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double dopingDensityPerCm3(double slope, double relativePermittivity, double areaCm2) {
+    const double areaM2 = areaCm2 * 1e-4;
+    const double perM3 = 2 / (kElementaryCharge * relativePermittivity * kVacuumPermittivity *
+                              areaM2 * areaM2 * std::fabs(slope));
+    return perM3 * 1e-6;
+}
