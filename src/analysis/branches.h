@@ -12,6 +12,7 @@ struct Branch {
     int firstPoint = 0;
 
     int size() const { return static_cast<int>(potentials.size()); }
+    bool operator==(const Branch&) const = default;
 };
 
 // The two branches of a cycle: forward holds points 0 .. pointsPerCycle / 2,
@@ -20,6 +21,7 @@ struct Branch {
 struct CycleBranches {
     Branch forward;
     Branch reverse;
+    bool operator==(const CycleBranches&) const = default;
 };
 
 // The branches of cycle `cycle` as the graph shows them: smoothed along the

@@ -102,27 +102,39 @@ std::optional<MottSchottkyFit> fitMottSchottkyAutomatic(const MottSchottkyPoints
         cxy[k + 1] = cxy[k] + x * y;
         cyy[k + 1] = cyy[k] + y * y;
     }
+    std::vector<double> inverseCount(static_cast<size_t>(n) + 1, 0);
+    for (int m = 1; m <= n; ++m)
+        inverseCount[static_cast<size_t>(m)] = 1.0 / m;
     // R² values this close count as equal: the rounding of the sums.
     constexpr double kEqualR2 = 1e-9;
     double bestR2 = -1;
     int bestFirst = -1;
     int bestLast = -1;
+    // The R² of every window from one first point, in a loop without
+    // branches the compiler can vectorise, then the best of them.
+    std::vector<double> r2(static_cast<size_t>(n), 0);
     for (int first = 0; first + minPoints <= n; ++first) {
         const size_t a = static_cast<size_t>(first);
-        for (int last = first + minPoints - 1; last < n; ++last) {
-            const size_t b = static_cast<size_t>(last) + 1;
-            const double m = last - first + 1;
-            const double x = cx[b] - cx[a];
-            const double y = cy[b] - cy[a];
-            const double sxx = (cxx[b] - cxx[a]) - x * x / m;
-            const double sxy = (cxy[b] - cxy[a]) - x * y / m;
-            const double syy = (cyy[b] - cyy[a]) - y * y / m;
-            const double r2 = sxx > 0 && syy > 0 ? (sxy * sxy) / (sxx * syy) : 0;
-            const bool wider = last - first > bestLast - bestFirst;
-            if (r2 > bestR2 + kEqualR2 || (r2 >= bestR2 - kEqualR2 && wider)) {
-                bestR2 = r2;
+        const double x0 = cx[a], y0 = cy[a], xx0 = cxx[a], xy0 = cxy[a], yy0 = cyy[a];
+        const size_t lastBegin = a + static_cast<size_t>(minPoints) - 1;
+        for (size_t last = lastBegin; last < static_cast<size_t>(n); ++last) {
+            const size_t b = last + 1;
+            const double inv = inverseCount[b - a];
+            const double x = cx[b] - x0;
+            const double y = cy[b] - y0;
+            const double sxx = (cxx[b] - xx0) - x * x * inv;
+            const double sxy = (cxy[b] - xy0) - x * y * inv;
+            const double syy = (cyy[b] - yy0) - y * y * inv;
+            const double den = sxx * syy;
+            r2[last] = den > 0 ? (sxy * sxy) / den : 0;
+        }
+        for (size_t last = lastBegin; last < static_cast<size_t>(n); ++last) {
+            const double v = r2[last];
+            if (v > bestR2 + kEqualR2 ||
+                (v >= bestR2 - kEqualR2 && static_cast<int>(last) - first > bestLast - bestFirst)) {
+                bestR2 = v;
                 bestFirst = first;
-                bestLast = last;
+                bestLast = static_cast<int>(last);
             }
         }
     }

@@ -65,10 +65,19 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
     if (!(*hi > *lo))
         return peaks;
     auto at = [&](int i) { return y[static_cast<size_t>(i)]; };
+    std::vector<double> above;
 
     for (int i = 1; i < n - 1; ++i) {
         // A local maximum; of a flat top, its first point.
         if (!(at(i) > at(i - 1) && at(i) >= at(i + 1)))
+            continue;
+        // The highest of its neighbours within the half width: the other
+        // maxima of noise on a peak's top or flank are no peaks of their own.
+        bool highest = true;
+        for (int j = std::max(0, i - halfWidth); highest && j <= std::min(n - 1, i + halfWidth);
+             ++j)
+            highest = at(j) < at(i) || (at(j) == at(i) && j >= i);
+        if (!highest)
             continue;
         // How far the peak reaches on each side: until the curve rises above
         // it, or climbs out of a valley by more than the prominence asked
@@ -131,7 +140,7 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
         if (!(p.height >= threshold) || !(p.height > 0))
             continue;
 
-        std::vector<double> above(static_cast<size_t>(n), 0.0);
+        above.assign(static_cast<size_t>(n), 0.0);
         for (int j = left; j <= right; ++j)
             above[static_cast<size_t>(j)] = at(j) - baseline(x[static_cast<size_t>(j)]);
         const double half = p.height / 2;

@@ -100,6 +100,11 @@ void MainWindowActions::createActions(QMainWindow* window) {
         QStringLiteral("Fit capacitance axis|Sets the axis limits to round values around the curve "
                        "shown"));
     deviceSetupAction = make("Devicesetup1", QStringLiteral("&Device setup..."), QString());
+    analysisAction =
+        make("Analysis", tr("&Analysis..."),
+             tr("Analysis|The capacitance minimum, the peaks and the Mott–Schottky line of the "
+                "selected cycle"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     helpIndexAction =
         make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
@@ -164,6 +169,8 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
+    setup->addSeparator();
+    setup->addAction(analysisAction);
 
     QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
     help->addAction(helpIndexAction);
@@ -212,6 +219,7 @@ void MainWindowActions::createToolBar(QWidget* client) {
         iconButton("SpeedButton1", makeIcon(IconKind::ViewData), QStringLiteral("View data text"));
     toolBar->addSeparator();
     fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
+    analysisButton = actionButton(analysisAction, "AnalysisButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 
