@@ -118,8 +118,10 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     graphCommands = new GraphCommands(*this);
     analysisWindow_ = new AnalysisWindow(
         AnalysisSource{[this]() -> const MeasurementState& { return measurement; },
-                       [this] { return plotOptions(); }, [this] { return shownUnitFactor(); },
-                       [this] { return shownUnitName(); }, {}},
+                       [this] { return plotOptions(); },
+                       [this] { return shownUnitFactor(); },
+                       [this] { return shownUnitName(); },
+                       {}},
         this);
     connectEvents();
     startUp();
