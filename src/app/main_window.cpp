@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/analysis_window.h"
 #include "app/app_windows.h"
 #include "app/build_facts.h"
 #include "app/description_settings.h"
@@ -115,6 +116,13 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
     run_ = std::make_unique<RunBinding>(*this);
     graphCommands = new GraphCommands(*this);
+    analysisWindow_ = new AnalysisWindow(
+        AnalysisSource{[this]() -> const MeasurementState& { return measurement; },
+                       [this] { return plotOptions(); },
+                       [this] { return shownUnitFactor(); },
+                       [this] { return shownUnitName(); },
+                       {}},
+        this);
     connectEvents();
     startUp();
 }
@@ -161,6 +169,7 @@ void MainWindow::connectEvents() {
     connect(a.viewDataAction, &QAction::triggered, this, &MainWindow::viewDataText);
     connect(a.viewDataButton, &QToolButton::clicked, this, &MainWindow::viewDataText);
     connect(a.deviceSetupAction, &QAction::triggered, this, &MainWindow::setUpDevices);
+    connect(a.analysisAction, &QAction::triggered, this, &MainWindow::showAnalysis);
     connect(a.helpIndexAction, &QAction::triggered, this, &MainWindow::showHelpIndex);
     connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
     connect(a.openFileAction, &QAction::triggered, this, &MainWindow::openFile);
@@ -439,6 +448,12 @@ void MainWindow::printReport() {
 void MainWindow::viewDataText() {
     if (windows)
         windows->dataViewDialog->exec();
+}
+
+void MainWindow::showAnalysis() {
+    analysisWindow_->show();
+    analysisWindow_->raise();
+    analysisWindow_->activateWindow();
 }
 
 void MainWindow::setUpDevices() {

@@ -92,6 +92,11 @@ void MainWindowActions::createActions(QMainWindow* window) {
              tr("Fit capacitance axis|Sets the axis limits to round values around the curve "
                 "shown"));
     deviceSetupAction = make("Devicesetup1", tr("&Device setup..."), QString());
+    analysisAction =
+        make("Analysis", tr("&Analysis..."),
+             tr("Analysis|The capacitance minimum, the peaks and the Mott–Schottky line of the "
+                "selected cycle"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     helpIndexAction = make("Helpindex1", tr("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
     newFileAction->setIcon(makeIcon(IconKind::New));
@@ -154,6 +159,8 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
+    setup->addSeparator();
+    setup->addAction(analysisAction);
 
     QMenu* help = menu("Help1", tr("&Help"), tr("Help topics"));
     help->addAction(helpIndexAction);
@@ -201,6 +208,7 @@ void MainWindowActions::createToolBar(QWidget* client) {
     viewDataButton = iconButton("SpeedButton1", makeIcon(IconKind::ViewData), tr("View data text"));
     toolBar->addSeparator();
     fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
+    analysisButton = actionButton(analysisAction, "AnalysisButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 
