@@ -3,7 +3,6 @@
 #include <charconv>
 #include <optional>
 
-
 namespace {
 
 // A field holding a comma, a quote or a line end is quoted, its quotes

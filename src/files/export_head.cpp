@@ -1,5 +1,7 @@
 #include "files/export_head.h"
 
+#include "graph/axis_scale.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
@@ -49,6 +51,15 @@ QDateTime readStartText(const QString& text) {
 }
 
 } // namespace
+
+std::pair<double, double> sweepLimits(const QString& potMinText, const QString& potMaxText) {
+    GraphScale scale;
+    AxisControls axes;
+    axes.potMin = potMinText;
+    axes.potMax = potMaxText;
+    scaleAxes(axes, scale);
+    return {scale.PotMin, scale.PotMax};
+}
 
 QString isoTimeWithOffset(const QDateTime& time) {
     const int offset = time.offsetFromUtc();

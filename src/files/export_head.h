@@ -7,19 +7,25 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <utility>
 
 // What the CSV and JSON exports write besides the points: who wrote them,
 // from which file, when the run started, the description, the experiment's
 // facts and the sweep's potential limits (V) the program was laid out with.
 struct ExportHead {
-    QString program;  // "Morvane 1.4.0"
-    QString source;   // the measurement file's name; empty for data of no file
-    QString start;    // exportStartTime of the run's start text
+    QString program; // "Morvane 1.4.0"
+    QString source;  // the measurement file's name; empty for data of no file
+    QString start;   // exportStartTime of the run's start text
     QStringList description;
     ExperimentFacts facts;
     double potMin = 0; // V
     double potMax = 0; // V
 };
+
+// The potential limits (V) the sweep program is laid out with when the
+// potential fields read `potMinText` and `potMaxText` (mV), as a run and a
+// file's loading take them.
+std::pair<double, double> sweepLimits(const QString& potMinText, const QString& potMaxText);
 
 // The start time as ISO 8601 with the UTC offset of this computer's time
 // zone ("2026-12-15T13:02:05+01:00"). The start is kept as the date and time

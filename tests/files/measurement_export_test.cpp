@@ -171,7 +171,8 @@ ReadBack readJson(const QByteArray& bytes, const MeasurementState&) {
         EXPECT_EQ(ev.size(), cf.size());
         r.complete.push_back(cycle["complete"].toBool());
         for (qsizetype k = 0; k < ev.size(); ++k)
-            r.points.push_back({cycle["cycle"].toInt(), int(k), ev[k].toDouble(), cf[k].toDouble()});
+            r.points.push_back(
+                {cycle["cycle"].toInt(), int(k), ev[k].toDouble(), cf[k].toDouble()});
     }
     return r;
 }
@@ -276,8 +277,8 @@ TEST(ExportStartTime, GivesIsoWithOffsetAndKeepsWhatReadsAsNoDate) {
     const QString iso = exportStartTime("05.03.2024 14:02:11");
     EXPECT_EQ(iso, isoTimeWithOffset(local));
     EXPECT_TRUE(iso.startsWith("2024-03-05T14:02:11")) << iso.toStdString();
-    EXPECT_EQ(isoTimeWithOffset(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5),
-                                          QTimeZone(-(5 * 3600 + 1800)))),
+    EXPECT_EQ(isoTimeWithOffset(
+                  QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(-(5 * 3600 + 1800)))),
               "2026-01-02T03:04:05-05:30");
     EXPECT_EQ(exportStartTime("after lunch"), "after lunch");
     EXPECT_EQ(exportStartTime(""), "");
