@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 #include "app/app_windows.h"
+#include "app/batch_export.h"
 #include "app/build_facts.h"
 #include "app/command_line.h"
 #include "app/journal_recovery.h"
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
         (early.action == CommandLine::Action::Refuse && !holdsToolkitOption(raw))) {
         reportCommandLine(early);
         return early.exitCode;
+    }
+    // An export opens no window and needs no display: the toolkit's core
+    // alone, whatever the session offers.
+    if (early.action == CommandLine::Action::Export) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
+        QCoreApplication::setApplicationVersion(programVersion());
+        return runBatchExport(early, QStringLiteral("Morvane ") + programVersion(), stderr, stdout);
     }
 
     QApplication app(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "core/atomic_file.h"
 #include "core/background_call.h"
+#include "files/csv_export.h"
+#include "files/json_export.h"
 #include "files/run_journal.h"
 #include "widgets/prompts.h"
 
@@ -323,9 +325,13 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
         FileDialogRequest request;
         request.caption = QCoreApplication::translate("DocumentCommands", "Save As");
         request.filters = {QCoreApplication::translate("DocumentCommands", "Data Files (*.cyc)"),
-                           QCoreApplication::translate("DocumentCommands", "Text Files (*.txt)")};
+                           QCoreApplication::translate("DocumentCommands", "Text Files (*.txt)"),
+                           QCoreApplication::translate("DocumentCommands",
+                                                       "CSV, for scripts and spreadsheets (*.csv)"),
+                           QCoreApplication::translate("DocumentCommands", "JSON (*.json)")};
         request.selectedFilter = saveDialogFilter;
-        request.defaultSuffixes = {QStringLiteral(".cyc"), QStringLiteral(".txt")};
+        request.defaultSuffixes = {QStringLiteral(".cyc"), QStringLiteral(".txt"),
+                                   QStringLiteral(".csv"), QStringLiteral(".json")};
         request.directory = window_.initialDirectory();
         request.fileName = saveDialogFileName;
         request.confirmOverwrite = true;
@@ -334,9 +340,10 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
             return SaveOutcome::Cancelled;
         saveDialogFileName = path = choice->path;
         saveDialogFilter = choice->filterIndex;
-        if (saveDialogFilter == kTextFilter) {
-            // A text export: the measurement still counts as unsaved.
-            return FileWriteText(path) ? SaveOutcome::Exported : SaveOutcome::Failed;
+        if (saveDialogFilter != kDataFilter) {
+            // An export: the measurement still counts as unsaved.
+            return writeExport(path, saveDialogFilter) ? SaveOutcome::Exported
+                                                       : SaveOutcome::Failed;
         }
     }
 
@@ -459,6 +466,24 @@ bool DocumentCommands::FileWriteText(const QString& path) {
     window_.setStatusText(QCoreApplication::translate("DocumentCommands", "Writing"));
     paintStatusNow();
     const bool written = writeFile(path, window_.textExportWork(), true);
+    window_.setStatusText(saved);
+    return written;
+}
+
+bool DocumentCommands::writeExport(const QString& path, int filter) {
+    if (filter != kCsvFilter && filter != kJsonFilter)
+        return FileWriteText(path);
+    const QString saved = window_.statusText();
+    const BusyScope busy(busy_);
+    window_.setStatusText(QStringLiteral("Writing"));
+    paintStatusNow();
+    // The head is read here, on the window's thread; the measurement when
+    // the work runs.
+    const auto write = filter == kCsvFilter ? csvExportBytes : jsonExportBytes;
+    const bool written = writeFile(
+        path,
+        [write, head = window_.exportHead(), &m = window_.measurement()] { return write(head, m); },
+        true);
     window_.setStatusText(saved);
     return written;
 }
