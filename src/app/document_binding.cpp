@@ -109,6 +109,8 @@ public:
         m.pointIndex = l.pointIndex;
         if (loaded.startTime)
             m.startTimeText = *loaded.startTime;
+        // A file without facts leaves none: they belong to the measurement.
+        w_.setExperimentFacts(loaded.facts);
 
         panel().selectedCycle->setMaximum(m.cycleIndex);
         panel().selectedCycle->setValue(m.cycleIndex);
@@ -155,6 +157,9 @@ private:
         t[SetupKey::Cycles] = sweep.cycles;
         // Like the sweep: the quiet time the data were measured with.
         t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.quietTime);
+        // They cannot change while a run goes on: a run's file holds those
+        // it started with.
+        t.setFacts(w_.experimentFacts());
         return t;
     }
 

@@ -100,6 +100,9 @@ void MainWindowActions::createActions(QMainWindow* window) {
         QStringLiteral("Fit capacitance axis|Sets the axis limits to round values around the curve "
                        "shown"));
     deviceSetupAction = make("Devicesetup1", QStringLiteral("&Device setup..."), QString());
+    experimentAction =
+        make("Experiment1", tr("&Experiment..."),
+             tr("Experiment|The sample, the electrodes and the conditions of the experiment"));
     helpIndexAction =
         make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
@@ -164,6 +167,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
+    setup->addAction(experimentAction);
 
     QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
     help->addAction(helpIndexAction);

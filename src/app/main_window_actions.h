@@ -48,6 +48,7 @@ public:
     QAction* graphSetupAction;
     QAction* fitAxisAction;
     QAction* deviceSetupAction;
+    QAction* experimentAction;
     // Help menu.
     QAction* helpIndexAction;
     QAction* aboutAction;

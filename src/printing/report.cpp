@@ -48,6 +48,18 @@ QStringList reportTextLines(const ReportSource& s) {
     lines << QStringLiteral("Potential step:  ") + s.potStep + QStringLiteral(" mV");
     lines << QStringLiteral("Number of cycles:  ") + s.cycles;
     lines << QStringLiteral("Signal damping:  ") + s.damping + QStringLiteral(" ") + s.dampingUnit;
+    if (!s.facts.isEmpty()) {
+        lines << QString();
+        for (ExperimentFact fact : kExperimentFacts) {
+            const QString& text = factText(s.facts, fact);
+            if (text.isEmpty())
+                continue;
+            QString line = experimentFactName(fact) + QStringLiteral(":  ") + text;
+            if (const QString unit = experimentFactUnit(fact); !unit.isEmpty())
+                line += u' ' + unit;
+            lines << line;
+        }
+    }
     lines << QString();
     lines << QStringLiteral("Capacitance axis:  ") + s.capMin + QStringLiteral(" .. ") + s.capMax +
                  QStringLiteral(" ") + s.capUnit;
