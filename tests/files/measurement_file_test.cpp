@@ -536,15 +536,16 @@ TEST(MeasurementFile, ExperimentFactsReopenWithoutTouchingTheSweep) {
     setup.setFacts(facts);
     setup[SetupKey::QuietTime] = "2";
     const QByteArray with = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
-    const QByteArray factLines =
-        "Sample=n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d" "1\r\n"
-        "Operator=  M. Curie \r\n"
-        "Working electrode=Si (100)\r\n"
-        "Electrode area (cm2)=0.785\r\n"
-        "Reference electrode=Ag/AgCl (3 M KCl)\r\n"
-        "Electrolyte=0.5 M H2SO4 \xef\xbc\xbb" "deaerated]\r\n"
-        "Temperature (C)=25\r\n"
-        "Relative permittivity=11.7\r\n";
+    const QByteArray factLines = "Sample=n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d"
+                                 "1\r\n"
+                                 "Operator=  M. Curie \r\n"
+                                 "Working electrode=Si (100)\r\n"
+                                 "Electrode area (cm2)=0.785\r\n"
+                                 "Reference electrode=Ag/AgCl (3 M KCl)\r\n"
+                                 "Electrolyte=0.5 M H2SO4 \xef\xbc\xbb"
+                                 "deaerated]\r\n"
+                                 "Temperature (C)=25\r\n"
+                                 "Relative permittivity=11.7\r\n";
     ASSERT_TRUE(with.contains("Number of cycles=2\r\nQuiet time=2\r\n" + factLines + "[Info]\r\n"))
         << with.toStdString();
     QByteArray withLinesRemoved = with;
@@ -562,8 +563,10 @@ TEST(MeasurementFile, ExperimentFactsReopenWithoutTouchingTheSweep) {
     EXPECT_DOUBLE_EQ(out.loaded->potMin, -0.1);
     EXPECT_DOUBLE_EQ(out.loaded->state.sweepSpeed, 0.05);
     ExperimentFacts reopened = facts;
-    reopened.sample = QString::fromUtf8("n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d" "1");
-    reopened.electrolyte = QString::fromUtf8("0.5 M H2SO4 \xef\xbc\xbb" "deaerated]");
+    reopened.sample = QString::fromUtf8("n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d"
+                                        "1");
+    reopened.electrolyte = QString::fromUtf8("0.5 M H2SO4 \xef\xbc\xbb"
+                                             "deaerated]");
     EXPECT_EQ(out.loaded->facts, reopened);
 
     // Only the facts given get a line; a file without any gives none.
