@@ -3,6 +3,7 @@
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
 
+#include <iterator>
 #include <vector>
 
 static_assert(std::size(ExperimentKeys::kFacts) == kExperimentFactCount);
