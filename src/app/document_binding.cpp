@@ -74,8 +74,7 @@ public:
             head.source = QFileInfo(w_.documentFileName).fileName();
         head.start = exportStartTime(w_.measurement.startTimeText);
         head.description = description();
-        // The facts are not kept by the window yet.
-        head.facts = ExperimentFacts{};
+        head.facts = w_.experimentFacts();
         const SweepFieldTexts sweep = w_.measurementSweepTexts();
         std::tie(head.potMin, head.potMax) = sweepLimits(sweep.potMin, sweep.potMax);
         return head;
@@ -126,6 +125,8 @@ public:
         m.pointIndex = l.pointIndex;
         if (loaded.startTime)
             m.startTimeText = *loaded.startTime;
+        // A file without facts leaves none: they belong to the measurement.
+        w_.setExperimentFacts(loaded.facts);
 
         panel().selectedCycle->setMaximum(m.cycleIndex);
         panel().selectedCycle->setValue(m.cycleIndex);
@@ -173,6 +174,9 @@ private:
         t[SetupKey::Cycles] = sweep.cycles;
         // Like the sweep: the quiet time the data were measured with.
         t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.quietTime);
+        // They cannot change while a run goes on: a run's file holds those
+        // it started with.
+        t.setFacts(w_.experimentFacts());
         return t;
     }
 

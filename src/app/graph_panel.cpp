@@ -9,8 +9,10 @@
 #include "widgets/hints.h"
 #include "widgets/status_text_label.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
@@ -120,8 +122,16 @@ GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
     // Tab moves on to the next control, as everywhere else in the window.
     descriptionEdit->setTabChangesFocus(true);
     descriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    anchors->place(descriptionEdit, QRect(8, 526, 570, 57),
+    anchors->place(descriptionEdit, QRect(8, 526, 478, 57),
                    Anchors::Left | Anchors::Right | Anchors::Bottom);
+    experimentButton =
+        new QPushButton(QCoreApplication::translate("GraphPanel", "Experiment..."), this);
+    experimentButton->setObjectName(QStringLiteral("ExperimentButton"));
+    setHint(experimentButton,
+            QCoreApplication::translate(
+                "GraphPanel", "The sample, the electrodes and the conditions of the experiment"));
+    experimentButton->setAutoDefault(false);
+    anchors->place(experimentButton, QRect(490, 526, 88, 25), Anchors::Right | Anchors::Bottom);
 }
 
 void GraphPanel::showAxisLabels(const AxisLabels& labels) {

@@ -8,6 +8,7 @@ class PlotFrame;
 class QColor;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 struct AxisLabels;
 struct GraphScale;
 struct MeasurementState;
@@ -40,6 +41,8 @@ public:
     QLabel* potentialMaxLabel;
     QLabel* zeroMarkLabel;
     QPlainTextEdit* descriptionEdit;
+    // Beside the description: the experiment's facts.
+    QPushButton* experimentButton;
 
     // The captions the axis scaling gave; a vertical one it left unset stays.
     void showAxisLabels(const AxisLabels& labels);

@@ -6,6 +6,8 @@
 #include "app/build_facts.h"
 #include "app/description_settings.h"
 #include "app/document_binding.h"
+#include "app/experiment_dialog.h"
+#include "app/experiment_settings.h"
 #include "app/graph_commands.h"
 #include "app/graph_panel.h"
 #include "app/help_window.h"
@@ -46,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #if QT_CONFIG(sessionmanager)
@@ -118,10 +121,8 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     graphCommands = new GraphCommands(*this);
     analysisWindow_ = new AnalysisWindow(
         AnalysisSource{[this]() -> const MeasurementState& { return measurement; },
-                       [this] { return plotOptions(); },
-                       [this] { return shownUnitFactor(); },
-                       [this] { return shownUnitName(); },
-                       {}},
+                       [this] { return plotOptions(); }, [this] { return shownUnitFactor(); },
+                       [this] { return shownUnitName(); }, [this] { return experimentFacts(); }},
         this);
     connectEvents();
     startUp();
@@ -155,6 +156,21 @@ void MainWindow::fileTextChanged() {
     documents_->fileTextChanged();
 }
 
+void MainWindow::setExperimentFacts(const ExperimentFacts& facts) {
+    if (facts == experimentFacts_)
+        return;
+    experimentFacts_ = facts;
+    fileTextChanged();
+}
+
+void MainWindow::editExperimentFacts() {
+    ExperimentDialog dialog(this);
+    dialog.setFacts(experimentFacts_);
+    dialog.setReadOnly(runInProgress());
+    if (dialog.exec() == QDialog::Accepted && !runInProgress())
+        setExperimentFacts(dialog.facts());
+}
+
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
     prompts_ = std::move(prompts);
 }
@@ -170,6 +186,9 @@ void MainWindow::connectEvents() {
     connect(a.viewDataButton, &QToolButton::clicked, this, &MainWindow::viewDataText);
     connect(a.deviceSetupAction, &QAction::triggered, this, &MainWindow::setUpDevices);
     connect(a.analysisAction, &QAction::triggered, this, &MainWindow::showAnalysis);
+    connect(a.experimentAction, &QAction::triggered, this, &MainWindow::editExperimentFacts);
+    connect(graphPanel->experimentButton, &QPushButton::clicked, this,
+            &MainWindow::editExperimentFacts);
     connect(a.helpIndexAction, &QAction::triggered, this, &MainWindow::showHelpIndex);
     connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
     connect(a.openFileAction, &QAction::triggered, this, &MainWindow::openFile);
@@ -248,6 +267,7 @@ void MainWindow::startUp() {
     storedGeometry_ = settings.geometry;
     scaleAxes();
     graphPanel->showDescription(readDescription(ini));
+    experimentFacts_ = readExperimentFacts(ini);
     measurement.measuring = 0;
     measurement.dataSaved = true;
     measurement.newData = true;
@@ -297,6 +317,7 @@ void MainWindow::closeDown() {
             windows->deviceDialog->writeSettings(ini);
         }
         writeDescription(ini, graphPanel->description());
+        writeExperimentFacts(ini, experimentFacts_);
         recentFiles_.write(ini);
         written = ini.save(settingsFilePath(), &error);
     }
@@ -440,6 +461,7 @@ void MainWindow::printReport() {
     source.capMin = p.capMinEdit->text();
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
+    source.facts = experimentFacts_;
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);

@@ -3,6 +3,7 @@
 #include "files/recent_files.h"
 #include "graph/graph_scale.h"
 #include "instrument/clock.h"
+#include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
 #include "measurement/parameter_fields.h"
 #include "measurement/sweep_program.h"
@@ -98,6 +99,17 @@ public:
     void showAnalysis();
     AnalysisWindow* analysisWindow() const { return analysisWindow_; }
     void showHelpIndex();
+    // Setup > Experiment...: the facts of the experiment; shown read-only
+    // while a run is in progress.
+    void editExperimentFacts();
+
+    // The experiment's facts: those the next run starts with and the
+    // measurement held keeps in its file. A run's file holds the facts it
+    // started with, as they cannot change while it goes on; a change after
+    // it makes a measurement held unsaved, as a change of the description
+    // does.
+    ExperimentFacts experimentFacts() const { return experimentFacts_; }
+    void setExperimentFacts(const ExperimentFacts& facts);
 
     // Document commands. Save asks for a name only while the data belong to
     // no file; Save As always asks, with the current name filled in.
@@ -200,6 +212,7 @@ private:
     void fileTextChanged();
 
     QString programDir_;
+    ExperimentFacts experimentFacts_;
     QString caption_;
     QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;

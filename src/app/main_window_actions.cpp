@@ -97,6 +97,9 @@ void MainWindowActions::createActions(QMainWindow* window) {
              tr("Analysis|The capacitance minimum, the peaks and the Mott–Schottky line of the "
                 "selected cycle"),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    experimentAction =
+        make("Experiment1", tr("&Experiment..."),
+             tr("Experiment|The sample, the electrodes and the conditions of the experiment"));
     helpIndexAction = make("Helpindex1", tr("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
     newFileAction->setIcon(makeIcon(IconKind::New));
@@ -159,6 +162,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
+    setup->addAction(experimentAction);
     setup->addSeparator();
     setup->addAction(analysisAction);
 

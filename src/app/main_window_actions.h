@@ -50,6 +50,7 @@ public:
     QAction* deviceSetupAction;
     // The analysis window: minimum, peaks and Mott–Schottky line.
     QAction* analysisAction;
+    QAction* experimentAction;
     // Help menu.
     QAction* helpIndexAction;
     QAction* aboutAction;

@@ -50,6 +50,23 @@ namespace InfoKeys {
 inline const QString kSection = QStringLiteral("Info");
 } // namespace InfoKeys
 
+// Section "Experiment", our own: the experiment's facts for the next run,
+// each given fact a key, in the order of ExperimentFact; the names are those
+// of the measurement file's setup lines.
+namespace ExperimentKeys {
+inline const QString kSection = QStringLiteral("Experiment");
+inline const QString kFacts[8] = {
+    QStringLiteral("Sample"),
+    QStringLiteral("Operator"),
+    QStringLiteral("Working electrode"),
+    QStringLiteral("Electrode area (cm2)"),
+    QStringLiteral("Reference electrode"),
+    QStringLiteral("Electrolyte"),
+    QStringLiteral("Temperature (C)"),
+    QStringLiteral("Relative permittivity"),
+};
+} // namespace ExperimentKeys
+
 // Section "Graph setup": the colours of the graph on screen.
 namespace GraphSetupKeys {
 inline const QString kSection = QStringLiteral("Graph setup");

@@ -14,10 +14,42 @@
 
 namespace {
 
-constexpr std::array<const char*, kSetupKeyCount> kKeys{
-    "Date time=",        "C min=",     "C max=", "C units=",     "Damping=",
-    "Damping units=",    "P min=",     "P max=", "Sweep speed=", "Potential step=",
-    "Number of cycles=", "Quiet time="};
+constexpr std::array<const char*, kSetupKeyCount> kKeys{"Date time=",
+                                                        "C min=",
+                                                        "C max=",
+                                                        "C units=",
+                                                        "Damping=",
+                                                        "Damping units=",
+                                                        "P min=",
+                                                        "P max=",
+                                                        "Sweep speed=",
+                                                        "Potential step=",
+                                                        "Number of cycles=",
+                                                        "Quiet time=",
+                                                        "Sample=",
+                                                        "Operator=",
+                                                        "Working electrode=",
+                                                        "Electrode area (cm2)=",
+                                                        "Reference electrode=",
+                                                        "Electrolyte=",
+                                                        "Temperature (C)=",
+                                                        "Relative permittivity="};
+
+constexpr int kFirstFactKey = static_cast<int>(SetupKey::Sample);
+static_assert(kFirstFactKey + kExperimentFactCount == kSetupKeyCount);
+
+// A fact is typed text: an "=" in it would let the value match a key of the
+// setup pass ("P min=" in a sample's name would move the potential limit of
+// every reader). It is written as the full-width U+FF1D, which reads the
+// same to the eye, as "[" is written as U+FF3B. A line break, which no
+// field holds but a settings file edited by hand might, becomes a blank, so
+// that the value stays on its own line.
+QString factValueText(QString value) {
+    value.replace(u'=', QChar(0xFF1D));
+    value.replace(u'\r', u' ');
+    value.replace(u'\n', u' ');
+    return value;
+}
 
 // Every reader of a measurement file stops at a byte 26 (Ctrl-Z), this
 // program's older copies too; a text that holds the character (pasted into a
@@ -127,6 +159,15 @@ QString setupKeyText(SetupKey key) {
     return QString::fromLatin1(kKeys[static_cast<size_t>(key)]);
 }
 
+SetupKey setupKeyOf(ExperimentFact fact) {
+    return static_cast<SetupKey>(kFirstFactKey + static_cast<int>(fact));
+}
+
+void SetupTexts::setFacts(const ExperimentFacts& facts) {
+    for (ExperimentFact fact : kExperimentFacts)
+        (*this)[setupKeyOf(fact)] = factText(facts, fact);
+}
+
 QString quietTimeSetupText(double seconds) {
     if (!(seconds > 0))
         return QString();
@@ -171,7 +212,8 @@ QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& desc
         const QString& value = setup.values[static_cast<size_t>(k)];
         if (k >= kSpecifiedSetupKeyCount && value.isEmpty())
             continue;
-        appendTextLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) + value);
+        appendTextLine(out, QString::fromLatin1(kKeys[static_cast<size_t>(k)]) +
+                                (k >= kFirstFactKey ? factValueText(value) : value));
     }
     out += "[Info]\r\n";
     for (const QString& line : description)
@@ -287,6 +329,8 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
             break;
         }
         default:
+            if (const int k = static_cast<int>(key); k >= kFirstFactKey)
+                factText(loaded.facts, static_cast<ExperimentFact>(k - kFirstFactKey)) = value;
             break;
         }
     }

@@ -31,9 +31,23 @@ enum class SetupKey {
     PotentialStep,
     Cycles,
     QuietTime, // seconds the meter held the first potential before the run
+    // The experiment's facts, in the order of ExperimentFact. Their values
+    // are texts typed by the operator: an "=" in one is written as U+FF1D,
+    // so that no part of the value can match a key.
+    Sample,
+    Operator,
+    WorkingElectrode,
+    ElectrodeArea,
+    ReferenceElectrode,
+    Electrolyte,
+    Temperature,
+    RelativePermittivity,
 };
 inline constexpr int kSpecifiedSetupKeyCount = 11;
-inline constexpr int kSetupKeyCount = 12;
+inline constexpr int kSetupKeyCount = 20;
+
+// The setup line that carries a fact.
+SetupKey setupKeyOf(ExperimentFact fact);
 
 // The quiet time as its setup line gives it: empty (no line) for none.
 QString quietTimeSetupText(double seconds);
@@ -47,6 +61,8 @@ struct SetupTexts {
     std::array<QString, kSetupKeyCount> values;
     QString& operator[](SetupKey key) { return values[static_cast<size_t>(key)]; }
     const QString& operator[](SetupKey key) const { return values[static_cast<size_t>(key)]; }
+    // Puts the facts into their setup lines.
+    void setFacts(const ExperimentFacts& facts);
 };
 
 // The factor that turns farads into the unit a text names beside its
@@ -116,7 +132,8 @@ struct LoadBase {
 // (0 without its line), the table (row 0
 // empty, then rows 1 .. cycleIndex) with the data and the indices, the
 // start time when the file names one, the potential limits (V) it was laid
-// out for, and how many data values found no place in the table.
+// out for, how many data values found no place in the table, and the
+// experiment's facts the file gives (the others empty).
 struct LoadedMeasurement {
     MeasurementState state;
     std::optional<QString> startTime;

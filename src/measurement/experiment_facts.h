@@ -46,3 +46,46 @@ inline constexpr const char16_t* kReferenceElectrodes[] = {
     u"Ag/AgCl (3 M KCl)", u"Ag/AgCl (sat. KCl)", u"SCE", u"Hg/HgO", u"Hg/Hg2SO4", u"RHE", u"SHE",
     u"pseudo-reference",
 };
+
+// The facts one by one, in the order the dialog, the files, the settings and
+// the report list them.
+enum class ExperimentFact {
+    Sample,
+    Operator,
+    WorkingElectrode,
+    ElectrodeArea,
+    ReferenceElectrode,
+    Electrolyte,
+    Temperature,
+    RelativePermittivity,
+};
+inline constexpr int kExperimentFactCount = 8;
+inline constexpr ExperimentFact kExperimentFacts[kExperimentFactCount] = {
+    ExperimentFact::Sample,
+    ExperimentFact::Operator,
+    ExperimentFact::WorkingElectrode,
+    ExperimentFact::ElectrodeArea,
+    ExperimentFact::ReferenceElectrode,
+    ExperimentFact::Electrolyte,
+    ExperimentFact::Temperature,
+    ExperimentFact::RelativePermittivity,
+};
+
+QString& factText(ExperimentFacts& facts, ExperimentFact fact);
+const QString& factText(const ExperimentFacts& facts, ExperimentFact fact);
+
+// The fact's name as the operator reads it ("Electrode area") and its unit
+// ("cm²"; empty for a fact without one).
+QString experimentFactName(ExperimentFact fact);
+QString experimentFactUnit(ExperimentFact fact);
+
+// The numeric fact a fact is, if it is one.
+std::optional<NumericFact> numericFactOf(ExperimentFact fact);
+
+// Why a numeric fact's text is no number in its range: "is not a
+// well-formed number", "is not above 0 cm²", "is more than 1000 °C"; empty
+// for a number in range and for a blank text (every fact may stay empty).
+QString numericFactFault(NumericFact fact, QStringView text);
+// The hint of such a text: "\"abc\" is not a well-formed number."; empty
+// when there is no fault.
+QString numericFactHint(NumericFact fact, QStringView text);

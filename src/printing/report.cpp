@@ -55,6 +55,18 @@ QStringList reportTextLines(const ReportSource& s) {
     lines << QCoreApplication::translate("Report", "Number of cycles:  ") + s.cycles;
     lines << QCoreApplication::translate("Report", "Signal damping:  ") + s.damping +
                  QStringLiteral(" ") + s.dampingUnit;
+    if (!s.facts.isEmpty()) {
+        lines << QString();
+        for (ExperimentFact fact : kExperimentFacts) {
+            const QString& text = factText(s.facts, fact);
+            if (text.isEmpty())
+                continue;
+            QString line = experimentFactName(fact) + QStringLiteral(":  ") + text;
+            if (const QString unit = experimentFactUnit(fact); !unit.isEmpty())
+                line += u' ' + unit;
+            lines << line;
+        }
+    }
     lines << QString();
     lines << QCoreApplication::translate("Report", "Capacitance axis:  ") + s.capMin +
                  QStringLiteral(" .. ") + s.capMax + QStringLiteral(" ") + s.capUnit;

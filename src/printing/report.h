@@ -2,6 +2,7 @@
 
 #include "graph/canvas.h"
 #include "graph/graph_scale.h"
+#include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
 #include "printing/page_layout.h"
 
@@ -46,6 +47,7 @@ struct ReportSource {
     QString potMin, potMax, sweep, potStep, cycles;
     QString damping, dampingUnit;
     QString capMin, capMax, capUnit;
+    ExperimentFacts facts; // printed under the parameters, those given
 };
 
 // The product name printed as the title.

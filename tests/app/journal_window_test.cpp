@@ -272,6 +272,52 @@ TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     EXPECT_TRUE(QDir(state.journals()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The facts a run starts with travel in its journal and come back with it;
+// a change after the run makes the saved data unsaved again and goes into
+// the next save.
+TEST(CrashProtectionWindow, TheRunsFactsTravelWithItsJournal) {
+    QByteArray journalBytes;
+    ExperimentFacts facts;
+    facts.sample = "Au disc";
+    facts.temperatureC = "25";
+    {
+        StateFolder state;
+        Program program(benchIni(kShortRun) +
+                        "[Experiment]\r\nSample=Au disc\r\nTemperature (C)=25\r\n");
+        MainWindow& w = program.w();
+        ASSERT_EQ(w.experimentFacts(), facts);
+        CrashProtection& protection = w.crashProtection().protection();
+        w.startRun();
+        program.runToEnd();
+        protection.waitForWriters();
+        journalBytes = fileBytes(protection.journalPath());
+        EXPECT_TRUE(journalBytes.contains("\r\nSample=Au disc\r\nTemperature (C)=25\r\n[Info]"));
+
+        const QString path = program.dir.filePath("run.cyc");
+        program.prompts->saveChoices = {FileChoice{path, 0}};
+        ASSERT_TRUE(w.documents().save());
+        ExperimentFacts corrected = facts;
+        corrected.sample = "Au disc, polished";
+        w.setExperimentFacts(corrected);
+        EXPECT_FALSE(w.measurement.dataSaved);
+        ASSERT_TRUE(w.documents().save());
+        EXPECT_TRUE(fileBytes(path).contains("Sample=Au disc, polished\r\n"));
+    }
+
+    StateFolder state;
+    ASSERT_TRUE(QDir().mkpath(state.journals()));
+    ASSERT_TRUE(
+        writeFileBytes(state.journals() + "/run-20240101-090000-000-4711.cyc", journalBytes));
+    Program next(benchIni(kShortRun));
+    EXPECT_TRUE(next.w().experimentFacts().isEmpty());
+    next.prompts->answers = {QMessageBox::Yes};
+    next.w().crashProtection().offerRecovery();
+    EXPECT_EQ(recorded(next.w().measurement), 81);
+    EXPECT_EQ(next.w().experimentFacts(), facts);
+    next.prompts->answers = {QMessageBox::No};
+    next.w().newFile();
+}
+
 // A state folder that may not be written costs the run its crash
 // protection, not its points: the status bar says so while it goes on.
 TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {

@@ -135,6 +135,32 @@ TEST(Settings, TheDescriptionSurvivesARestartWhole) {
     }
 }
 
+// The experiment's facts come back at the next start as typed, from a
+// section of their own that lists only the facts given.
+TEST(Settings, TheExperimentFactsSurviveARestart) {
+    ExperimentFacts facts;
+    facts.sample = " n-Si = wafer 3 ";
+    facts.electrodeAreaCm2 = "0,5";
+    facts.referenceElectrode = "[Ag] pseudo";
+    facts.temperatureC = "25 °C";
+    TempProgramDir dir;
+    runProgram(dir, [&](MainWindow& w) {
+        EXPECT_TRUE(w.experimentFacts().isEmpty());
+        w.setExperimentFacts(facts);
+    });
+    EXPECT_EQ(sectionText(dir.readIni(), "Experiment"),
+              "[Experiment]\nSample= n-Si = wafer 3 \nElectrode area (cm2)=0,5\n"
+              "Reference electrode=[Ag] pseudo\nTemperature (C)=25 \xc2\xb0"
+              "C\n");
+    runProgram(dir, [&](MainWindow& w) {
+        EXPECT_EQ(w.experimentFacts(), facts);
+        ExperimentFacts fewer = facts;
+        fewer.sample.clear();
+        w.setExperimentFacts(fewer);
+    });
+    EXPECT_FALSE(sectionText(dir.readIni(), "Experiment").contains("Sample"));
+}
+
 TEST(Settings, AByteOrderMarkHidesNoSection) {
     TempProgramDir dir;
     dir.writeIni("\xEF\xBB\xBF[Setup]\r\nP min=-50\r\n[Info]\r\nCell 4=\r\n");

@@ -510,3 +510,73 @@ TEST(MeasurementFile, AQuietTimeHasALineOfItsOwnOnlyWhenThereWasOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The experiment's facts are lines of their own after the specified ones,
+// under fixed keys, only those given; an "=" in a value cannot move a sweep
+// value for any reader, and the rest of a value comes back as typed.
+TEST(MeasurementFile, ExperimentFactsReopenWithoutTouchingTheSweep) {
+    MeasurementState m = twoCyclesFirstMeasured();
+    ASSERT_EQ(m.capacitanceTable.size(), 3u);
+    m.cycleIndex = 1;
+    m.pointIndex = 5;
+    SetupTexts setup = setupFor("pF", "2");
+    const QByteArray without = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+
+    ExperimentFacts facts;
+    facts.sample = "n-Si P min=-999 Sweep speed=1";
+    facts.operatorName = "  M. Curie ";
+    facts.workingElectrode = "Si (100)";
+    facts.electrodeAreaCm2 = "0.785";
+    facts.referenceElectrode = "Ag/AgCl (3 M KCl)";
+    facts.electrolyte = "0.5 M H2SO4 [deaerated]";
+    facts.temperatureC = "25";
+    facts.relativePermittivity = "11.7";
+    setup.setFacts(facts);
+    setup[SetupKey::QuietTime] = "2";
+    const QByteArray with = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+    const QByteArray factLines = "Sample=n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d"
+                                 "1\r\n"
+                                 "Operator=  M. Curie \r\n"
+                                 "Working electrode=Si (100)\r\n"
+                                 "Electrode area (cm2)=0.785\r\n"
+                                 "Reference electrode=Ag/AgCl (3 M KCl)\r\n"
+                                 "Electrolyte=0.5 M H2SO4 \xef\xbc\xbb"
+                                 "deaerated]\r\n"
+                                 "Temperature (C)=25\r\n"
+                                 "Relative permittivity=11.7\r\n";
+    ASSERT_TRUE(with.contains("Number of cycles=2\r\nQuiet time=2\r\n" + factLines + "[Info]\r\n"))
+        << with.toStdString();
+    QByteArray withLinesRemoved = with;
+    withLinesRemoved.replace("Quiet time=2\r\n" + factLines, "");
+    EXPECT_EQ(withLinesRemoved, without);
+
+    // Each line goes to one key: the setup pass as written meets the sweep
+    // lines once each, and the facts.
+    const MeasurementFileContents contents = parseMeasurementFile(with);
+    ASSERT_EQ(contents.assignments.size(), size_t(kSetupKeyCount));
+    for (size_t k = 0; k < contents.assignments.size(); ++k)
+        EXPECT_EQ(contents.assignments[k].first, static_cast<SetupKey>(k));
+    const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
+    ASSERT_TRUE(out.loaded);
+    EXPECT_DOUBLE_EQ(out.loaded->potMin, -0.1);
+    EXPECT_DOUBLE_EQ(out.loaded->state.sweepSpeed, 0.05);
+    ExperimentFacts reopened = facts;
+    reopened.sample = QString::fromUtf8("n-Si P min\xef\xbc\x9d-999 Sweep speed\xef\xbc\x9d"
+                                        "1");
+    reopened.electrolyte = QString::fromUtf8("0.5 M H2SO4 \xef\xbc\xbb"
+                                             "deaerated]");
+    EXPECT_EQ(out.loaded->facts, reopened);
+
+    // Only the facts given get a line; a file without any gives none.
+    ExperimentFacts some;
+    some.temperatureC = "-5";
+    setup.setFacts(some);
+    const QByteArray one = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+    EXPECT_TRUE(one.contains("Quiet time=2\r\nTemperature (C)=-5\r\n[Info]"));
+    EXPECT_EQ(loadBytes(one).loaded->facts, some);
+    EXPECT_TRUE(loadBytes(without).loaded->facts.isEmpty());
+}
+
+} // namespace

@@ -234,6 +234,26 @@ TEST_F(Report, NoRecordedPointsNoCurve) {
     }
 }
 
+// The facts given stand under the parameters, each with its unit, before
+// the axes; without any the lines are as they always were.
+TEST(ReportTextLines, ShowTheFactsGivenUnderTheParameters) {
+    ReportSource source;
+    source.damping = "0";
+    source.dampingUnit = "%";
+    const QStringList without = reportTextLines(source);
+    source.facts.sample = "n-Si";
+    source.facts.electrodeAreaCm2 = "0.785";
+    source.facts.temperatureC = "25";
+    source.facts.relativePermittivity = "11.7";
+    QStringList with = reportTextLines(source);
+    const qsizetype at = with.indexOf("Signal damping:  0 %") + 1;
+    EXPECT_EQ(with.mid(at, 5),
+              (QStringList{"", "Sample:  n-Si", "Electrode area:  0.785 cm²", "Temperature:  25 °C",
+                           "Relative permittivity:  11.7"}));
+    with.remove(at, 5);
+    EXPECT_EQ(with, without);
+}
+
 TEST_F(Report, TextLinesWithLabelsAndSpacing) {
     draw();
     const auto t = texts();

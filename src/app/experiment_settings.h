@@ -1,0 +1,11 @@
+#pragma once
+
+#include "measurement/experiment_facts.h"
+
+class ProfileDocument;
+
+// The experiment's facts live in section "Experiment" of the settings file,
+// a key for each fact given; a fact without its key is empty. Writing
+// replaces the section, so a fact emptied since leaves no key behind.
+ExperimentFacts readExperimentFacts(const ProfileDocument& ini);
+void writeExperimentFacts(ProfileDocument& ini, const ExperimentFacts& facts);
