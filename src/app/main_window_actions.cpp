@@ -99,6 +99,20 @@ void MainWindowActions::createActions(QMainWindow* window) {
         "FitAxis", QStringLiteral("&Fit capacitance axis"),
         QStringLiteral("Fit capacitance axis|Sets the axis limits to round values around the curve "
                        "shown"));
+    resetViewAction = make("ResetView", tr("Reset &view"),
+                           tr("Reset view|Shows the graph between the limits of the fields again"),
+                           QKeySequence(Qt::Key_Home));
+    backViewAction = make("BackView", tr("&Back"), tr("Back|Shows the view of the graph before"),
+                          QKeySequence(Qt::ALT | Qt::Key_Left));
+    forwardViewAction =
+        make("ForwardView", tr("F&orward"), tr("Forward|Shows the view of the graph after"),
+             QKeySequence(Qt::ALT | Qt::Key_Right));
+    backViewAction->setEnabled(false);
+    forwardViewAction->setEnabled(false);
+    copyGraphAction =
+        make("CopyGraph", tr("Copy &graph"),
+             tr("Copy graph|Puts the graph on the Clipboard as a PNG and an SVG picture"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     deviceSetupAction = make("Devicesetup1", QStringLiteral("&Device setup..."), QString());
     helpIndexAction =
         make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
@@ -152,6 +166,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     item(edit, cutAction, "CutItem");
     item(edit, copyAction, "CopyItem");
     item(edit, pasteAction, "PasteItem");
+    edit->addAction(copyGraphAction);
     edit->addSeparator();
     edit->addAction(viewDataAction);
 
@@ -163,6 +178,9 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     QMenu* setup = menu("Setup1", QStringLiteral("Se&tup"), QString());
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
+    setup->addAction(resetViewAction);
+    setup->addAction(backViewAction);
+    setup->addAction(forwardViewAction);
     setup->addAction(deviceSetupAction);
 
     QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
@@ -212,6 +230,7 @@ void MainWindowActions::createToolBar(QWidget* client) {
         iconButton("SpeedButton1", makeIcon(IconKind::ViewData), QStringLiteral("View data text"));
     toolBar->addSeparator();
     fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
+    resetViewButton = actionButton(resetViewAction, "ResetViewButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 

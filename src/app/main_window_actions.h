@@ -41,12 +41,18 @@ public:
     QAction* copyAction;
     QAction* pasteAction;
     QAction* viewDataAction;
+    QAction* copyGraphAction;
     // Work menu.
     QAction* runAction;
     QAction* stopAction;
     // Setup menu.
     QAction* graphSetupAction;
     QAction* fitAxisAction;
+    // The graph's views: the fields' limits again, the view before, the
+    // view after.
+    QAction* resetViewAction;
+    QAction* backViewAction;
+    QAction* forwardViewAction;
     QAction* deviceSetupAction;
     // Help menu.
     QAction* helpIndexAction;
@@ -63,6 +69,7 @@ public:
     QToolButton* printButton;
     QToolButton* viewDataButton;
     QToolButton* fitAxisButton;
+    QToolButton* resetViewButton;
     QToolButton* runButton;
     QToolButton* stopButton;
 
