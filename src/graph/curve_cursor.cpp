@@ -7,6 +7,9 @@
 #include <limits>
 
 CurvePoints::CurvePoints(const MeasurementState& m, const CurveChoice& choice) {
+    size_t count = 0;
+    forEachIndexedCurvePoint(m, choice, [&count](int, int, double, double) { ++count; });
+    points_.reserve(count);
     forEachIndexedCurvePoint(m, choice,
                              [this](int cycle, int point, double potential, double value) {
                                  points_.push_back(CurvePoint{cycle, point, potential, value});
@@ -46,33 +49,36 @@ void CurvePoints::buildTree() const {
     }
 }
 
-void CurvePoints::search(size_t lo, size_t hi, int axis, double qx, double qy, double sx, double sy,
-                         size_t& best, double& bestDistance) const {
-    while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        const CurvePoint& p = points_[tree_[mid]];
-        const double dx = (p.potential - qx) * sx;
-        const double dy = (p.value - qy) * sy;
-        const double d = dx * dx + dy * dy;
-        // Ties go to the point plotted first.
-        if (d < bestDistance || (d == bestDistance && tree_[mid] < best)) {
-            bestDistance = d;
-            best = tree_[mid];
-        }
-        const double across = axis == 0 ? dx : dy;
-        // The half on the query's side first; the other only when the
-        // splitting line is nearer than the best point yet.
-        const bool queryBelow = across > 0;
-        const size_t nearLo = queryBelow ? lo : mid + 1;
-        const size_t nearHi = queryBelow ? mid : hi;
-        const size_t farLo = queryBelow ? mid + 1 : lo;
-        const size_t farHi = queryBelow ? hi : mid;
-        search(nearLo, nearHi, 1 - axis, qx, qy, sx, sy, best, bestDistance);
-        if (across * across > bestDistance)
-            return;
-        lo = farLo;
-        hi = farHi;
-        axis = 1 - axis;
+void CurvePoints::search(size_t lo, size_t hi, int axis, const Query& q,
+                         std::array<double, 2> offset, double cellDistance, size_t& best,
+                         double& bestDistance) const {
+    if (lo >= hi)
+        return;
+    const size_t mid = lo + (hi - lo) / 2;
+    const CurvePoint& p = points_[tree_[mid]];
+    const double dx = (p.potential - q.potential) * q.pixelsPerVolt;
+    const double dy = (p.value - q.value) * q.pixelsPerFarad;
+    const double d = dx * dx + dy * dy;
+    // Ties go to the point plotted first.
+    if (d < bestDistance || (d == bestDistance && tree_[mid] < best)) {
+        bestDistance = d;
+        best = tree_[mid];
+    }
+    const double across = axis == 0 ? dx : dy;
+    // The half on the query's side first; the other only when its cell
+    // (its lower bound: the query's distance to the cell's box, kept up as
+    // the splits are crossed) is nearer than the best point yet.
+    const bool queryBelow = across > 0;
+    const size_t nearLo = queryBelow ? lo : mid + 1;
+    const size_t nearHi = queryBelow ? mid : hi;
+    const size_t farLo = queryBelow ? mid + 1 : lo;
+    const size_t farHi = queryBelow ? hi : mid;
+    search(nearLo, nearHi, 1 - axis, q, offset, cellDistance, best, bestDistance);
+    const size_t a = static_cast<size_t>(axis);
+    const double farDistance = cellDistance - offset[a] * offset[a] + across * across;
+    if (farDistance < bestDistance) {
+        offset[a] = across;
+        search(farLo, farHi, 1 - axis, q, offset, farDistance, best, bestDistance);
     }
 }
 
@@ -84,8 +90,8 @@ std::optional<size_t> CurvePoints::nearest(double potential, double value, doubl
         return std::nullopt;
     size_t best = points_.size();
     double bestDistance = std::numeric_limits<double>::infinity();
-    search(0, tree_.size(), 0, potential, value, std::fabs(pixelsPerVolt),
-           std::fabs(pixelsPerFarad), best, bestDistance);
+    const Query q{potential, value, std::fabs(pixelsPerVolt), std::fabs(pixelsPerFarad)};
+    search(0, tree_.size(), 0, q, {0, 0}, 0, best, bestDistance);
     if (best == points_.size())
         return std::nullopt;
     return best;

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -50,8 +51,12 @@ public:
 
 private:
     void buildTree() const;
-    void search(size_t lo, size_t hi, int axis, double qx, double qy, double sx, double sy,
-                size_t& best, double& bestDistance) const;
+    struct Query {
+        double potential, value;
+        double pixelsPerVolt, pixelsPerFarad;
+    };
+    void search(size_t lo, size_t hi, int axis, const Query& q, std::array<double, 2> offset,
+                double cellDistance, size_t& best, double& bestDistance) const;
 
     std::vector<CurvePoint> points_;
     // The k-d tree: indices of the points with finite values, each range
