@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
@@ -122,6 +124,16 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     EXPECT_EQ(capLimits(), Limits("0", "100"));
     EXPECT_DOUBLE_EQ(w.scale.PotAxisMin, -0.1);
     EXPECT_TRUE(w.measurement.dataSaved);
+
+    // A touchpad's pinch, fingers twice as far apart: half the span on
+    // both axes around the fingers.
+    const QPointF centre(251, 220);
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                              centre, centre, g.plotArea->mapToGlobal(centre), 1.0, QPointF());
+    QApplication::sendEvent(g.plotArea, &pinch);
+    EXPECT_EQ(capLimits(), Limits("25", "75"));
+    EXPECT_EQ(note->text(), "View: 175 .. 725 mV");
+    w.windowActions->resetViewAction->trigger();
 
     // Typing a sweep limit ends the potential view; the axis shows the sweep.
     drag(Qt::LeftButton, {100, 100}, {300, 300});
