@@ -1,6 +1,5 @@
 #include "graph/graph_view.h"
 
-#include "core/fixed_notation.h"
 #include "graph/axis_scale.h"
 
 #include <algorithm>
