@@ -11,6 +11,7 @@
 #include "widgets/spin_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -120,15 +121,16 @@ public:
 
     void measurementCleared() override {
         w_.measuredWith.reset();
-        panel().runTimeLabel->setText(QStringLiteral("Run time:"));
+        panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time:"));
         w_.drawGraph();
-        setRunHint(QStringLiteral("Start of measurement"));
+        setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement"));
     }
 
     void measurementLoaded() override {
         const QString& start = w_.measurement.startTimeText;
-        setRunHint(QStringLiteral("Start of measurement: ") + start);
-        panel().runTimeLabel->setText(QStringLiteral("Run time: ") + start);
+        setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement: ") + start);
+        panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time: ") +
+                                      start);
         w_.redrawGraph();
     }
 

@@ -99,7 +99,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     setStatusBar(bar);
     instrumentsLabel = new QLabel(bar);
     instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
-    instrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
+    instrumentsLabel->setAccessibleDescription(tr("Instruments"));
     bar->addPermanentWidget(instrumentsLabel);
 
     redrawTimer = new QTimer(this);
@@ -281,7 +281,7 @@ void MainWindow::closeDown() {
     if (!settingsReadError_.isEmpty()) {
         error.clear(); // said at the start
     } else if (!error.isEmpty()) {
-        error += QStringLiteral("\nThe settings file is left as it is.");
+        error += tr("\nThe settings file is left as it is.");
     } else {
         writeWindowSettings(ini, *parameterPanel,
                             {lastFileFolder, isMaximized(),
@@ -474,9 +474,9 @@ void MainWindow::openRecentFile(const QString& path) {
         recentFiles_.remove(path);
         windowActions->showRecentFiles(recentFiles_.paths());
         prompts_->showError(caption(),
-                            QStringLiteral("The file ") + path +
-                                QStringLiteral(" no longer exists. It was removed from the list "
-                                               "of recent files."));
+                            tr("The file %1 no longer exists. It was removed from the list of "
+                               "recent files.")
+                                .arg(path));
         return;
     }
     documents_->openFile(path);

@@ -2,6 +2,8 @@
 
 #include "core/fixed_notation.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -147,7 +149,7 @@ QString signedText(double value, int decimals) {
 QString cursorReadout(const CurvePoint& p, const GraphScale& s, double unitFactor,
                       const QString& unitName, bool difference) {
     const double unit = unitFactor > 0 ? unitFactor : 1;
-    return QStringLiteral("Cycle %1, point %2, E = %3 mV, %4 = %5 %6")
+    return QCoreApplication::translate("CurveCursor", "Cycle %1, point %2, E = %3 mV, %4 = %5 %6")
         .arg(p.cycle)
         .arg(p.point)
         .arg(signedText(p.potential * 1000, s.PotDecimals),

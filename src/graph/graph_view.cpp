@@ -2,6 +2,8 @@
 
 #include "graph/axis_scale.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,7 @@ double valueAt(double lower, double upper, int extent, bool downward, int pixel)
 } // namespace
 
 QString potentialViewNote(const PotentialView& v) {
-    return QStringLiteral("View: %1 .. %2 mV")
+    return QCoreApplication::translate("GraphView", "View: %1 .. %2 mV")
         .arg(withMinusSign(v.lowerText), withMinusSign(v.upperText));
 }
 
