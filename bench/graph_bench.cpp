@@ -3,9 +3,12 @@
 // as PNG and SVG pictures. "Naive" draws the same graph through a QPainter,
 // one line per point, which is what a straight port of the drawing code
 // does.
+#include "graph/axis_fit.h"
 #include "graph/axis_numbers.h"
+#include "graph/curve_cursor.h"
 #include "graph/curve_plot.h"
 #include "graph/graph_export.h"
+#include "graph/graph_view.h"
 #include "graph/painter_canvas.h"
 #include "graph/raster_canvas.h"
 #include "measurement/sweep_program.h"
@@ -193,8 +196,103 @@ void BM_DrawPoint_Live(benchmark::State& state) {
     }
 }
 
+// A view change on 1,000,000 points as the window makes it: new limits for
+// both axes (a zoom step in and out around a point, or a pan to and fro),
+// the axes scaled to them and the plot drawn again.
+void viewRedraw(benchmark::State& state, bool zoom) {
+    Scene s = makeScene(100, 10000);
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    double pot[2] = {-100, 1000};
+    double cap[2] = {0, 100};
+    int step = 0;
+    for (auto _ : state) {
+        const double sign = step++ % 2 == 0 ? 1 : -1;
+        const auto p = zoom ? zoomLimits(pot[0], pot[1], 300, wheelZoomFactor(sign))
+                            : panLimits(pot[0], pot[1], 0.1 * sign);
+        const auto c = zoom ? zoomLimits(cap[0], cap[1], 40, wheelZoomFactor(sign))
+                            : panLimits(cap[0], cap[1], 0.1 * sign);
+        if (!p || !c) {
+            state.SkipWithError("no limits");
+            break;
+        }
+        pot[0] = p->lower;
+        pot[1] = p->upper;
+        cap[0] = c->lower;
+        cap[1] = c->upper;
+        applyPotentialView(s.scale, PotentialView{p->lower, p->upper, p->lowerText, p->upperText},
+                           kWidth);
+        s.scale.CapAxisMin = c->lower * 1e-9;
+        s.scale.CapAxisMax = c->upper * 1e-9;
+        s.scale.CapScale = kHeight / (s.scale.CapAxisMax - s.scale.CapAxisMin);
+        drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["points"] = static_cast<double>(pointCount(s));
+}
+void BM_ZoomRedraw_1M(benchmark::State& state) {
+    viewRedraw(state, true);
+}
+void BM_PanRedraw_1M(benchmark::State& state) {
+    viewRedraw(state, false);
+}
+
+// The cursor's points gathered from 1,000,000 measured ones: once after
+// the data or the curves shown change.
+void BM_CursorPoints_1M(benchmark::State& state) {
+    Scene s = makeScene(100, 10000);
+    for (auto _ : state) {
+        CurvePoints points(s.m, s.options.curves);
+        benchmark::DoNotOptimize(points.size());
+    }
+}
+
+// One step of the cursor along the curve: the point found again by its
+// cycle and number, the next one taken, its marker placed and its text.
+void BM_CursorStep_1M(benchmark::State& state) {
+    Scene s = makeScene(100, 10000);
+    s.scale.CapUnitFactor = 1e-9;
+    const CurvePoints points(s.m, s.options.curves);
+    std::pair<int, int> at{50, 0};
+    for (auto _ : state) {
+        const auto i = points.find(at.first, at.second);
+        const size_t next = *i + 1 < points.size() ? *i + 1 : 0;
+        const CurvePoint& p = points[next];
+        at = {p.cycle, p.point};
+        benchmark::DoNotOptimize(cursorPixel(p, s.scale, kHeight));
+        benchmark::DoNotOptimize(cursorReadout(p, s.scale, 1e-9, "nF", false));
+    }
+}
+
+// A click: the point nearest to it on screen, through the index (the index
+// itself built before, on the first click).
+void BM_CursorNearest_1M(benchmark::State& state) {
+    Scene s = makeScene(100, 10000);
+    const CurvePoints points(s.m, s.options.curves);
+    benchmark::DoNotOptimize(points.nearest(0, 0, s.scale.PotScale, s.scale.CapScale));
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1);
+    for (auto _ : state) {
+        const double potential = s.scale.PotAxisMin + x(random) / s.scale.PotScale;
+        const double value = s.scale.CapAxisMin + (kHeight - y(random)) / s.scale.CapScale;
+        benchmark::DoNotOptimize(
+            points.nearest(potential, value, s.scale.PotScale, s.scale.CapScale));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ZoomRedraw_1M)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PanRedraw_1M)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CursorPoints_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorStep_1M)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorNearest_1M)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawGraph_220k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraphWithAxisNumbers_1M)->Unit(benchmark::kMillisecond);

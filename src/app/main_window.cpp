@@ -27,6 +27,7 @@
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "graph/graph_colors_dialog.h"
+#include "graph/graph_view.h"
 #include "graph/mouse_readout.h"
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
@@ -153,6 +154,9 @@ void MainWindow::showUnsavedMark() {
 }
 
 void MainWindow::fileTextChanged() {
+    // Zooming and panning change the limit edits, but not the data.
+    if (graphCommands && graphCommands->changingView())
+        return;
     documents_->fileTextChanged();
 }
 
@@ -538,6 +542,9 @@ void MainWindow::scaleAxes() {
     const PlotArea& plot = *graphPanel->plotArea;
     const AxisLabels typed =
         ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale);
+    // A zoomed potential axis shows its view; the sweep keeps its limits.
+    if (graphCommands)
+        applyPotentialView(scale, graphCommands->potentialView(), plot.width());
     // The captions of the axes' ends read as the numbers beside them.
     graphPanel->showAxisLabels(axisEndLabels(scale, typed));
 }

@@ -65,7 +65,7 @@ public:
     ParameterPanel* parameterPanel;
     GraphPanel* graphPanel;
     // The read-out while pointing, fit, wheel zoom and pan, picture export.
-    GraphCommands* graphCommands;
+    GraphCommands* graphCommands = nullptr;
     // The status bar's permanent note of the port driver in use.
     QLabel* instrumentsLabel;
     // A burst of changes gives one redraw, when this single-shot timer fires.

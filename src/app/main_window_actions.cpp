@@ -91,6 +91,20 @@ void MainWindowActions::createActions(QMainWindow* window) {
         make("FitAxis", tr("&Fit capacitance axis"),
              tr("Fit capacitance axis|Sets the axis limits to round values around the curve "
                 "shown"));
+    resetViewAction = make("ResetView", tr("Reset &view"),
+                           tr("Reset view|Shows the graph between the limits of the fields again"),
+                           QKeySequence(Qt::Key_Home));
+    backViewAction = make("BackView", tr("&Back"), tr("Back|Shows the view of the graph before"),
+                          QKeySequence(Qt::ALT | Qt::Key_Left));
+    forwardViewAction =
+        make("ForwardView", tr("F&orward"), tr("Forward|Shows the view of the graph after"),
+             QKeySequence(Qt::ALT | Qt::Key_Right));
+    backViewAction->setEnabled(false);
+    forwardViewAction->setEnabled(false);
+    copyGraphAction =
+        make("CopyGraph", tr("Copy &graph"),
+             tr("Copy graph|Puts the graph on the Clipboard as a PNG and an SVG picture"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     deviceSetupAction = make("Devicesetup1", tr("&Device setup..."), QString());
     analysisAction =
         make("Analysis", tr("&Analysis..."),
@@ -150,6 +164,7 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     item(edit, cutAction, "CutItem");
     item(edit, copyAction, "CopyItem");
     item(edit, pasteAction, "PasteItem");
+    edit->addAction(copyGraphAction);
     edit->addSeparator();
     edit->addAction(viewDataAction);
 
@@ -161,6 +176,9 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     QMenu* setup = menu("Setup1", tr("Se&tup"), QString());
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
+    setup->addAction(resetViewAction);
+    setup->addAction(backViewAction);
+    setup->addAction(forwardViewAction);
     setup->addAction(deviceSetupAction);
     setup->addAction(experimentAction);
     setup->addSeparator();
@@ -213,6 +231,7 @@ void MainWindowActions::createToolBar(QWidget* client) {
     toolBar->addSeparator();
     fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
     analysisButton = actionButton(analysisAction, "AnalysisButton");
+    resetViewButton = actionButton(resetViewAction, "ResetViewButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 

@@ -41,12 +41,18 @@ public:
     QAction* copyAction;
     QAction* pasteAction;
     QAction* viewDataAction;
+    QAction* copyGraphAction;
     // Work menu.
     QAction* runAction;
     QAction* stopAction;
     // Setup menu.
     QAction* graphSetupAction;
     QAction* fitAxisAction;
+    // The graph's views: the fields' limits again, the view before, the
+    // view after.
+    QAction* resetViewAction;
+    QAction* backViewAction;
+    QAction* forwardViewAction;
     QAction* deviceSetupAction;
     // The analysis window: minimum, peaks and Mott–Schottky line.
     QAction* analysisAction;
@@ -67,6 +73,7 @@ public:
     QToolButton* viewDataButton;
     QToolButton* fitAxisButton;
     QToolButton* analysisButton;
+    QToolButton* resetViewButton;
     QToolButton* runButton;
     QToolButton* stopButton;
 

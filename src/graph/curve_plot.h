@@ -29,8 +29,10 @@ struct CurveChoice {
 // recorded points are read (measurement_state.h): a value some cell of which
 // holds no measured point is left out. Cycles and reference cycles outside
 // the table, and a choice with no item, give no points.
+// forEachIndexedCurvePoint also names each point: visit(cycle, point,
+// potential, value), `point` the column of the sweep the value belongs to.
 template <class Visit>
-void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
+void forEachIndexedCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
     if (m.pointIndex == 0)
         return;
     int first = 0;
@@ -105,9 +107,15 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
                 v = row[uk] - (*refRow)[uk];
             else
                 v = ((row[mirror] - row[uk]) - (*refRow)[mirror]) + (*refRow)[uk];
-            visit(m.sweepPotentials[uk], v);
+            visit(c, k, m.sweepPotentials[uk], v);
         }
     }
+}
+
+template <class Visit>
+void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
+    forEachIndexedCurvePoint(
+        m, choice, [&visit](int, int, double potential, double value) { visit(potential, value); });
 }
 
 // What a full redraw reads from the controls besides the axes.

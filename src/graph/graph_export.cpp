@@ -191,28 +191,44 @@ QImage renderGraphImage(const GraphPicture& p, const QSize& size) {
     return out.image();
 }
 
-ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, const QSize& size) {
-    ExportResult r;
+PictureBytes graphPngBytes(const GraphPicture& picture, const QSize& size) {
+    PictureBytes r;
     if (const auto problem = sizeProblem(size)) {
-        r.ok = false;
-        r.error = *problem;
+        r.problem = *problem;
         return r;
     }
     const QImage image = renderGraphImage(picture, size);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&r.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // A light compression: a graph is mostly flat colour, which that packs
     // well, in a good deal less time than the default.
     writer.setQuality(80);
     if (!writer.write(image)) {
+        r.bytes.clear();
+        r.problem = writer.errorString();
+    }
+    return r;
+}
+
+namespace {
+
+// The bytes on disk, or the reason they could not be made, naming the file.
+ExportResult writePicture(const QString& path, const PictureBytes& picture, bool sizeRefused) {
+    ExportResult r;
+    if (!picture.problem.isEmpty()) {
         r.ok = false;
-        r.error = writeFailureMessage(path, writer.errorString());
+        r.error = sizeRefused ? picture.problem : writeFailureMessage(path, picture.problem);
         return r;
     }
-    writeWhole(path, bytes, r);
+    writeWhole(path, picture.bytes, r);
     return r;
+}
+
+} // namespace
+
+ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, const QSize& size) {
+    return writePicture(path, graphPngBytes(picture, size), sizeProblem(size).has_value());
 }
 
 namespace {
@@ -242,11 +258,10 @@ QPainterPath pixelRuns(const QImage& mask) {
 
 } // namespace
 
-ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, const QSize& size) {
-    ExportResult r;
+PictureBytes graphSvgBytes(const GraphPicture& picture, const QSize& size) {
+    PictureBytes r;
     if (const auto problem = sizeProblem(size)) {
-        r.ok = false;
-        r.error = *problem;
+        r.problem = *problem;
         return r;
     }
     const PictureLayout l = layoutPicture(picture, size);
@@ -264,8 +279,7 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     }
     const bool asRuns = counter.count() > kSvgCurvePoints;
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&r.bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
@@ -277,10 +291,8 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
 
     QPainter painter;
     if (!painter.begin(&svg)) {
-        r.ok = false;
-        r.error = writeFailureMessage(
-            path,
-            QCoreApplication::translate("GraphExport", "The SVG picture could not be started."));
+        r.problem =
+            QCoreApplication::translate("GraphExport", "The SVG picture could not be started.");
         return r;
     }
     painter.setFont(l.font);
@@ -319,12 +331,13 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
         drawPlacedTexts(canvas, l.axisTexts, kTextColor);
     }
     if (!painter.end()) {
-        r.ok = false;
-        r.error = writeFailureMessage(
-            path,
-            QCoreApplication::translate("GraphExport", "The SVG picture could not be finished."));
-        return r;
+        r.bytes.clear();
+        r.problem =
+            QCoreApplication::translate("GraphExport", "The SVG picture could not be finished.");
     }
-    writeWhole(path, bytes, r);
     return r;
+}
+
+ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, const QSize& size) {
+    return writePicture(path, graphSvgBytes(picture, size), sizeProblem(size).has_value());
 }

@@ -5,6 +5,7 @@
 #include "graph/graph_scale.h"
 #include "measurement/measurement_state.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QSize>
@@ -65,5 +66,15 @@ struct ExportResult {
 };
 ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, const QSize& size);
 ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, const QSize& size);
+
+// The bytes of those two pictures, as the files would hold them (the
+// clipboard takes them too); an empty `bytes` with the reason in `problem`
+// when they could not be made.
+struct PictureBytes {
+    QByteArray bytes;
+    QString problem;
+};
+PictureBytes graphPngBytes(const GraphPicture& picture, const QSize& size);
+PictureBytes graphSvgBytes(const GraphPicture& picture, const QSize& size);
 
 inline constexpr qsizetype kSvgCurvePoints = 100000;

@@ -1,6 +1,8 @@
 #include "graph/plot_widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -70,16 +72,37 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent) {
     // Moves without a button pressed are reported too: they show the values
     // under the pointer.
     setMouseTracking(true);
+    // The graph's keys (zoom, pan, the data cursor) need the focus; Tab
+    // reaches it as a click does.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 RasterCanvas& PlotArea::beginDrawing() {
     if (canvas_.width() != width() || canvas_.height() != height())
         canvas_.resize(width(), height());
     stale_ = false;
+    fullDrawing_ = true;
     return canvas_;
 }
 
 void PlotArea::showDrawing() {
+    update();
+    const bool full = fullDrawing_;
+    fullDrawing_ = false;
+    emit drawn(full);
+}
+
+void PlotArea::setMarker(std::optional<QPoint> at) {
+    if (at == marker_)
+        return;
+    marker_ = at;
+    update();
+}
+
+void PlotArea::setBand(const QRect& band) {
+    if (band == band_)
+        return;
+    band_ = band;
     update();
 }
 
@@ -92,6 +115,21 @@ void PlotArea::paintEvent(QPaintEvent* event) {
     const QRegion rest = QRegion(event->rect()) - QRegion(image.rect());
     for (const QRect& r : rest)
         p.fillRect(r, palette().color(QPalette::Window));
+    // Marker and box in the inverse of what lies beneath, so that they show
+    // on every background and curve colour.
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::NoBrush);
+    if (marker_) {
+        const QPoint c = *marker_;
+        p.drawRect(QRect(c - QPoint(4, 4), QSize(9, 9)));
+        p.drawLine(c - QPoint(8, 0), c - QPoint(5, 0));
+        p.drawLine(c + QPoint(5, 0), c + QPoint(8, 0));
+        p.drawLine(c - QPoint(0, 8), c - QPoint(0, 5));
+        p.drawLine(c + QPoint(0, 5), c + QPoint(0, 8));
+    }
+    if (!band_.isEmpty())
+        p.drawRect(band_.adjusted(0, 0, -1, -1));
 }
 
 void PlotArea::resizeEvent(QResizeEvent*) {
@@ -102,6 +140,36 @@ void PlotArea::resizeEvent(QResizeEvent*) {
 void PlotArea::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->button(), event->modifiers(), event->buttons(),
                        event->position().toPoint());
+}
+
+void PlotArea::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void PlotArea::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+    emit keyPressed(event);
+    if (!event->isAccepted())
+        QWidget::keyPressEvent(event);
+}
+
+void PlotArea::keyReleaseEvent(QKeyEvent* event) {
+    event->ignore();
+    emit keyReleased(event);
+    if (!event->isAccepted())
+        QWidget::keyReleaseEvent(event);
+}
+
+bool PlotArea::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        const auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            emit pinched(gesture->position().toPoint(), gesture->value());
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PlotArea::mouseDoubleClickEvent(QMouseEvent*) {

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 // The frame box around the plot area: the button-face colour with a black
@@ -46,8 +47,11 @@ private:
 
 // The plot area. The graph is drawn into a back-buffer image through
 // canvas(); painting only copies that image, so an expose costs no redraw.
-// A resize asks for a redraw through resized(). The pointer's moves over
-// the area, its leaving and the wheel turned over it are reported.
+// A resize asks for a redraw through resized(). The pointer's presses,
+// moves and releases over the area, its leaving, the wheel turned and a
+// touchpad's pinch over it, and the keys pressed while it has the focus
+// are reported. Over the image it shows the data cursor's marker and the
+// box being drawn, which cost no redraw either.
 class PlotArea : public QWidget {
     Q_OBJECT
 public:
@@ -62,15 +66,32 @@ public:
     // True until the first full redraw and after every resize.
     bool needsRedraw() const { return stale_; }
 
+    // The data cursor's marker at that pixel; none hides it.
+    void setMarker(std::optional<QPoint> at);
+    std::optional<QPoint> marker() const { return marker_; }
+    // The outline of the box being drawn; an empty one hides it.
+    void setBand(const QRect& band);
+
 signals:
     void resized();
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                        Qt::MouseButtons held, QPoint pos);
     void doubleClicked();
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    // Also while a button is held.
     void pointerMoved(QPoint pos);
     void pointerLeft();
     // `angleDelta` in eighths of a degree, as the wheel event gives it.
     void wheelTurned(QPoint pos, QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+    // A touchpad's pinch at `pos`: `growth` is the change of the fingers'
+    // distance since the last report, as a fraction (0.1: ten percent apart).
+    void pinched(QPoint pos, double growth);
+    // A key pressed or released with the focus here; a receiver that acts
+    // on it accepts the event, else the window sees it.
+    void keyPressed(QKeyEvent* event);
+    void keyReleased(QKeyEvent* event);
+    // What was drawn is shown: after a full redraw (`full`) or a live point.
+    void drawn(bool full);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,8 +101,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     RasterCanvas canvas_;
     bool stale_ = true;
+    bool fullDrawing_ = false;
+    std::optional<QPoint> marker_;
+    QRect band_;
 };

@@ -167,20 +167,20 @@ TEST_F(GraphWindow, PointerReadoutInTheStatusBar) {
     EXPECT_EQ(g.analysisPanel->text(), "50.11 nF");
 }
 
-TEST_F(GraphWindow, WheelZoomsAroundThePointerAndCtrlWheelPans) {
+TEST_F(GraphWindow, ShiftWheelZoomsTheCapacitanceAxisAndCtrlWheelPans) {
     w.drawScheduledGraph();
     // Row 220 of 441 shows 100 * 221 / 441 = 50.1134 nF; a notch away
     // narrows the axis to 0.8 of its span around it, 10.023 .. 90.023,
     // rounded to the whole nanofarads its grid's numbers are written in.
     const double under = 100.0 * 221 / 441;
-    wheel(QPoint(100, 220), 120);
+    wheel(QPoint(100, 220), 120, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "10");
     EXPECT_EQ(p.capMaxEdit->text(), "90");
-    EXPECT_TRUE(w.redrawTimer->isActive());
-    w.drawScheduledGraph();
+    // A view change shows at once.
+    EXPECT_FALSE(w.redrawTimer->isActive());
     EXPECT_NEAR(((441 - 220) / w.scale.CapScale + w.scale.CapAxisMin) * 1e9, under, 0.5);
     // Back out, then Ctrl pans by a tenth of the span per notch.
-    wheel(QPoint(100, 220), -120);
+    wheel(QPoint(100, 220), -120, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "0");
     EXPECT_EQ(p.capMaxEdit->text(), "100");
     wheel(QPoint(100, 220), 120, Qt::ControlModifier);
@@ -191,10 +191,10 @@ TEST_F(GraphWindow, WheelZoomsAroundThePointerAndCtrlWheelPans) {
     wheel(QPoint(100, 220), -240, Qt::ControlModifier);
     ASSERT_EQ(p.capMinEdit->text(), "0");
     for (int i = 0; i < 5; ++i)
-        wheel(QPoint(100, 220), 1);
+        wheel(QPoint(100, 220), 1, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "0");
     EXPECT_EQ(p.capMaxEdit->text(), "100");
-    wheel(QPoint(100, 220), 1);
+    wheel(QPoint(100, 220), 1, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "1");
     EXPECT_EQ(p.capMaxEdit->text(), "99");
     // The difference graphs zoom their own limits.
