@@ -1,8 +1,10 @@
 #include "app/parameter_panel.h"
 
+#include "core/number_reader.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "measurement/measurement_state.h"
+#include "measurement/run_timeline.h"
 #include "measurement/sweep_program.h"
 #include "widgets/anchors.h"
 #include "widgets/design_scale.h"
@@ -12,9 +14,12 @@
 #include "widgets/spin_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -154,14 +159,37 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
         return edit;
     };
     sweepSpeedEdit =
-        row("SweepEdit", QStringLiteral("Sweep speed"), QStringLiteral("Sweep speed [mV/s]"), 18);
+        row("SweepEdit", QStringLiteral("Sweep speed"), QStringLiteral("Sweep speed [mV/s]"), 15);
     potentialStepEdit = row("PotStepEdit", QStringLiteral("Potential step"),
-                            QStringLiteral("Potential step [mV]"), 43);
+                            QStringLiteral("Potential step [mV]"), 38);
     cyclesEdit = row("CyclesEdit", QStringLiteral("Number of cycles"),
-                     QStringLiteral("Number of cycles"), 68);
+                     QStringLiteral("Number of cycles"), 61);
     // Seconds the meter holds the first potential before the run's clock starts.
     quietTimeEdit =
-        row("QuietTimeEdit", QStringLiteral("Quiet time"), QStringLiteral("Quiet time [s]"), 93);
+        row("QuietTimeEdit", QStringLiteral("Quiet time"), QStringLiteral("Quiet time [s]"), 84);
+    // How long a run of these fields takes, in the small type of the run time.
+    plannedLengthLabel = makeLabel(sweepBox, QString(), QRect(8, 105, 169, 13));
+    plannedLengthLabel->setObjectName(QStringLiteral("PlannedLengthLabel"));
+    plannedLengthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = plannedLengthLabel->font();
+    small.setPixelSize(10);
+    plannedLengthLabel->setFont(small);
+    plannedLengthLabel->setAccessibleDescription(
+        QCoreApplication::translate("ParameterPanel", "Planned length of the run"));
+}
+
+bool ParameterPanel::runFieldsInForce(const MeasurementState& m) const {
+    const std::pair<QLineEdit*, NumericField> fields[] = {
+        {potMinEdit, NumericField::PotMin},
+        {potMaxEdit, NumericField::PotMax},
+        {sweepSpeedEdit, NumericField::SweepSpeed},
+        {potentialStepEdit, NumericField::PotentialStep},
+        {cyclesEdit, NumericField::Cycles},
+    };
+    const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};
+    return std::all_of(std::begin(fields), std::end(fields), [&](const auto& f) {
+        return readField(f.second, f.first->text(), m, context).inForce;
+    });
 }
 
 void ParameterPanel::createGraphChoice(Anchors& anchors) {
@@ -289,4 +317,9 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
                               : FieldLook::Plain,
                       hint);
     }
+    std::optional<RunPlan> plan;
+    if (runFieldsInForce(m))
+        plan = plannedRun(m, readNumber(potMinEdit->text()) * 0.001,
+                          readNumber(potMaxEdit->text()) * 0.001);
+    plannedLengthLabel->setText(plan ? plannedLengthText(*plan) : QString());
 }

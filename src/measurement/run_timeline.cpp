@@ -1,11 +1,21 @@
 #include "measurement/run_timeline.h"
 
 #include "core/fixed_notation.h"
+#include "measurement/sweep_program.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+
+std::optional<RunPlan> plannedRun(const MeasurementState& m, double potMin, double potMax) {
+    if (!(m.potentialStep > 0) || m.cycleCount <= 0 || !(m.pointPeriod > 0))
+        return std::nullopt;
+    const long double half = sweepHalfPoints(potMin, potMax, m.potentialStep);
+    if (!(half >= 1) || half * 2 > kMaxPointsPerCycle)
+        return std::nullopt;
+    return RunPlan{m.cycleCount, static_cast<int>(half * 2), m.pointPeriod};
+}
 
 RunStanding runStanding(const RunPlan& plan, int cycle, int point) {
     RunStanding s;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+struct MeasurementState;
 
 // How long a run takes and how far it has come, from the instruments' own
 // schedule: every point is due one point period after the one before, and
@@ -16,6 +19,11 @@ struct RunPlan {
     double cycleSeconds() const { return pointsPerCycle * pointPeriod; }
     double totalSeconds() const { return cycleCount * cycleSeconds(); }
 };
+
+// The run the sweep values in force would lay out between `potMin` and
+// `potMax` (V); none while no step, cycle count or period was taken, or the
+// sweep holds more points than a cycle may have.
+std::optional<RunPlan> plannedRun(const MeasurementState& m, double potMin, double potMax);
 
 // Where a run stands: the cycle being measured, the share of the schedule
 // done (0 .. 1), the percentage shown (rounded down, so 100 % only at the
