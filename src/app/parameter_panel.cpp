@@ -168,7 +168,7 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
     quietTimeEdit =
         row("QuietTimeEdit", QStringLiteral("Quiet time"), QStringLiteral("Quiet time [s]"), 84);
     // How long a run of these fields takes, in the small type of the run time.
-    plannedLengthLabel = makeLabel(sweepBox, QString(), QRect(8, 105, 169, 13));
+    plannedLengthLabel = makeLabel(sweepBox, QString(), QRect(8, 106, 169, 13));
     plannedLengthLabel->setObjectName(QStringLiteral("PlannedLengthLabel"));
     plannedLengthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont small = plannedLengthLabel->font();
