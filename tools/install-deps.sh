@@ -5,7 +5,8 @@
 # alone needs: `make run` and `make test` build with g++. `install-deps.sh lint`
 # adds clang-tidy and clang-format for `make lint`.
 set -e
-PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
+PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins \
+qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils \
 dbus-daemon desktop-file-utils appstream shared-mime-info dpkg-dev file"
 FUZZ_PACKAGES="clang libclang-rt-dev"

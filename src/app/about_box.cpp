@@ -8,7 +8,7 @@
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(281, 214);
 
     auto* panel = new QFrame(this);
@@ -21,7 +21,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setPixmap(appIcon().pixmap(48, 48));
     icon->setGeometry(8, 8, 52, 52);
-    icon->setAccessibleDescription(QStringLiteral("Program icon"));
+    icon->setAccessibleDescription(tr("Program icon"));
 
     auto addLabel = [panel](const char* name, const QString& text, QRect r) {
         auto* l = new QLabel(text, panel);
@@ -39,20 +39,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         big.setPixelSize(16);
     product->setFont(big);
     versionLabel = addLabel("Version", QString(), QRect(72, 32, 185, 16));
-    addLabel("Copyright", QStringLiteral("Written by the Morvane developers"),
-             QRect(8, 64, 249, 16));
+    addLabel("Copyright", tr("Written by the Morvane developers"), QRect(8, 64, 249, 16));
     // No address to invent: the manual holds the help and the troubleshooting.
-    addLabel("Comments", QStringLiteral("Manual and troubleshooting: press F1"),
-             QRect(8, 82, 249, 16));
+    addLabel("Comments", tr("Manual and troubleshooting: press F1"), QRect(8, 82, 249, 16));
 
-    auto* modified = new QLabel(QStringLiteral("Last modifications:"), this);
+    auto* modified = new QLabel(tr("Last modifications:"), this);
     modified->setObjectName(QStringLiteral("Label1"));
     modified->setGeometry(8, 116, 170, 16);
-    auto* ports = new QLabel(QStringLiteral("Additional LPT ports"), this);
+    auto* ports = new QLabel(tr("Additional LPT ports"), this);
     ports->setObjectName(QStringLiteral("Label2"));
     ports->setGeometry(8, 134, 170, 16);
 
-    auto* settingsCaption = new QLabel(QStringLiteral("Settings file:"), this);
+    auto* settingsCaption = new QLabel(tr("Settings file:"), this);
     settingsCaption->setObjectName(QStringLiteral("SettingsCaption"));
     settingsCaption->setGeometry(8, 162, 170, 16);
     settingsFileLabel = new QLabel(this);
@@ -60,10 +58,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     settingsFileLabel->setGeometry(8, 178, 265, 30);
     settingsFileLabel->setWordWrap(true);
     settingsFileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    settingsFileLabel->setAccessibleDescription(QStringLiteral("Settings file"));
+    settingsFileLabel->setAccessibleDescription(tr("Settings file"));
     setProgramFacts(QString(), QString());
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
     okButton->setDefault(true);
     okButton->setGeometry(198, 130, 75, 25);
@@ -71,7 +69,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutBox::setProgramFacts(const QString& version, const QString& settingsFile) {
-    versionLabel->setText(version.isEmpty() ? QString() : QStringLiteral("Version ") + version);
+    versionLabel->setText(version.isEmpty() ? QString() : tr("Version ") + version);
     settingsFileLabel->setText(settingsFile);
     settingsFileLabel->setToolTip(settingsFile);
 }

@@ -21,6 +21,55 @@ CommandLine refuse(const QString& reason, const QString& programName) {
     return result;
 }
 
+CommandLine parseExport(CommandLine result, const QStringList& formats, const QStringList& outputs,
+                        bool force, const QStringList& files, const QString& programName) {
+    if (formats.size() > 1)
+        return refuse(QStringLiteral("--export was given %1 times.").arg(formats.size()),
+                      programName);
+    const QString format = formats.constFirst().toLower();
+    if (!kExportFormats.contains(format))
+        return refuse(QStringLiteral("--export takes one of %1, not \"%2\".")
+                          .arg(kExportFormats.join(QStringLiteral(", ")), formats.constFirst()),
+                      programName);
+    if (outputs.size() > 1)
+        return refuse(QStringLiteral("--output was given %1 times.").arg(outputs.size()),
+                      programName);
+    QStringList inputs;
+    for (const QString& file : files)
+        if (!file.isEmpty())
+            inputs << absolutePath(file);
+    if (inputs.isEmpty())
+        return refuse(QStringLiteral("--export needs the measurement files to export."),
+                      programName);
+    // Several inputs, or a folder of them, give several outputs: only a
+    // folder can take them.
+    const bool severalOutputs = inputs.size() > 1 || QFileInfo(inputs.constFirst()).isDir();
+    if (!outputs.isEmpty()) {
+        const QString& output = outputs.constFirst();
+        if (output.isEmpty())
+            return refuse(QStringLiteral("--output needs a folder or a file name."), programName);
+        if (output == QLatin1String("-")) {
+            if (severalOutputs)
+                return refuse(QStringLiteral("--output - writes one file to standard output, "
+                                             "not several."),
+                              programName);
+            result.exportOutput = output;
+        } else {
+            if (severalOutputs && !QFileInfo(output).isDir())
+                return refuse(QStringLiteral("--output must name an existing folder when "
+                                             "several files are exported: %1")
+                                  .arg(output),
+                              programName);
+            result.exportOutput = absolutePath(output);
+        }
+    }
+    result.action = CommandLine::Action::Export;
+    result.exportFormat = format;
+    result.exportInputs = inputs;
+    result.exportForce = force;
+    return result;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments, const QString& version) {
@@ -34,7 +83,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
                        "computer has no parallel port).\n"
                        "\n"
                        "Settings: morvane.ini in ~/.config/morvane/ for an installed program,\n"
-                       "beside the program for any other copy, or the file of --settings."));
+                       "beside the program for any other copy, or the file of --settings.\n"
+                       "\n"
+                       "Without a window: --export turns measurement files into csv, json or\n"
+                       "txt files, each beside its file or in the folder --output names; a\n"
+                       "folder named stands for its *.cyc files. One line per file on\n"
+                       "standard error; exit status 0 when every file was exported, 1 when\n"
+                       "any failed, 2 for a mistake on the command line. For example:\n"
+                       "  morvane --export csv --output csv-files measurements"));
     // Our own help option: Qt's would also offer --help-all, whose Qt options
     // the program does not list.
     const QCommandLineOption helpOption(
@@ -48,9 +104,25 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
                        "The program creates it when it ends, if it does not exist."),
         QStringLiteral("FILE"));
     parser.addOption(settingsOption);
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        QStringLiteral("Export the measurement files named as FORMAT (csv, json or txt) without "
+                       "opening a window."),
+        QStringLiteral("FORMAT"));
+    parser.addOption(exportOption);
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"),
+        QStringLiteral("With --export: write the outputs into the folder PATH; with one input, "
+                       "PATH may name the output file, or be - for standard output."),
+        QStringLiteral("PATH"));
+    parser.addOption(outputOption);
+    const QCommandLineOption forceOption(
+        QStringLiteral("force"), QStringLiteral("With --export: replace outputs that exist."));
+    parser.addOption(forceOption);
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A measurement file (*.cyc) to open at start."),
-                                 QStringLiteral("[file]"));
+                                 QStringLiteral("A measurement file (*.cyc) to open at start; "
+                                                "with --export, the files and folders to export."),
+                                 QStringLiteral("[file...]"));
 
     if (!parser.parse(arguments))
         return refuse(parser.errorText(), programName);
@@ -72,7 +144,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
         return result;
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
+    const bool exporting = parser.isSet(exportOption);
+    if (!exporting && (parser.isSet(outputOption) || parser.isSet(forceOption)))
+        return refuse(QStringLiteral("--output and --force belong to --export."), programName);
+    if (!exporting && files.size() > 1)
         return refuse(QStringLiteral("only one measurement file can be opened, %1 were named.")
                           .arg(files.size()),
                       programName);
@@ -89,6 +164,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
                           programName);
         result.settingsFile = absolutePath(settings.constFirst());
     }
+    if (exporting)
+        return parseExport(result, parser.values(exportOption), parser.values(outputOption),
+                           parser.isSet(forceOption), files, programName);
     if (!files.isEmpty() && !files.constFirst().isEmpty())
         result.measurementFile = absolutePath(files.constFirst());
     return result;
@@ -98,6 +176,7 @@ bool reportCommandLine(const CommandLine& commandLine) {
     FILE* stream = nullptr;
     switch (commandLine.action) {
     case CommandLine::Action::Start:
+    case CommandLine::Action::Export:
         return false;
     case CommandLine::Action::ShowHelp:
     case CommandLine::Action::ShowVersion:

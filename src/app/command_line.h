@@ -6,6 +6,7 @@
 // What the program was asked to do on its command line:
 //
 //   morvane [--settings FILE] [MEASUREMENT-FILE]
+//   morvane --export FORMAT [--output PATH] [--force] [--settings FILE] FILE...
 //   morvane --help | --version
 struct CommandLine {
     enum class Action {
@@ -13,13 +14,27 @@ struct CommandLine {
         ShowHelp,    // print `text` to standard output and end with `exitCode` 0
         ShowVersion, // likewise
         Refuse,      // print `text` to standard error and end with `exitCode` 2
+        Export,      // export `exportInputs` as `exportFormat`, without a window
     };
     Action action = Action::Start;
     QString measurementFile; // absolute path, empty when none was named
     QString settingsFile;    // absolute path, empty when --settings was not given
     QString text;            // help, version or the reason for refusing
     int exitCode = 0;
+
+    // --export: the format ("csv", "json", "txt"), the files and folders
+    // named (absolute paths), where the outputs go (absolute path, "-" for
+    // standard output, empty: beside each input) and whether an existing
+    // output may be replaced.
+    QString exportFormat;
+    QStringList exportInputs;
+    QString exportOutput;
+    bool exportForce = false;
 };
+
+// The formats --export writes.
+inline const QStringList kExportFormats = {QStringLiteral("csv"), QStringLiteral("json"),
+                                           QStringLiteral("txt")};
 
 // Reads `arguments` (the first one is the program itself, as in
 // QCoreApplication::arguments(), after Qt took its own options). Relative

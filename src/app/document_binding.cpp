@@ -1,5 +1,6 @@
 #include "app/document_binding.h"
 
+#include "app/build_facts.h"
 #include "app/graph_panel.h"
 #include "app/main_window.h"
 #include "app/main_window_actions.h"
@@ -11,6 +12,8 @@
 #include "widgets/spin_edit.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -62,6 +65,20 @@ public:
                 factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
+    }
+
+    ExportHead exportHead() const override {
+        ExportHead head;
+        head.program = QStringLiteral("Morvane ") + programVersion();
+        if (!w_.documentFileName.isEmpty())
+            head.source = QFileInfo(w_.documentFileName).fileName();
+        head.start = exportStartTime(w_.measurement.startTimeText);
+        head.description = description();
+        // The facts are not kept by the window yet.
+        head.facts = ExperimentFacts{};
+        const SweepFieldTexts sweep = w_.measurementSweepTexts();
+        std::tie(head.potMin, head.potMax) = sweepLimits(sweep.potMin, sweep.potMax);
+        return head;
     }
 
     LoadBase loadBase() const override {
@@ -120,15 +137,16 @@ public:
 
     void measurementCleared() override {
         w_.measuredWith.reset();
-        panel().runTimeLabel->setText(QStringLiteral("Run time:"));
+        panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time:"));
         w_.drawGraph();
-        setRunHint(QStringLiteral("Start of measurement"));
+        setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement"));
     }
 
     void measurementLoaded() override {
         const QString& start = w_.measurement.startTimeText;
-        setRunHint(QStringLiteral("Start of measurement: ") + start);
-        panel().runTimeLabel->setText(QStringLiteral("Run time: ") + start);
+        setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement: ") + start);
+        panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time: ") +
+                                      start);
         w_.redrawGraph();
     }
 

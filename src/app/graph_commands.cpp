@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kExportCaption = QStringLiteral("Export graph");
 constexpr int kNoteMilliseconds = 5000;
 
 } // namespace
@@ -79,8 +78,7 @@ void GraphCommands::fitCapacitanceAxis() {
         smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement.pointPeriod);
     const auto limits = fitLimits(w_.measurement, o.curves, damping, w_.shownUnitFactor());
     if (!limits) {
-        showStatus(QStringLiteral("No curve is shown to fit the capacitance axis to."),
-                   kNoteMilliseconds);
+        showStatus(tr("No curve is shown to fit the capacitance axis to."), kNoteMilliseconds);
         return;
     }
     // An axis the operator turned upside down stays so.
@@ -133,9 +131,8 @@ void GraphCommands::exportGraph() {
         w_.drawScheduledGraph();
 
     FileDialogRequest request;
-    request.caption = kExportCaption;
-    request.filters = {QStringLiteral("PNG pictures (*.png)"),
-                       QStringLiteral("SVG pictures (*.svg)")};
+    request.caption = tr("Export graph");
+    request.filters = {tr("PNG pictures (*.png)"), tr("SVG pictures (*.svg)")};
     request.defaultSuffixes = {QStringLiteral(".png"), QStringLiteral(".svg")};
     request.directory = w_.initialDirectory;
     const QFileInfo document(w_.documentFileName);
@@ -163,7 +160,7 @@ void GraphCommands::exportGraph() {
     QSize size = defaultPictureSize(picture.screenSize);
     if (!svg) {
         const auto chosen = w_.prompts().choosePictureSize(
-            kExportCaption, size, kSmallestPictureSide, kLargestPictureSide);
+            tr("Export graph"), size, kSmallestPictureSide, kLargestPictureSide);
         if (!chosen)
             return;
         size = *chosen;
@@ -174,6 +171,6 @@ void GraphCommands::exportGraph() {
         w_.prompts().showError(w_.caption(), r.error);
         return;
     }
-    showStatus(QStringLiteral("Graph written to %1").arg(QDir::toNativeSeparators(choice->path)),
+    showStatus(tr("Graph written to %1").arg(QDir::toNativeSeparators(choice->path)),
                kNoteMilliseconds);
 }

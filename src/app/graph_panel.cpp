@@ -61,17 +61,17 @@ GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
     auto* anchors = new Anchors(this, kPanelDesign);
     const int lt = Anchors::Left | Anchors::Top;
 
-    statusPanel = makeStatusPanel(this, "Panel5", QStringLiteral("Current status of the program"));
+    statusPanel = makeStatusPanel(this, "Panel5", tr("Current status of the program"));
     anchors->place(statusPanel, QRect(8, 8, 97, 22), lt);
-    cyclePanel = makeStatusPanel(this, "Panel6", QStringLiteral("Time"));
+    cyclePanel = makeStatusPanel(this, "Panel6", tr("Time"));
     anchors->place(cyclePanel, QRect(112, 8, 41, 22), lt);
-    potentialPanel = makeStatusPanel(this, "Panel7", QStringLiteral("Potential"));
+    potentialPanel = makeStatusPanel(this, "Panel7", tr("Potential"));
     anchors->place(potentialPanel, QRect(160, 8, 73, 22), lt);
-    capacitancePanel = makeStatusPanel(this, "Panel8", QStringLiteral("Capacitance"));
+    capacitancePanel = makeStatusPanel(this, "Panel8", tr("Capacitance"));
     anchors->place(capacitancePanel, QRect(240, 8, 81, 22), lt);
-    pointNumberPanel = makeStatusPanel(this, "Panel3", QStringLiteral("Number of point"));
+    pointNumberPanel = makeStatusPanel(this, "Panel3", tr("Number of point"));
     anchors->place(pointNumberPanel, QRect(328, 8, 49, 22), lt);
-    analysisPanel = makeStatusPanel(this, "Panel4", QStringLiteral("Analysis result"));
+    analysisPanel = makeStatusPanel(this, "Panel4", tr("Analysis result"));
     analysisPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     anchors->place(analysisPanel, QRect(384, 8, 193, 22), lt | Anchors::Right);
 
@@ -80,8 +80,8 @@ GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
     anchors->place(plotFrame, QRect(8, 40, 569, 479), Anchors::All);
     plotArea = new PlotArea(this);
     plotArea->setObjectName(QStringLiteral("PaintBox2"));
-    plotArea->setAccessibleName(QStringLiteral("Plot"));
-    setHint(plotArea, QStringLiteral("Graphic presentation of the signal"));
+    plotArea->setAccessibleName(tr("Plot"));
+    setHint(plotArea, tr("Graphic presentation of the signal"));
     anchors->place(plotArea, QRect(56, 54, 502, 441), Anchors::All);
 
     auto axisLabel = [&](const char* name, QRect r, Qt::Alignment align, int edges,
@@ -95,27 +95,27 @@ GraphPanel::GraphPanel(QWidget* parent) : QFrame(parent) {
     };
     const int lb = Anchors::Left | Anchors::Bottom;
     const Qt::Alignment rightMiddle = Qt::AlignRight | Qt::AlignVCenter;
-    verticalMaxLabel = axisLabel("Label5", QRect(10, 48, 44, 14), rightMiddle, lt,
-                                 QStringLiteral("Top of the vertical axis"));
+    verticalMaxLabel =
+        axisLabel("Label5", QRect(10, 48, 44, 14), rightMiddle, lt, tr("Top of the vertical axis"));
     verticalMinLabel = axisLabel("Label6", QRect(10, 488, 44, 14), rightMiddle, lb,
-                                 QStringLiteral("Bottom of the vertical axis"));
+                                 tr("Bottom of the vertical axis"));
     // The potential axis' captions and numbers sit below the lower half of
     // the vertical axis' lower caption, which is centred on the plot's bottom
     // edge: the two meet in the corner without covering each other.
     potentialMinLabel = axisLabel("Label7", QRect(26, 503, 60, 14), Qt::AlignHCenter | Qt::AlignTop,
-                                  lb, QStringLiteral("Left end of the potential axis"));
-    potentialMaxLabel = axisLabel("Label8", QRect(498, 503, 60, 14), Qt::AlignRight | Qt::AlignTop,
-                                  Anchors::Right | Anchors::Bottom,
-                                  QStringLiteral("Right end of the potential axis"));
+                                  lb, tr("Left end of the potential axis"));
+    potentialMaxLabel =
+        axisLabel("Label8", QRect(498, 503, 60, 14), Qt::AlignRight | Qt::AlignTop,
+                  Anchors::Right | Anchors::Bottom, tr("Right end of the potential axis"));
     zeroMarkLabel = axisLabel("Label9", QRect(40, 48, 14, 14), rightMiddle, lt,
-                              QStringLiteral("Zero of the vertical axis"));
+                              tr("Zero of the vertical axis"));
     zeroMarkLabel->setText(QStringLiteral("0"));
     zeroMarkLabel->hide();
 
     descriptionEdit = new QPlainTextEdit(this);
     descriptionEdit->setObjectName(QStringLiteral("Memo1"));
-    descriptionEdit->setAccessibleName(QStringLiteral("Description of the experiment"));
-    setHint(descriptionEdit, QStringLiteral("Description of the experiment"));
+    descriptionEdit->setAccessibleName(tr("Description of the experiment"));
+    setHint(descriptionEdit, tr("Description of the experiment"));
     descriptionEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab moves on to the next control, as everywhere else in the window.
     descriptionEdit->setTabChangesFocus(true);
@@ -184,7 +184,7 @@ void GraphPanel::clearReadouts(bool measuring) {
     analysisPanel->clear();
     statusPanel->clear();
     if (measuring)
-        statusPanel->setText(QStringLiteral("Measuring"));
+        statusPanel->setText(tr("Measuring"));
     cyclePanel->clear();
     potentialPanel->clear();
     capacitancePanel->clear();

@@ -17,6 +17,8 @@ struct PlotOptions;
 // plot in its frame with the captions of its axes, and the description of
 // the experiment below it. Every control keeps its form name as objectName.
 class GraphPanel : public QFrame {
+    Q_OBJECT
+
 public:
     explicit GraphPanel(QWidget* parent);
 

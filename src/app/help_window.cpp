@@ -1,5 +1,6 @@
 #include "app/help_window.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -17,8 +18,9 @@ void showHelp(QWidget* parent, const QStringList& candidates) {
         }
     if (path.isEmpty()) {
         QMessageBox::warning(
-            parent, QStringLiteral("Morvane Help"),
-            QStringLiteral("The help file was not found. It was looked for in:\n") +
+            parent, QCoreApplication::translate("HelpWindow", "Morvane Help"),
+            QCoreApplication::translate("HelpWindow",
+                                        "The help file was not found. It was looked for in:\n") +
                 candidates.join(u'\n'));
         return;
     }
@@ -33,11 +35,11 @@ void showHelp(QWidget* parent, const QStringList& candidates) {
     auto* dialog = new QDialog(parent);
     shown = dialog;
     dialog->setObjectName(QStringLiteral("HelpWindow"));
-    dialog->setWindowTitle(QStringLiteral("Morvane Help"));
+    dialog->setWindowTitle(QCoreApplication::translate("HelpWindow", "Morvane Help"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     auto* browser = new QTextBrowser(dialog);
-    browser->setAccessibleName(QStringLiteral("Help text"));
+    browser->setAccessibleName(QCoreApplication::translate("HelpWindow", "Help text"));
     browser->setOpenExternalLinks(false);
     browser->setSource(QUrl::fromLocalFile(path));
     layout->addWidget(browser);

@@ -4,6 +4,7 @@
 #include "files/document_commands.h"
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
@@ -30,7 +31,8 @@ WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
     : window_(window), folder_(folder), protection_(std::move(folder)) {
     label_ = new QLabel(window.statusBar());
     label_->setObjectName(QStringLiteral("CrashProtectionLabel"));
-    label_->setAccessibleDescription(QStringLiteral("Crash protection"));
+    label_->setAccessibleDescription(
+        QCoreApplication::translate("WindowCrashProtection", "Crash protection"));
     label_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     window.statusBar()->addPermanentWidget(label_);
     label_->hide();
@@ -87,22 +89,26 @@ void WindowCrashProtection::offerRecovery() {
         const QString start = startTimeOf(*contents, journal);
         const auto answer = prompts.askYesNoCancel(
             window_.caption(),
-            QStringLiteral("A measurement from %1 was not saved (the program ended "
-                           "unexpectedly). Recover it?")
+            QCoreApplication::translate("WindowCrashProtection",
+                                        "A measurement from %1 was not saved (the program ended "
+                                        "unexpectedly). Recover it?")
                 .arg(start));
         if (answer == QMessageBox::Yes) {
             if (window_.documents().openRecovered(*contents, journal.path()))
                 protection_.adopt(std::move(journal));
         } else if (answer == QMessageBox::No) {
             const auto sure = prompts.askYesNoCancel(
-                window_.caption(),
-                QStringLiteral("Delete the measurement from %1? It cannot be recovered "
-                               "afterwards.")
-                    .arg(start));
+                window_.caption(), QCoreApplication::translate(
+                                       "WindowCrashProtection",
+                                       "Delete the measurement from %1? It cannot be recovered "
+                                       "afterwards.")
+                                       .arg(start));
             if (sure == QMessageBox::Yes && !journal.remove(&error))
-                prompts.showError(window_.caption(),
-                                  QStringLiteral("The measurement from %1 was not deleted: %2")
-                                      .arg(start, error));
+                prompts.showError(
+                    window_.caption(),
+                    QCoreApplication::translate("WindowCrashProtection",
+                                                "The measurement from %1 was not deleted: %2")
+                        .arg(start, error));
         }
         // Cancel, or a journal kept: the lock goes with it, for the next start.
     }

@@ -1,13 +1,16 @@
 #include "app/about_box.h"
 #include "app/app_windows.h"
+#include "app/batch_export.h"
 #include "app/build_facts.h"
 #include "app/command_line.h"
 #include "app/journal_recovery.h"
 #include "app/main_window.h"
 #include "app/termination_signals.h"
+#include "app/translations.h"
 #include "core/settings_location.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -34,6 +37,14 @@ int main(int argc, char** argv) {
         reportCommandLine(early);
         return early.exitCode;
     }
+    // An export opens no window and needs no display: the toolkit's core
+    // alone, whatever the session offers.
+    if (early.action == CommandLine::Action::Export) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
+        QCoreApplication::setApplicationVersion(programVersion());
+        return runBatchExport(early, QStringLiteral("Morvane ") + programVersion(), stderr, stdout);
+    }
 
     QApplication app(argc, argv);
     // The program's title. No display name: the platform would append it to
@@ -43,6 +54,8 @@ int main(int argc, char** argv) {
     // The desktop links the windows to the desktop entry (its icon, its name).
     QGuiApplication::setDesktopFileName(desktopEntryId());
     // The windows use the desktop's font; their design grid grows with it.
+    // Their texts are German under a German locale, English otherwise.
+    installTranslations(app, QLocale::system());
 
     const CommandLine commandLine =
         parseCommandLine(QCoreApplication::arguments(), programVersion());
@@ -78,13 +91,15 @@ int main(int argc, char** argv) {
         // the command line is opened.
         QTimer::singleShot(0, main, [main, &commandLine, &termination, folderReady, folderError] {
             if (!folderReady)
-                QMessageBox::warning(main, main->caption(),
-                                     folderError +
-                                         QStringLiteral("\nThe settings cannot be kept."));
+                QMessageBox::warning(
+                    main, main->caption(),
+                    folderError +
+                        QCoreApplication::translate("Startup", "\nThe settings cannot be kept."));
             else if (!main->settingsReadError().isEmpty())
                 QMessageBox::warning(main, main->caption(),
                                      main->settingsReadError() +
-                                         QStringLiteral("\nMorvane starts with the default "
+                                         QCoreApplication::translate(
+                                             "Startup", "\nMorvane starts with the default "
                                                         "settings and leaves the file as it is."));
             main->crashProtection().offerRecovery();
             if (!commandLine.measurementFile.isEmpty())

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/analysis_window.h"
 #include "app/app_windows.h"
 #include "app/build_facts.h"
 #include "app/description_settings.h"
@@ -99,7 +100,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     setStatusBar(bar);
     instrumentsLabel = new QLabel(bar);
     instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
-    instrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
+    instrumentsLabel->setAccessibleDescription(tr("Instruments"));
     bar->addPermanentWidget(instrumentsLabel);
 
     redrawTimer = new QTimer(this);
@@ -116,6 +117,13 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
     run_ = std::make_unique<RunBinding>(*this);
     graphCommands = new GraphCommands(*this);
+    analysisWindow_ = new AnalysisWindow(
+        AnalysisSource{[this]() -> const MeasurementState& { return measurement; },
+                       [this] { return plotOptions(); },
+                       [this] { return shownUnitFactor(); },
+                       [this] { return shownUnitName(); },
+                       {}},
+        this);
     connectEvents();
     startUp();
 }
@@ -172,6 +180,7 @@ void MainWindow::connectEvents() {
     connect(a.viewDataAction, &QAction::triggered, this, &MainWindow::viewDataText);
     connect(a.viewDataButton, &QToolButton::clicked, this, &MainWindow::viewDataText);
     connect(a.deviceSetupAction, &QAction::triggered, this, &MainWindow::setUpDevices);
+    connect(a.analysisAction, &QAction::triggered, this, &MainWindow::showAnalysis);
     connect(a.helpIndexAction, &QAction::triggered, this, &MainWindow::showHelpIndex);
     connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
     connect(a.openFileAction, &QAction::triggered, this, &MainWindow::openFile);
@@ -288,7 +297,7 @@ void MainWindow::closeDown() {
     if (!settingsReadError_.isEmpty()) {
         error.clear(); // said at the start
     } else if (!error.isEmpty()) {
-        error += QStringLiteral("\nThe settings file is left as it is.");
+        error += tr("\nThe settings file is left as it is.");
     } else {
         writeWindowSettings(ini, *parameterPanel,
                             {lastFileFolder, isMaximized(),
@@ -452,6 +461,12 @@ void MainWindow::viewDataText() {
         windows->dataViewDialog->exec();
 }
 
+void MainWindow::showAnalysis() {
+    analysisWindow_->show();
+    analysisWindow_->raise();
+    analysisWindow_->activateWindow();
+}
+
 void MainWindow::setUpDevices() {
     // The device test would reach the port the run's worker is using.
     if (windows && !runInProgress())
@@ -481,9 +496,9 @@ void MainWindow::openRecentFile(const QString& path) {
         recentFiles_.remove(path);
         windowActions->showRecentFiles(recentFiles_.paths());
         prompts_->showError(caption(),
-                            QStringLiteral("The file ") + path +
-                                QStringLiteral(" no longer exists. It was removed from the list "
-                                               "of recent files."));
+                            tr("The file %1 no longer exists. It was removed from the list of "
+                               "recent files.")
+                                .arg(path));
         return;
     }
     documents_->openFile(path);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Acquisition;
+class AnalysisWindow;
 class AppWindows;
 class DocumentCommands;
 class DocumentWindow;
@@ -95,6 +96,10 @@ public:
     void printReport();
     void viewDataText();
     void setUpDevices();
+    // The non-modal analysis window of the cycle shown; it reads the
+    // experiment's facts through its own source (AnalysisWindow::setFactsSource).
+    void showAnalysis();
+    AnalysisWindow* analysisWindow() const { return analysisWindow_; }
     void showHelpIndex();
 
     // Document commands. Save asks for a name only while the data belong to
@@ -213,4 +218,5 @@ private:
     std::unique_ptr<WindowCrashProtection> crashProtection_;
     std::unique_ptr<RunBinding> run_;
     RecentFiles recentFiles_;
+    AnalysisWindow* analysisWindow_ = nullptr;
 };

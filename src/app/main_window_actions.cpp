@@ -21,10 +21,6 @@ namespace {
 // The client area's design size, which the tool bar's place refers to.
 constexpr QSize kClientDesign(805, 664 - 19);
 
-const QString kDeviceSetupBusyHint =
-    QStringLiteral("Not available while a run is in progress: the device test would stop the "
-                   "instrument clock and switch the meter off");
-
 bool isTextControl(QWidget* w) {
     return editedLineEdit(w) || qobject_cast<QPlainTextEdit*>(w);
 }
@@ -61,47 +57,47 @@ void MainWindowActions::createActions(QMainWindow* window) {
             a->setShortcut(key);
         return a;
     };
-    newFileAction =
-        make("FileNew1", QStringLiteral("&New"), QStringLiteral("New|Create a new file"),
-             QKeySequence(Qt::CTRL | Qt::Key_N));
-    openFileAction = make("FileOpen1", QStringLiteral("&Open..."),
-                          QStringLiteral("Open|Open a file"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = make("FileSave1", QStringLiteral("&Save"),
-                      QStringLiteral("Save|Save current file"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = make("FileSaveAs1", QStringLiteral("Save &As..."),
-                        QStringLiteral("Save As|Save current file with different name"));
-    exitAction = make("FileExit1", QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"),
+    newFileAction = make("FileNew1", tr("&New"), tr("New|Create a new file"),
+                         QKeySequence(Qt::CTRL | Qt::Key_N));
+    openFileAction = make("FileOpen1", tr("&Open..."), tr("Open|Open a file"),
+                          QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction = make("FileSave1", tr("&Save"), tr("Save|Save current file"),
+                      QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction =
+        make("FileSaveAs1", tr("Save &As..."), tr("Save As|Save current file with different name"));
+    exitAction = make("FileExit1", tr("E&xit"), tr("Exit|Exit application"),
                       QKeySequence(Qt::CTRL | Qt::Key_Q));
-    cutAction = make("EditCut1", QStringLiteral("Cu&t"),
-                     QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
-                     QKeySequence(Qt::CTRL | Qt::Key_X));
-    copyAction = make("EditCopy1", QStringLiteral("&Copy"),
-                      QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
-                      QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction = make("EditPaste1", QStringLiteral("&Paste"),
-                       QStringLiteral("Paste|Inserts Clipboard contents"),
+    cutAction =
+        make("EditCut1", tr("Cu&t"), tr("Cut|Cuts the selection and puts it on the Clipboard"),
+             QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction =
+        make("EditCopy1", tr("&Copy"), tr("Copy|Copies the selection and puts it on the Clipboard"),
+             QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteAction = make("EditPaste1", tr("&Paste"), tr("Paste|Inserts Clipboard contents"),
                        QKeySequence(Qt::CTRL | Qt::Key_V));
-    aboutAction = make("HelpAbout1", QStringLiteral("&About..."), QStringLiteral("About"));
+    aboutAction = make("HelpAbout1", tr("&About..."), tr("About"));
     // A command that opens a dialog before it acts ends in "...".
-    printerSetupAction = make("Printersetup1", QStringLiteral("Pri&nter setup..."), QString());
-    printAction =
-        make("Print1", QStringLiteral("&Print..."), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    exportGraphAction =
-        make("ExportGraph", QStringLiteral("&Export graph..."),
-             QStringLiteral("Export graph|Writes the graph as a PNG or SVG picture"));
-    viewDataAction = make("Viewdatatext1", QStringLiteral("&View data text..."), QString());
-    runAction = make("Run1", QStringLiteral("&Run"), QString(), QKeySequence(Qt::Key_F5));
-    stopAction = make("Stop1", QStringLiteral("&Stop"), QString(), QKeySequence(Qt::Key_Escape));
+    printerSetupAction = make("Printersetup1", tr("Pri&nter setup..."), QString());
+    printAction = make("Print1", tr("&Print..."), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    exportGraphAction = make("ExportGraph", tr("&Export graph..."),
+                             tr("Export graph|Writes the graph as a PNG or SVG picture"));
+    viewDataAction = make("Viewdatatext1", tr("&View data text..."), QString());
+    runAction = make("Run1", tr("&Run"), QString(), QKeySequence(Qt::Key_F5));
+    stopAction = make("Stop1", tr("&Stop"), QString(), QKeySequence(Qt::Key_Escape));
     stopAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
     stopAction->setEnabled(false);
-    graphSetupAction = make("Graphsetup1", QStringLiteral("&Graph setup..."), QString());
-    fitAxisAction = make(
-        "FitAxis", QStringLiteral("&Fit capacitance axis"),
-        QStringLiteral("Fit capacitance axis|Sets the axis limits to round values around the curve "
-                       "shown"));
-    deviceSetupAction = make("Devicesetup1", QStringLiteral("&Device setup..."), QString());
-    helpIndexAction =
-        make("Helpindex1", QStringLiteral("&Help index"), QString(), QKeySequence(Qt::Key_F1));
+    graphSetupAction = make("Graphsetup1", tr("&Graph setup..."), QString());
+    fitAxisAction =
+        make("FitAxis", tr("&Fit capacitance axis"),
+             tr("Fit capacitance axis|Sets the axis limits to round values around the curve "
+                "shown"));
+    deviceSetupAction = make("Devicesetup1", tr("&Device setup..."), QString());
+    analysisAction =
+        make("Analysis", tr("&Analysis..."),
+             tr("Analysis|The capacitance minimum, the peaks and the Mott–Schottky line of the "
+                "selected cycle"),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    helpIndexAction = make("Helpindex1", tr("&Help index"), QString(), QKeySequence(Qt::Key_F1));
 
     newFileAction->setIcon(makeIcon(IconKind::New));
     openFileAction->setIcon(makeIcon(IconKind::Open));
@@ -132,13 +128,12 @@ void MainWindowActions::createMenus(QMainWindow* window) {
         // The menu item is the action itself; the item's name is kept for lookup.
         a->setProperty("menuItemName", QString::fromLatin1(itemName));
     };
-    QMenu* file = menu("File1", QStringLiteral("&File"), QStringLiteral("File related commands"));
+    QMenu* file = menu("File1", tr("&File"), tr("File related commands"));
     item(file, newFileAction, "FileNewItem");
     item(file, openFileAction, "FileOpenItem");
-    recentFilesMenu = file->addMenu(QStringLiteral("Open &recent"));
+    recentFilesMenu = file->addMenu(tr("Open &recent"));
     recentFilesMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
-    recentFilesMenu->menuAction()->setStatusTip(
-        QStringLiteral("The measurement files opened or saved last"));
+    recentFilesMenu->menuAction()->setStatusTip(tr("The measurement files opened or saved last"));
     item(file, saveAction, "FileSaveItem");
     item(file, saveAsAction, "FileSaveAsItem");
     file->addAction(exportGraphAction);
@@ -148,24 +143,26 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     file->addSeparator();
     item(file, exitAction, "FileExitItem");
 
-    QMenu* edit = menu("Edit1", QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
+    QMenu* edit = menu("Edit1", tr("&Edit"), tr("Edit commands"));
     item(edit, cutAction, "CutItem");
     item(edit, copyAction, "CopyItem");
     item(edit, pasteAction, "PasteItem");
     edit->addSeparator();
     edit->addAction(viewDataAction);
 
-    QMenu* work = menu("Work1", QStringLiteral("&Work"), QString());
+    QMenu* work = menu("Work1", tr("&Work"), QString());
     work->addAction(runAction);
     work->addAction(stopAction);
 
     // Alt+S belongs to the Stop button; the menu takes Alt+T.
-    QMenu* setup = menu("Setup1", QStringLiteral("Se&tup"), QString());
+    QMenu* setup = menu("Setup1", tr("Se&tup"), QString());
     setup->addAction(graphSetupAction);
     setup->addAction(fitAxisAction);
     setup->addAction(deviceSetupAction);
+    setup->addSeparator();
+    setup->addAction(analysisAction);
 
-    QMenu* help = menu("Help1", QStringLiteral("&Help"), QStringLiteral("Help topics"));
+    QMenu* help = menu("Help1", tr("&Help"), tr("Help topics"));
     help->addAction(helpIndexAction);
     item(help, aboutAction, "HelpAboutItem");
 }
@@ -207,11 +204,11 @@ void MainWindowActions::createToolBar(QWidget* client) {
         return b;
     };
     printButton = iconButton("ToolButton8", makeIcon(IconKind::Print),
-                             QStringLiteral("Printing of report from measurements"));
-    viewDataButton =
-        iconButton("SpeedButton1", makeIcon(IconKind::ViewData), QStringLiteral("View data text"));
+                             tr("Printing of report from measurements"));
+    viewDataButton = iconButton("SpeedButton1", makeIcon(IconKind::ViewData), tr("View data text"));
     toolBar->addSeparator();
     fitAxisButton = actionButton(fitAxisAction, "FitAxisButton");
+    analysisButton = actionButton(analysisAction, "AnalysisButton");
     toolBar->addSeparator();
     toolBar->addSeparator();
 
@@ -227,11 +224,10 @@ void MainWindowActions::createToolBar(QWidget* client) {
         toolBar->addWidget(b);
         return b;
     };
-    runButton = captionButton("BitBtnRun", QStringLiteral("&Run"), IconKind::Run,
-                              QStringLiteral("Start of measurement"));
+    runButton = captionButton("BitBtnRun", tr("&Run"), IconKind::Run, tr("Start of measurement"));
     toolBar->addSeparator();
-    stopButton = captionButton("BitBtnStop", QStringLiteral("&Stop"), IconKind::Stop,
-                               QStringLiteral("Stop of measurement"));
+    stopButton =
+        captionButton("BitBtnStop", tr("&Stop"), IconKind::Stop, tr("Stop of measurement"));
     stopButton->setEnabled(false);
 }
 
@@ -283,8 +279,12 @@ void MainWindowActions::showRunning(bool running) {
     stopButton->setEnabled(running);
     stopAction->setEnabled(running);
     deviceSetupAction->setEnabled(!running);
-    deviceSetupAction->setStatusTip(running ? kDeviceSetupBusyHint : QString());
-    deviceSetupAction->setToolTip(running ? kDeviceSetupBusyHint : QString());
+    const QString busyHint = running ? tr("Not available while a run is in progress: the device "
+                                          "test would stop the instrument clock and switch the "
+                                          "meter off")
+                                     : QString();
+    deviceSetupAction->setStatusTip(busyHint);
+    deviceSetupAction->setToolTip(busyHint);
 }
 
 void MainWindowActions::setRunButtonHint(const QString& hint) {

@@ -48,6 +48,8 @@ public:
     QAction* graphSetupAction;
     QAction* fitAxisAction;
     QAction* deviceSetupAction;
+    // The analysis window: minimum, peaks and Mott–Schottky line.
+    QAction* analysisAction;
     // Help menu.
     QAction* helpIndexAction;
     QAction* aboutAction;
@@ -63,6 +65,7 @@ public:
     QToolButton* printButton;
     QToolButton* viewDataButton;
     QToolButton* fitAxisButton;
+    QToolButton* analysisButton;
     QToolButton* runButton;
     QToolButton* stopButton;
 

@@ -78,9 +78,11 @@ SpinEdit* makeSpinEdit(QWidget* parent, const char* name, const QString& readabl
     return s;
 }
 
-const QString kFixedDuringRunHint =
-    QStringLiteral("Fixed while a run is in progress: the run measures with the value it "
-                   "started with.");
+QString fixedDuringRunHint() {
+    return QCoreApplication::translate("ParameterPanel",
+                                       "Fixed while a run is in progress: the run measures with "
+                                       "the value it started with.");
+}
 
 bool definesRun(NumericField field) {
     switch (field) {
@@ -112,45 +114,44 @@ ParameterPanel::ParameterPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void ParameterPanel::createAxisBox(Anchors& anchors) {
-    capacitanceAxisBox = makeGroupBox(this, anchors, "GroupBox1",
-                                      QStringLiteral(" Capacitance axis "), QRect(8, 4, 185, 105));
+    capacitanceAxisBox =
+        makeGroupBox(this, anchors, "GroupBox1", tr(" Capacitance axis "), QRect(8, 4, 185, 105));
     QGroupBox* box = capacitanceAxisBox;
 
-    capMinEdit = makeEdit(box, "CurrMinEdit", QStringLiteral("Capacitance axis min"));
+    capMinEdit = makeEdit(box, "CurrMinEdit", tr("Capacitance axis min"));
     capMinEdit->setGeometry(kColumnA, 18, kWidthAB, kFieldHeight);
-    capMaxEdit = makeEdit(box, "CurrMaxEdit", QStringLiteral("Capacitance axis max"));
+    capMaxEdit = makeEdit(box, "CurrMaxEdit", tr("Capacitance axis max"));
     capMaxEdit->setGeometry(kColumnB, 18, kWidthAB, kFieldHeight);
     capacitanceUnitBox = makeList(box, "CurrUnitBox",
                                   {QStringLiteral("pF"), QStringLiteral("nF"), QStringLiteral("uF"),
                                    QStringLiteral("mF"), QStringLiteral("F")},
-                                  QStringLiteral("Capacitance unit"));
+                                  tr("Capacitance unit"));
     capacitanceUnitBox->setGeometry(kColumnC, 18, kWidthC, kFieldHeight);
-    makeLabel(box, QStringLiteral("Differ"), QRect(kColumnA, 49, kWidthAB, 16));
-    diffMinEdit = makeEdit(box, "DiffMinEdit", QStringLiteral("Difference axis min"));
+    makeLabel(box, tr("Differ"), QRect(kColumnA, 49, kWidthAB, 16));
+    diffMinEdit = makeEdit(box, "DiffMinEdit", tr("Difference axis min"));
     diffMinEdit->setGeometry(kColumnB, 46, kWidthAB, kFieldHeight);
-    diffMaxEdit = makeEdit(box, "DiffMaxEdit", QStringLiteral("Difference axis max"));
+    diffMaxEdit = makeEdit(box, "DiffMaxEdit", tr("Difference axis max"));
     diffMaxEdit->setGeometry(kColumnC, 46, kWidthC, kFieldHeight);
-    dampingEdit = makeEdit(box, "DampingEdit", QStringLiteral("Damping"));
+    dampingEdit = makeEdit(box, "DampingEdit", tr("Damping"));
     dampingEdit->setGeometry(kColumnB, 74, kWidthAB, kFieldHeight);
-    makeLabel(box, QStringLiteral("Damping"), QRect(kColumnA, 77, kWidthAB, 16), dampingEdit);
+    makeLabel(box, tr("Damping"), QRect(kColumnA, 77, kWidthAB, 16), dampingEdit);
     dampingUnitBox = makeList(box, "DampingBox",
                               {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
-                              QStringLiteral("Damping unit"));
+                              tr("Damping unit"));
     dampingUnitBox->setGeometry(kColumnC, 74, kWidthC, kFieldHeight);
 }
 
 void ParameterPanel::createSweepBoxes(Anchors& anchors) {
-    potentialBox = makeGroupBox(this, anchors, "GroupBox2", QStringLiteral(" Potential [mV] "),
-                                QRect(8, 112, 185, 45));
-    potMinEdit = makeEdit(potentialBox, "PotMinEdit", QStringLiteral("Potential min"));
+    potentialBox =
+        makeGroupBox(this, anchors, "GroupBox2", tr(" Potential [mV] "), QRect(8, 112, 185, 45));
+    potMinEdit = makeEdit(potentialBox, "PotMinEdit", tr("Potential min"));
     potMinEdit->setGeometry(36, 18, 52, kFieldHeight);
-    makeLabel(potentialBox, QStringLiteral("Min"), QRect(8, 21, 26, 16));
-    potMaxEdit = makeEdit(potentialBox, "PotMaxEdit", QStringLiteral("Potential max"));
+    makeLabel(potentialBox, tr("Min"), QRect(8, 21, 26, 16));
+    potMaxEdit = makeEdit(potentialBox, "PotMaxEdit", tr("Potential max"));
     potMaxEdit->setGeometry(125, 18, 52, kFieldHeight);
-    makeLabel(potentialBox, QStringLiteral("Max"), QRect(96, 21, 28, 16));
+    makeLabel(potentialBox, tr("Max"), QRect(96, 21, 28, 16));
 
-    sweepBox = makeGroupBox(this, anchors, "GroupBox3", QStringLiteral(" Sweep "),
-                            QRect(8, 160, 185, 120));
+    sweepBox = makeGroupBox(this, anchors, "GroupBox3", tr(" Sweep "), QRect(8, 160, 185, 120));
     // A row of the sweep box: the field on the right, its caption on the left.
     auto row = [this](const char* name, const QString& readable, const QString& caption, int y) {
         QLineEdit* edit = makeEdit(sweepBox, name, readable);
@@ -158,15 +159,11 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
         makeLabel(sweepBox, caption, QRect(8, y + 3, 115, 16));
         return edit;
     };
-    sweepSpeedEdit =
-        row("SweepEdit", QStringLiteral("Sweep speed"), QStringLiteral("Sweep speed [mV/s]"), 15);
-    potentialStepEdit = row("PotStepEdit", QStringLiteral("Potential step"),
-                            QStringLiteral("Potential step [mV]"), 38);
-    cyclesEdit = row("CyclesEdit", QStringLiteral("Number of cycles"),
-                     QStringLiteral("Number of cycles"), 61);
+    sweepSpeedEdit = row("SweepEdit", tr("Sweep speed"), tr("Sweep speed [mV/s]"), 15);
+    potentialStepEdit = row("PotStepEdit", tr("Potential step"), tr("Potential step [mV]"), 38);
+    cyclesEdit = row("CyclesEdit", tr("Number of cycles"), tr("Number of cycles"), 61);
     // Seconds the meter holds the first potential before the run's clock starts.
-    quietTimeEdit =
-        row("QuietTimeEdit", QStringLiteral("Quiet time"), QStringLiteral("Quiet time [s]"), 84);
+    quietTimeEdit = row("QuietTimeEdit", tr("Quiet time"), tr("Quiet time [s]"), 84);
     // How long a run of these fields takes, in the small type of the run time.
     plannedLengthLabel = makeLabel(sweepBox, QString(), QRect(8, 106, 169, 13));
     plannedLengthLabel->setObjectName(QStringLiteral("PlannedLengthLabel"));
@@ -174,8 +171,7 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
     QFont small = plannedLengthLabel->font();
     small.setPixelSize(10);
     plannedLengthLabel->setFont(small);
-    plannedLengthLabel->setAccessibleDescription(
-        QCoreApplication::translate("ParameterPanel", "Planned length of the run"));
+    plannedLengthLabel->setAccessibleDescription(tr("Planned length of the run"));
 }
 
 bool ParameterPanel::runFieldsInForce(const MeasurementState& m) const {
@@ -194,59 +190,49 @@ bool ParameterPanel::runFieldsInForce(const MeasurementState& m) const {
 
 void ParameterPanel::createGraphChoice(Anchors& anchors) {
     const int lt = Anchors::Left | Anchors::Top;
-    graphSelection = new RadioGroup(QStringLiteral(" Graph selection "),
-                                    {QStringLiteral("All cycles"), QStringLiteral("Last cycle"),
-                                     QStringLiteral("Selected cycle")},
-                                    this);
+    graphSelection = new RadioGroup(
+        tr(" Graph selection "), {tr("All cycles"), tr("Last cycle"), tr("Selected cycle")}, this);
     graphSelection->setObjectName(QStringLiteral("GraphSelection"));
     graphSelection->setItemIndex(0);
     anchors.place(graphSelection, QRect(8, 283, 185, 81), lt);
-    selectedCycle =
-        makeSpinEdit(this, "SelectedCycle", QStringLiteral("Selected cycle number"), 1, 1, 1);
+    selectedCycle = makeSpinEdit(this, "SelectedCycle", tr("Selected cycle number"), 1, 1, 1);
     anchors.place(selectedCycle, QRect(136, 331, 49, 26), lt);
 
-    graphType = new RadioGroup(QStringLiteral(" Graph type "),
-                               {QStringLiteral("Normal graph"), QStringLiteral("Difference graph"),
-                                QStringLiteral("Ref Normal"), QStringLiteral("Ref Difference")},
-                               this);
+    graphType = new RadioGroup(
+        tr(" Graph type "),
+        {tr("Normal graph"), tr("Difference graph"), tr("Ref Normal"), tr("Ref Difference")}, this);
     graphType->setObjectName(QStringLiteral("GraphType"));
     graphType->setItemIndex(0);
     anchors.place(graphType, QRect(8, 367, 185, 97), lt);
-    referenceCycle =
-        makeSpinEdit(this, "ReferenceCycle", QStringLiteral("Reference cycle number"), 1, 1, 1);
+    referenceCycle = makeSpinEdit(this, "ReferenceCycle", tr("Reference cycle number"), 1, 1, 1);
     anchors.place(referenceCycle, QRect(136, 431, 49, 26), lt);
 }
 
 void ParameterPanel::createOptionsAndInformation(Anchors& anchors) {
-    optionsBox = makeGroupBox(this, anchors, "GroupBox4", QStringLiteral(" Options "),
-                              QRect(8, 467, 185, 73));
-    electrodeSystemEdit =
-        makeSpinEdit(optionsBox, "Electrodes", QStringLiteral("Electrode system"), 2, 4, 2);
+    optionsBox = makeGroupBox(this, anchors, "GroupBox4", tr(" Options "), QRect(8, 467, 185, 73));
+    electrodeSystemEdit = makeSpinEdit(optionsBox, "Electrodes", tr("Electrode system"), 2, 4, 2);
     electrodeSystemEdit->setGeometry(125, 18, 52, kFieldHeight);
-    makeLabel(optionsBox, QStringLiteral("Electrode system"), QRect(8, 21, 115, 16),
-              electrodeSystemEdit);
+    makeLabel(optionsBox, tr("Electrode system"), QRect(8, 21, 115, 16), electrodeSystemEdit);
     chargingCurrentBox =
         makeList(optionsBox, "RangeBox", {QStringLiteral("I = 1 uA"), QStringLiteral("I = 5 uA")},
-                 QStringLiteral("Charging current"));
+                 tr("Charging current"));
     chargingCurrentBox->setCurrentIndex(0);
     chargingCurrentBox->setGeometry(104, 44, 73, kFieldHeight);
-    makeLabel(optionsBox, QStringLiteral("Charging current"), QRect(8, 47, 95, 16),
-              chargingCurrentBox);
+    makeLabel(optionsBox, tr("Charging current"), QRect(8, 47, 95, 16), chargingCurrentBox);
 
     informationBox =
-        makeGroupBox(this, anchors, "GroupBox5", QStringLiteral(" Informations "),
-                     QRect(8, 543, 185, 46), Anchors::Left | Anchors::Top | Anchors::Bottom);
-    periodLabel =
-        makeLabel(informationBox, QStringLiteral("Measurement period:"), QRect(6, 16, 176, 14));
+        makeGroupBox(this, anchors, "GroupBox5", tr(" Informations "), QRect(8, 543, 185, 46),
+                     Anchors::Left | Anchors::Top | Anchors::Bottom);
+    periodLabel = makeLabel(informationBox, tr("Measurement period:"), QRect(6, 16, 176, 14));
     periodLabel->setObjectName(QStringLiteral("Label3"));
-    periodLabel->setAccessibleDescription(QStringLiteral("Measurement period"));
-    runTimeLabel = makeLabel(informationBox, QStringLiteral("Run time:"), QRect(6, 29, 176, 14));
+    periodLabel->setAccessibleDescription(tr("Measurement period"));
+    runTimeLabel = makeLabel(informationBox, tr("Run time:"), QRect(6, 29, 176, 14));
     // A long date and time must still fit the narrow panel.
     QFont small = runTimeLabel->font();
     small.setPixelSize(10);
     runTimeLabel->setFont(small);
     runTimeLabel->setObjectName(QStringLiteral("Label10"));
-    runTimeLabel->setAccessibleDescription(QStringLiteral("Run time"));
+    runTimeLabel->setAccessibleDescription(tr("Run time"));
 }
 
 SweepFieldTexts ParameterPanel::sweepFieldTexts() const {
@@ -306,7 +292,7 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
         edit->setReadOnly(fixed);
         QString hint;
         if (fixed)
-            hint = kFixedDuringRunHint;
+            hint = fixedDuringRunHint();
         else if (marked)
             hint = fieldFaultHint(text, reading);
         else if (field == NumericField::SweepSpeed || field == NumericField::PotentialStep)

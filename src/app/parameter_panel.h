@@ -20,6 +20,8 @@ struct MeasurementState;
 // meter is switched on with, and what is known of the run. Every control
 // keeps its form name as objectName.
 class ParameterPanel : public QFrame {
+    Q_OBJECT
+
 public:
     explicit ParameterPanel(QWidget* parent);
 

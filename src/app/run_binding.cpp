@@ -127,12 +127,12 @@ void RunBinding::start() {
         // The refusals above leave only memory to fail here.
         prompts.showError(window_.caption(),
                           prepared == RunLayoutResult::OutOfMemory
-                              ? QStringLiteral("There is not enough memory for this run: reduce "
-                                               "the number of cycles or enlarge the potential "
-                                               "step.")
-                              : QStringLiteral("This run cannot be laid out: check the "
-                                               "potential limits, the step and the number of "
-                                               "cycles."));
+                              ? tr("There is not enough memory for this run: reduce "
+                                   "the number of cycles or enlarge the potential "
+                                   "step.")
+                              : tr("This run cannot be laid out: check the "
+                                   "potential limits, the step and the number of "
+                                   "cycles."));
         return;
     }
     begin(std::move(layout));
@@ -145,9 +145,8 @@ void RunBinding::begin(RunLayout&& layout) {
     const QDateTime start = QDateTime::currentDateTime();
     window_.documents().runStarted(start);
     m.startTimeText = startTimeText(start);
-    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.startTimeText);
-    window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
-                                            m.startTimeText);
+    window_.parameterPanel->runTimeLabel->setText(tr("Run time: ") + m.startTimeText);
+    window_.windowActions->setRunButtonHint(tr("Start of measurement: ") + m.startTimeText);
     window_.measuredWith = window_.sweepFieldTexts();
     // The refusals let only a quiet time in force come this far.
     m.quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
@@ -218,8 +217,7 @@ void RunBinding::showLatestPoint() {
         fixedText(p.capacitance / window_.shownUnitFactor(), s.CapDecimals) + u' ' +
         window_.shownUnitName());
     graph.pointNumberPanel->setText(QString::number(p.point));
-    graph.analysisPanel->setText(QStringLiteral(" Reading per point: ") +
-                                 QString::number(readings));
+    graph.analysisPanel->setText(tr(" Reading per point: ") + QString::number(readings));
     graph.cyclePanel->setText(QString::number(p.cycle));
 }
 

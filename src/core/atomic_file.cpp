@@ -1,5 +1,6 @@
 #include "core/atomic_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,9 +27,18 @@ constexpr qsizetype kRandomLength = 6;
 // name may have.
 constexpr qsizetype kMaxNameStem = 200;
 
+// `what` names the path as %1.
 void setError(QString* error, const QString& what, const QString& path, const QString& reason) {
     if (error)
-        *error = what + QDir::toNativeSeparators(path) + QStringLiteral("\n") + reason;
+        *error = what.arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n") + reason;
+}
+
+void setOpenError(QString* error, const QString& path, const QString& reason) {
+    setError(error, QCoreApplication::translate("AtomicFile", "Cannot open %1"), path, reason);
+}
+
+void setReadError(QString* error, const QString& path, const QString& reason) {
+    setError(error, QCoreApplication::translate("AtomicFile", "Cannot read %1"), path, reason);
 }
 
 QString systemReason(int errorNumber) {
@@ -42,21 +52,24 @@ QString systemReason(int errorNumber) {
 QString nameReason(const QString& path, int errorNumber) {
     QString reason = systemReason(errorNumber);
     if (errorNumber == ENOENT && path.contains(QChar::ReplacementCharacter))
-        reason += QStringLiteral(
+        reason += QCoreApplication::translate(
+            "AtomicFile",
             "\nThe file name is not valid UTF-8 text, and Morvane can only open and save files "
             "whose names are: rename the file.");
     return reason;
 }
 
 QString notRegularReason(const QString& path) {
-    return QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("AtomicFile", "%1 is not a regular file.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // A folder refuses the temporary file of a target that may be written.
 QString folderReason(const QByteArray& folder, int errorNumber) {
     return systemReason(errorNumber) +
-           QStringLiteral("\nA safe save writes the new file beside the old one first, so it "
-                          "needs the right to create files in the folder %1.")
+           QCoreApplication::translate(
+               "AtomicFile", "\nA safe save writes the new file beside the old one first, so it "
+                             "needs the right to create files in the folder %1.")
                .arg(QDir::toNativeSeparators(QFile::decodeName(folder)));
 }
 
@@ -357,7 +370,8 @@ void callFileWriteHook(const QString& path) {
 }
 
 QString writeFailureMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path) +
+    return QCoreApplication::translate("AtomicFile", "Unable to write to %1")
+               .arg(QDir::toNativeSeparators(path)) +
            QStringLiteral("\n") + reason;
 }
 
@@ -457,7 +471,7 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
     // come. A regular file reads the same either way.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, QStringLiteral("Cannot open "), path, nameReason(path, errno));
+        setOpenError(error, path, nameReason(path, errno));
         return std::nullopt;
     }
     struct Closer {
@@ -466,22 +480,23 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        setError(error, QStringLiteral("Cannot open "), path, systemReason(errno));
+        setOpenError(error, path, systemReason(errno));
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        setError(error, QStringLiteral("Cannot open "), path,
-                 S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason(path));
+        setOpenError(error, path,
+                     S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason(path));
         return std::nullopt;
     }
     const QString tooLarge =
-        QStringLiteral("The file holds more than %1 bytes, more than the program reads.")
+        QCoreApplication::translate(
+            "AtomicFile", "The file holds more than %1 bytes, more than the program reads.")
             .arg(maxBytes);
     // What the file reports is only a first guess: a file that grows while
     // it is read says other, so the read itself stops at the limit.
     const qint64 reported = st.st_size;
     if (reported > maxBytes) {
-        setError(error, QStringLiteral("Cannot open "), path, tooLarge);
+        setOpenError(error, path, tooLarge);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -498,20 +513,21 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
                 continue;
             }
             if (n < 0) {
-                setError(error, QStringLiteral("Cannot read "), path, systemReason(errno));
+                setReadError(error, path, systemReason(errno));
                 return std::nullopt;
             }
             bytes.resize(at + static_cast<qsizetype>(n));
             if (bytes.size() > maxBytes) {
-                setError(error, QStringLiteral("Cannot open "), path, tooLarge);
+                setOpenError(error, path, tooLarge);
                 return std::nullopt;
             }
             if (n == 0)
                 break;
         }
     } catch (const std::bad_alloc&) {
-        setError(error, QStringLiteral("Cannot read "), path,
-                 QStringLiteral("Not enough memory to read the file."));
+        setReadError(
+            error, path,
+            QCoreApplication::translate("AtomicFile", "Not enough memory to read the file."));
         return std::nullopt;
     }
     return bytes;

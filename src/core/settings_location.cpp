@@ -1,5 +1,6 @@
 #include "core/settings_location.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -109,13 +110,17 @@ bool prepareSettingsFolder(const SettingsLocation& location, QString* error) {
         }
         QString reason;
         if (QFileInfo(parent).exists() && !QFileInfo(parent).isDir())
-            reason = parent + QStringLiteral(" is not a folder");
+            reason =
+                QCoreApplication::translate("SettingsLocation", "%1 is not a folder").arg(parent);
         else if (!QFileInfo(parent).isWritable())
-            reason = QStringLiteral("no permission to write in ") + parent;
+            reason = QCoreApplication::translate("SettingsLocation", "no permission to write in %1")
+                         .arg(parent);
         else
-            reason = QStringLiteral("the folder could not be created");
-        *error = QStringLiteral("Cannot create the settings folder ") + folder +
-                 QStringLiteral(": ") + reason;
+            reason =
+                QCoreApplication::translate("SettingsLocation", "the folder could not be created");
+        *error = QCoreApplication::translate("SettingsLocation",
+                                             "Cannot create the settings folder %1: %2")
+                     .arg(folder, reason);
     }
     return false;
 }
@@ -123,11 +128,14 @@ bool prepareSettingsFolder(const SettingsLocation& location, QString* error) {
 QString settingsPlaceText(const SettingsLocation& location) {
     switch (location.place) {
     case SettingsPlace::CommandLine:
-        return location.filePath + QStringLiteral(" (chosen with --settings)");
+        return QCoreApplication::translate("SettingsLocation", "%1 (chosen with --settings)")
+            .arg(location.filePath);
     case SettingsPlace::UserConfigFolder:
-        return location.filePath + QStringLiteral(" (your configuration folder)");
+        return QCoreApplication::translate("SettingsLocation", "%1 (your configuration folder)")
+            .arg(location.filePath);
     case SettingsPlace::BesideProgram:
         break;
     }
-    return location.filePath + QStringLiteral(" (beside the program)");
+    return QCoreApplication::translate("SettingsLocation", "%1 (beside the program)")
+        .arg(location.filePath);
 }

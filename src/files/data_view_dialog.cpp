@@ -56,12 +56,12 @@ QPushButton* makePictureButton(QWidget* parent, const char* name, const QIcon& i
 DataViewDialog::DataViewDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), prompts_(std::make_unique<DialogPrompts>(this)) {
     setObjectName(QStringLiteral("Viewdata"));
-    setWindowTitle(QStringLiteral("View data text"));
+    setWindowTitle(tr("View data text"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
 
     headerView = new QPlainTextEdit(this);
     headerView->setObjectName(QStringLiteral("Memo2"));
-    headerView->setAccessibleName(QStringLiteral("Header"));
+    headerView->setAccessibleName(tr("Header"));
     headerView->setLineWrapMode(QPlainTextEdit::NoWrap);
     headerView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     headerView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,20 +70,20 @@ DataViewDialog::DataViewDialog(const ProfileDocument& ini, QWidget* parent)
 
     dataView = new DataTextView(this);
     dataView->setObjectName(QStringLiteral("Memo1"));
-    dataView->setAccessibleName(QStringLiteral("Data"));
+    dataView->setAccessibleName(tr("Data"));
     dataView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Columns line up under the header.
     const qreal tab = dataView->fontMetrics().horizontalAdvance(QStringLiteral("00000000"));
     dataView->setTabStopDistance(tab);
     headerView->setTabStopDistance(tab);
 
-    columnsBox = new QGroupBox(QStringLiteral(" Show data "), this);
+    columnsBox = new QGroupBox(tr(" Show data "), this);
     columnsBox->setObjectName(QStringLiteral("GroupBox1"));
-    pointNumberCheck = makeCheck(columnsBox, "CheckBox1", QStringLiteral("Point number"));
-    cycleNumberCheck = makeCheck(columnsBox, "CheckBox2", QStringLiteral("Cycle number"));
-    timeCheck = makeCheck(columnsBox, "CheckBox3", QStringLiteral("Time"));
-    potentialCheck = makeCheck(columnsBox, "CheckBox4", QStringLiteral("Potential"));
-    capacitanceCheck = makeCheck(columnsBox, "CheckBox5", QStringLiteral("Capacitance"));
+    pointNumberCheck = makeCheck(columnsBox, "CheckBox1", tr("Point number"));
+    cycleNumberCheck = makeCheck(columnsBox, "CheckBox2", tr("Cycle number"));
+    timeCheck = makeCheck(columnsBox, "CheckBox3", tr("Time"));
+    potentialCheck = makeCheck(columnsBox, "CheckBox4", tr("Potential"));
+    capacitanceCheck = makeCheck(columnsBox, "CheckBox5", tr("Capacitance"));
     auto* checks = new QVBoxLayout(columnsBox);
     for (QCheckBox* c :
          {pointNumberCheck, cycleNumberCheck, timeCheck, potentialCheck, capacitanceCheck})
@@ -92,11 +92,11 @@ DataViewDialog::DataViewDialog(const ProfileDocument& ini, QWidget* parent)
     copyButton = makePictureButton(
         this, "BitBtn1",
         QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileIcon)),
-        QStringLiteral("Copy data to clipboard"));
+        tr("Copy data to clipboard"));
     writeFileButton =
         makePictureButton(this, "BitBtn2", style()->standardIcon(QStyle::SP_DialogSaveButton),
-                          QStringLiteral("Write data to text file"));
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+                          tr("Write data to text file"));
+    closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     closeButton->setDefault(true);
 
@@ -200,8 +200,7 @@ bool DataViewDialog::runWithProgress(const QString& label,
     clock.start();
     const DataViewProgress progress = [&](qsizetype done, qsizetype total) {
         if (!box && clock.elapsed() >= kProgressDelayMs) {
-            box = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0,
-                                                    kProgressSteps, this);
+            box = std::make_unique<QProgressDialog>(label, tr("Cancel"), 0, kProgressSteps, this);
             box->setWindowTitle(windowTitle());
             box->setWindowModality(Qt::WindowModal);
             box->setAutoReset(false);
@@ -228,14 +227,13 @@ void DataViewDialog::copyLines(qsizetype first, qsizetype count) {
         return;
     std::optional<QString> text;
     try {
-        runWithProgress(QStringLiteral("Copying data..."), [&](const DataViewProgress& progress) {
+        runWithProgress(tr("Copying data..."), [&](const DataViewProgress& progress) {
             text = dataViewText(table_, first, count, progress);
             return text.has_value();
         });
     } catch (const std::bad_alloc&) {
-        prompts_->showError(
-            windowTitle(),
-            QStringLiteral("Not enough memory to copy %1 lines to the clipboard.").arg(count));
+        prompts_->showError(windowTitle(),
+                            tr("Not enough memory to copy %1 lines to the clipboard.").arg(count));
         return;
     }
     if (text)
@@ -256,8 +254,8 @@ void DataViewDialog::writeDataToFile() {
     if (busy_)
         return;
     FileDialogRequest request;
-    request.caption = QStringLiteral("Write data to text file");
-    request.filters = {QStringLiteral("Data text file (*.txt)")};
+    request.caption = tr("Write data to text file");
+    request.filters = {tr("Data text file (*.txt)")};
     request.defaultSuffixes = {QStringLiteral(".txt")};
     request.directory = saveDirectory;
     request.fileName = saveFileName;
@@ -270,7 +268,7 @@ void DataViewDialog::writeDataToFile() {
     const QString path = choice->path;
     QString error;
     try {
-        runWithProgress(QStringLiteral("Writing data..."), [&](const DataViewProgress& progress) {
+        runWithProgress(tr("Writing data..."), [&](const DataViewProgress& progress) {
             // The header and the table as the window shows them, written
             // from the measurement.
             const std::optional<QByteArray> bytes = dataViewFileBytes(header_, table_, progress);
@@ -281,7 +279,7 @@ void DataViewDialog::writeDataToFile() {
         });
     } catch (const std::bad_alloc&) {
         error = writeFailureMessage(
-            path, QStringLiteral("Not enough memory to write %1 lines.").arg(table_.lineCount()));
+            path, tr("Not enough memory to write %1 lines.").arg(table_.lineCount()));
     }
     if (!error.isEmpty())
         prompts_->showError(windowTitle(), error);

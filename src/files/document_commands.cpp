@@ -2,6 +2,8 @@
 
 #include "core/atomic_file.h"
 #include "core/background_call.h"
+#include "files/csv_export.h"
+#include "files/json_export.h"
 #include "files/run_journal.h"
 #include "widgets/prompts.h"
 
@@ -22,10 +24,17 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
+// The status text while a save is under way; a finished background save
+// clears the status only while it still says so.
+QString savingStatus() {
+    return QCoreApplication::translate("DocumentCommands", "Saving");
+}
+
 QString skippedText(long long skipped) {
-    return skipped == 0   ? QString()
-           : skipped == 1 ? QStringLiteral("1 value skipped")
-                          : QStringLiteral("%1 values skipped").arg(skipped);
+    return skipped == 0 ? QString()
+           : skipped == 1
+               ? QCoreApplication::translate("DocumentCommands", "1 value skipped")
+               : QCoreApplication::translate("DocumentCommands", "%1 values skipped").arg(skipped);
 }
 
 // Marks a file command busy while it lives.
@@ -99,7 +108,8 @@ bool DocumentCommands::confirmUnsavedData() {
     ++measurementNumber_;
     if (window_.measurement().dataSaved)
         return true;
-    switch (prompts_().askYesNoCancel(caption(), QStringLiteral("Data not saved. Save?"))) {
+    switch (prompts_().askYesNoCancel(
+        caption(), QCoreApplication::translate("DocumentCommands", "Data not saved. Save?"))) {
     case QMessageBox::Yes: {
         // The answer leaves the measurement: a run going on stops first, so
         // that the file holds every point it finished and its journal goes
@@ -141,7 +151,7 @@ bool DocumentCommands::confirmClose() {
     // back once it is done, and asks then about whatever it left unsaved.
     if (!backgroundSaves_.empty()) {
         closeWhenSaved_ = true;
-        window_.setStatusText(QStringLiteral("Saving"));
+        window_.setStatusText(savingStatus());
         return false;
     }
     // A close asked for while a file is written waits for the next request.
@@ -191,8 +201,9 @@ void DocumentCommands::fileTextChanged() {
 
 void DocumentCommands::open() {
     FileDialogRequest request;
-    request.caption = QStringLiteral("Open");
-    request.filters = {QStringLiteral("Data Files (*.cyc)"), QStringLiteral("All Files (*)")};
+    request.caption = QCoreApplication::translate("DocumentCommands", "Open");
+    request.filters = {QCoreApplication::translate("DocumentCommands", "Data Files (*.cyc)"),
+                       QCoreApplication::translate("DocumentCommands", "All Files (*)")};
     request.defaultSuffixes = {QStringLiteral(".cyc"), QString()};
     request.directory = window_.initialDirectory();
     const auto choice = prompts_().chooseOpenFile(request);
@@ -210,7 +221,7 @@ bool DocumentCommands::openFile(const QString& path) {
         window_.stopRun();
 
     const QString saved = window_.statusText();
-    window_.setStatusText(QStringLiteral("Loading"));
+    window_.setStatusText(QCoreApplication::translate("DocumentCommands", "Loading"));
     // The whole file is read and checked before anything changes, so that a
     // failed open leaves the measurement as it was.
     QString error;
@@ -224,7 +235,8 @@ bool DocumentCommands::openFile(const QString& path) {
     if (contents) {
         skipped = loadIntoWindow(*contents, error);
         if (!skipped)
-            error = QStringLiteral("Cannot open ") + QFileInfo(path).filePath() +
+            error = QCoreApplication::translate("DocumentCommands", "Cannot open %1")
+                        .arg(QFileInfo(path).filePath()) +
                     QStringLiteral("\n") + error;
     }
     if (!skipped) {
@@ -267,9 +279,10 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
     QString error;
     const auto skipped = loadIntoWindow(journal, error);
     if (!skipped) {
-        prompts_().showError(caption(), QStringLiteral("Cannot recover ") +
-                                            QFileInfo(journalPath).filePath() +
-                                            QStringLiteral("\n") + error);
+        prompts_().showError(caption(),
+                             QCoreApplication::translate("DocumentCommands", "Cannot recover %1")
+                                     .arg(QFileInfo(journalPath).filePath()) +
+                                 QStringLiteral("\n") + error);
         return false;
     }
     // Recovered data belong to no file and still need saving.
@@ -310,11 +323,15 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
     QString path = saveDialogFileName;
     if (m.newData || alwaysAsk || path.isEmpty()) {
         FileDialogRequest request;
-        request.caption = QStringLiteral("Save As");
-        request.filters = {QStringLiteral("Data Files (*.cyc)"),
-                           QStringLiteral("Text Files (*.txt)")};
+        request.caption = QCoreApplication::translate("DocumentCommands", "Save As");
+        request.filters = {QCoreApplication::translate("DocumentCommands", "Data Files (*.cyc)"),
+                           QCoreApplication::translate("DocumentCommands", "Text Files (*.txt)"),
+                           QCoreApplication::translate("DocumentCommands",
+                                                       "CSV, for scripts and spreadsheets (*.csv)"),
+                           QCoreApplication::translate("DocumentCommands", "JSON (*.json)")};
         request.selectedFilter = saveDialogFilter;
-        request.defaultSuffixes = {QStringLiteral(".cyc"), QStringLiteral(".txt")};
+        request.defaultSuffixes = {QStringLiteral(".cyc"), QStringLiteral(".txt"),
+                                   QStringLiteral(".csv"), QStringLiteral(".json")};
         request.directory = window_.initialDirectory();
         request.fileName = saveDialogFileName;
         request.confirmOverwrite = true;
@@ -323,9 +340,10 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
             return SaveOutcome::Cancelled;
         saveDialogFileName = path = choice->path;
         saveDialogFilter = choice->filterIndex;
-        if (saveDialogFilter == kTextFilter) {
-            // A text export: the measurement still counts as unsaved.
-            return FileWriteText(path) ? SaveOutcome::Exported : SaveOutcome::Failed;
+        if (saveDialogFilter != kDataFilter) {
+            // An export: the measurement still counts as unsaved.
+            return writeExport(path, saveDialogFilter) ? SaveOutcome::Exported
+                                                       : SaveOutcome::Failed;
         }
     }
 
@@ -334,7 +352,7 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
 
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
-    window_.setStatusText(QStringLiteral("Saving"));
+    window_.setStatusText(savingStatus());
     paintStatusNow();
     // While no run goes on the file is made and written on a thread of its
     // own. During a run it is made and written here, the run's points
@@ -391,7 +409,7 @@ DocumentCommands::SaveOutcome DocumentCommands::startBackgroundSave(const QStrin
     save->written = written.get_future().share();
     if (backgroundSaves_.empty())
         statusBeforeBackgroundSave_ = window_.statusText();
-    window_.setStatusText(QStringLiteral("Saving"));
+    window_.setStatusText(savingStatus());
 
     BackgroundSave* handle = save.get();
     save->thread =
@@ -420,7 +438,7 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
     const std::unique_ptr<BackgroundSave> save = std::move(*it);
     backgroundSaves_.erase(it);
     save->thread.join(); // it has nothing left to do
-    if (backgroundSaves_.empty() && window_.statusText() == QStringLiteral("Saving"))
+    if (backgroundSaves_.empty() && window_.statusText() == savingStatus())
         window_.setStatusText(window_.runInProgress() ? statusBeforeBackgroundSave_ : QString());
 
     if (!written) {
@@ -445,9 +463,27 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
 bool DocumentCommands::FileWriteText(const QString& path) {
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
-    window_.setStatusText(QStringLiteral("Writing"));
+    window_.setStatusText(QCoreApplication::translate("DocumentCommands", "Writing"));
     paintStatusNow();
     const bool written = writeFile(path, window_.textExportWork(), true);
+    window_.setStatusText(saved);
+    return written;
+}
+
+bool DocumentCommands::writeExport(const QString& path, int filter) {
+    if (filter != kCsvFilter && filter != kJsonFilter)
+        return FileWriteText(path);
+    const QString saved = window_.statusText();
+    const BusyScope busy(busy_);
+    window_.setStatusText(QStringLiteral("Writing"));
+    paintStatusNow();
+    // The head is read here, on the window's thread; the measurement when
+    // the work runs.
+    const auto write = filter == kCsvFilter ? csvExportBytes : jsonExportBytes;
+    const bool written = writeFile(
+        path,
+        [write, head = window_.exportHead(), &m = window_.measurement()] { return write(head, m); },
+        true);
     window_.setStatusText(saved);
     return written;
 }
@@ -494,7 +530,9 @@ bool DocumentCommands::writeFile(const QString& path, const std::function<QByteA
     // makes beside it: another folder will do.
     if (saveElsewhere && failure == WriteFailure::FolderRefusesNewFiles) {
         *saveElsewhere = prompts_().askYesNo(
-            caption(), error + QStringLiteral("\n\nSave the measurement elsewhere (Save As)?"));
+            caption(),
+            error + QCoreApplication::translate("DocumentCommands",
+                                                "\n\nSave the measurement elsewhere (Save As)?"));
         return false;
     }
     prompts_().showError(caption(), error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/export_head.h"
 #include "files/measurement_file.h"
 #include "measurement/measurement_state.h"
 
@@ -47,6 +48,8 @@ public:
     virtual std::function<QByteArray()> textExportWork() const {
         return [bytes = textExportBytes()] { return bytes; };
     }
+    // What the CSV and JSON exports write besides the points.
+    virtual ExportHead exportHead() const { return {}; }
     // The measurement file of the points stored so far, as work that may
     // run on another thread while the measurement goes on changing: it
     // reads a copy made at once.
@@ -90,6 +93,8 @@ class DocumentCommands {
 public:
     static constexpr int kDataFilter = 0;
     static constexpr int kTextFilter = 1;
+    static constexpr int kCsvFilter = 2;
+    static constexpr int kJsonFilter = 3;
 
     DocumentCommands(DocumentWindow& window, std::function<UserPrompts&()> prompts);
     // Waits for saves still being written in the background.
@@ -101,7 +106,7 @@ public:
     enum class SaveOutcome {
         Written,   // the measurement file was written
         Started,   // the file is being written in the background (see save)
-        Exported,  // the text export was written; the data still count as unsaved
+        Exported,  // an export (text, CSV, JSON) was written; the data still count as unsaved
         Cancelled, // the operator cancelled the save dialog
         Failed,    // writing failed; the operator was told why
     };
@@ -133,6 +138,9 @@ public:
     void fileTextChanged();
     // The text export to `path`; the document flags stay as they are.
     bool FileWriteText(const QString& path);
+    // The export of the save dialog's `filter` (text, CSV or JSON) to
+    // `path`; the document flags stay as they are.
+    bool writeExport(const QString& path, int filter);
 
     // "Data not saved. Save?" when the data are unsaved. Yes saves: a save
     // the operator cancelled in its dialog lets the caller go on, a save that

@@ -6,6 +6,7 @@
 #include "graph/axis_scale.h"
 #include "measurement/sweep_program.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -232,8 +233,9 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     LoadOutcome outcome;
     // Whatever else a file holds, a measurement file has setup lines or data.
     if (contents.assignments.empty() && contents.dataOffset < 0) {
-        outcome.error = QStringLiteral("This is not a measurement file: it holds none of the "
-                                       "setup lines and no \"[Data]\" line.");
+        outcome.error = QCoreApplication::translate(
+            "MeasurementFile", "This is not a measurement file: it holds none of the "
+                               "setup lines and no \"[Data]\" line.");
         return outcome;
     }
     LoadedMeasurement loaded;
@@ -302,21 +304,25 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     case SweepProgramResult::Built:
         break;
     case SweepProgramResult::NoStep:
-        outcome.error = QStringLiteral("The file gives no potential step greater than zero, so "
-                                       "its values cannot be laid out.");
+        outcome.error = QCoreApplication::translate(
+            "MeasurementFile", "The file gives no potential step greater than zero, so "
+                               "its values cannot be laid out.");
         return outcome;
     case SweepProgramResult::TooLarge:
-        outcome.error = QStringLiteral("The file's potential range holds too many steps for "
-                                       "one cycle to fit in memory.");
+        outcome.error = QCoreApplication::translate(
+            "MeasurementFile", "The file's potential range holds too many steps for "
+                               "one cycle to fit in memory.");
         return outcome;
     }
     const long long rows = static_cast<long long>(m.cycleCount) + 1;
     const long long columns = static_cast<long long>(m.pointsPerCycle) + 1;
     if (!capacitanceTableFits(rows, columns)) {
-        outcome.error = QStringLiteral("The file asks for %1 cycles of %2 points, more than the "
-                                       "memory can hold.")
-                            .arg(m.cycleCount)
-                            .arg(columns);
+        outcome.error =
+            QCoreApplication::translate("MeasurementFile",
+                                        "The file asks for %1 cycles of %2 points, more than the "
+                                        "memory can hold.")
+                .arg(m.cycleCount)
+                .arg(columns);
         return outcome;
     }
 
@@ -335,9 +341,11 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
         m.capacitanceTable.resize(static_cast<size_t>(reachedRows + 1),
                                   std::vector<double>(static_cast<size_t>(columns), 0.0));
     } catch (const std::bad_alloc&) {
-        outcome.error = QStringLiteral("There is not enough memory for the %1 values the file "
-                                       "holds.")
-                            .arg(stored);
+        outcome.error =
+            QCoreApplication::translate("MeasurementFile",
+                                        "There is not enough memory for the %1 values the file "
+                                        "holds.")
+                .arg(stored);
         return outcome;
     }
 

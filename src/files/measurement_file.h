@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
 
 #include <QByteArray>
@@ -123,6 +124,7 @@ struct LoadedMeasurement {
     double potMax = 0;
     long long dataLines = 0;
     long long skippedValues = 0;
+    ExperimentFacts facts;
 };
 
 struct LoadOutcome {

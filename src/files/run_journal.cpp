@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -449,12 +450,6 @@ void RunJournal::writerLoop() {
 
 // ---- CrashProtection ----
 
-namespace {
-
-const QString kNoProtection = QStringLiteral("No crash protection: ");
-
-} // namespace
-
 CrashProtection::CrashProtection(QString folder) : folder_(std::move(folder)) {}
 
 CrashProtection::~CrashProtection() {
@@ -538,7 +533,8 @@ QString CrashProtection::journalPath() const {
 
 QString CrashProtection::statusText() const {
     if (journal_ && journal_->failed())
-        return kNoProtection + journal_->failure();
+        return QCoreApplication::translate("CrashProtection", "No crash protection: ") +
+               journal_->failure();
     return {};
 }
 

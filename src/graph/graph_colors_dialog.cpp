@@ -7,6 +7,7 @@
 #include "widgets/dialog_button.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QPushButton>
 
@@ -17,7 +18,8 @@ constexpr int kDefaultAdditional = 255;      // red
 constexpr int kDefaultBackground = 16777215; // white
 
 QColor runColorDialog(const QColor& initial, QWidget* parent) {
-    const QColor picked = QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+    const QColor picked = QColorDialog::getColor(
+        initial, parent, QCoreApplication::translate("GraphColorsDialog", "Color"));
     return picked.isValid() ? picked : initial;
 }
 
@@ -26,7 +28,7 @@ QColor runColorDialog(const QColor& initial, QWidget* parent) {
 GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), pickColor(runColorDialog) {
     setObjectName(QStringLiteral("GColors"));
-    setWindowTitle(QStringLiteral("Graph colors"));
+    setWindowTitle(tr("Graph colors"));
     setFixedSize(275, 172);
 
     sampleFrame = new QFrame(this);
@@ -37,26 +39,24 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     backgroundSample = new ColorSample(this);
     backgroundSample->setObjectName(QStringLiteral("Bkg"));
     backgroundSample->setGeometry(16, 16, 121, 97);
-    backgroundSample->setAccessibleDescription(QStringLiteral("Background"));
+    backgroundSample->setAccessibleDescription(tr("Background"));
     curveSample = new ColorSample(this);
     curveSample->setObjectName(QStringLiteral("CLine"));
     curveSample->setGeometry(24, 32, 105, 2);
-    curveSample->setAccessibleDescription(QStringLiteral("Current line"));
+    curveSample->setAccessibleDescription(tr("Current line"));
     additionalLineSample = new ColorSample(this);
     additionalLineSample->setObjectName(QStringLiteral("PLine"));
     additionalLineSample->setGeometry(24, 64, 105, 2);
-    additionalLineSample->setAccessibleDescription(QStringLiteral("Additional line"));
+    additionalLineSample->setAccessibleDescription(tr("Additional line"));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
         return makeDialogButton(this, name, text, place);
     };
-    okButton = button("Button1", QStringLiteral("OK"), QRect(184, 136, 75, 25));
+    okButton = button("Button1", tr("OK"), QRect(184, 136, 75, 25));
     okButton->setDefault(true);
-    curveColorButton = button("Button2", QStringLiteral("Current line"), QRect(144, 24, 113, 25));
-    additionalColorButton =
-        button("Button3", QStringLiteral("Additional line"), QRect(144, 56, 113, 25));
-    backgroundColorButton =
-        button("Button4", QStringLiteral("Background"), QRect(144, 88, 113, 25));
+    curveColorButton = button("Button2", tr("Current line"), QRect(144, 24, 113, 25));
+    additionalColorButton = button("Button3", tr("Additional line"), QRect(144, 56, 113, 25));
+    backgroundColorButton = button("Button4", tr("Background"), QRect(144, 88, 113, 25));
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(curveColorButton, &QPushButton::clicked, this, &GraphColorsDialog::pickCurveColor);
     connect(additionalColorButton, &QPushButton::clicked, this,

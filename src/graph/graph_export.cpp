@@ -6,6 +6,7 @@
 #include "graph/raster_canvas.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontInfo>
 #include <QImageWriter>
@@ -92,7 +93,8 @@ void writeWhole(const QString& path, const QByteArray& bytes, ExportResult& r) {
 std::optional<QString> sizeProblem(const QSize& size) {
     if (size.width() < kSmallestPictureSide || size.height() < kSmallestPictureSide ||
         size.width() > kLargestPictureSide || size.height() > kLargestPictureSide)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "GraphExport",
                    "A picture of the graph is %1 to %2 pixels wide and high, not %3 x %4.")
             .arg(kSmallestPictureSide)
             .arg(kLargestPictureSide)
@@ -276,8 +278,9 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     QPainter painter;
     if (!painter.begin(&svg)) {
         r.ok = false;
-        r.error =
-            writeFailureMessage(path, QStringLiteral("The SVG picture could not be started."));
+        r.error = writeFailureMessage(
+            path,
+            QCoreApplication::translate("GraphExport", "The SVG picture could not be started."));
         return r;
     }
     painter.setFont(l.font);
@@ -317,8 +320,9 @@ ExportResult exportGraphSvg(const QString& path, const GraphPicture& picture, co
     }
     if (!painter.end()) {
         r.ok = false;
-        r.error =
-            writeFailureMessage(path, QStringLiteral("The SVG picture could not be finished."));
+        r.error = writeFailureMessage(
+            path,
+            QCoreApplication::translate("GraphExport", "The SVG picture could not be finished."));
         return r;
     }
     writeWhole(path, bytes, r);

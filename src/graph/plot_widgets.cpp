@@ -61,8 +61,8 @@ void PlotFrame::mouseReleaseEvent(QMouseEvent* event) {
 
 PlotArea::PlotArea(QWidget* parent) : QWidget(parent) {
     setObjectName("PaintBox2");
-    setAccessibleName("Plot");
-    setToolTip("Graphic presentation of the signal");
+    setAccessibleName(tr("Plot"));
+    setToolTip(tr("Graphic presentation of the signal"));
     // Painting covers the whole widget from the image: nothing beneath it
     // needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);

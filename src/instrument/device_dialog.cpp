@@ -27,9 +27,6 @@
 
 namespace {
 
-const QString kOk = QStringLiteral("OK");
-const QString kNotReady = QStringLiteral("not ready");
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                   QWidget* buddy = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -74,7 +71,7 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable, 
 DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), settingsPath_(settingsPath) {
     setObjectName(QStringLiteral("Device"));
-    setWindowTitle(QStringLiteral("Measurement device test & calibration"));
+    setWindowTitle(tr("Measurement device test & calibration"));
     buildControls();
 
     // 1. The settings, in their order, without change events; then the port.
@@ -130,7 +127,7 @@ void DeviceDialog::saveSettingsFile(bool withDialogKeys) const {
     QString message;
     ProfileDocument ini = ProfileDocument::load(settingsPath_, &message);
     if (!message.isEmpty()) {
-        message += QStringLiteral("\nThe settings file is left as it is.");
+        message += tr("\nThe settings file is left as it is.");
     } else {
         if (withDialogKeys)
             writeSettings(ini);
@@ -182,8 +179,8 @@ void DeviceDialog::detachPortDriver() {
 void DeviceDialog::buildControls() {
     setFixedSize(420, 318);
 
-    runRefusalLabel = makeValueLabel(this, "RunRefusal", QString(), QStringLiteral("Run refused"),
-                                     QRect(8, 316, 404, 48));
+    runRefusalLabel =
+        makeValueLabel(this, "RunRefusal", QString(), tr("Run refused"), QRect(8, 316, 404, 48));
     runRefusalLabel->setWordWrap(true);
     runRefusalLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont strong = runRefusalLabel->font();
@@ -191,8 +188,8 @@ void DeviceDialog::buildControls() {
     runRefusalLabel->setFont(strong);
     runRefusalLabel->hide();
 
-    driverLabel = makeValueLabel(this, "DriverLabel", QString(), QStringLiteral("Instruments"),
-                                 QRect(8, 6, 404, 24));
+    driverLabel =
+        makeValueLabel(this, "DriverLabel", QString(), tr("Instruments"), QRect(8, 6, 404, 24));
     driverLabel->setAlignment(Qt::AlignCenter);
     QFont bold = driverLabel->font();
     bold.setBold(true);
@@ -200,9 +197,9 @@ void DeviceDialog::buildControls() {
 
     pageTabs = new QTabBar(this);
     pageTabs->setObjectName(QStringLiteral("TabControl1"));
-    pageTabs->addTab(QStringLiteral("Device test"));
-    pageTabs->addTab(QStringLiteral("Capacitance"));
-    pageTabs->addTab(QStringLiteral("Potential"));
+    pageTabs->addTab(tr("Device test"));
+    pageTabs->addTab(tr("Capacitance"));
+    pageTabs->addTab(tr("Potential"));
     pageTabs->setGeometry(8, 34, 404, 26);
 
     deviceTestPage = new QFrame(this);
@@ -211,27 +208,26 @@ void DeviceDialog::buildControls() {
     deviceTestPage->setGeometry(8, 60, 404, 176);
     portBox = makeList(deviceTestPage, "ComboBox4",
                        {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")},
-                       QStringLiteral("Communication port"), QRect(150, 8, 90, 24));
-    portLabel = makeLabel(deviceTestPage, "Label5", QStringLiteral("Communication port"),
-                          QRect(8, 12, 140, 16), portBox);
-    lpt3AddressEdit =
-        makeEdit(deviceTestPage, "Edit3", QStringLiteral("LPT3 address"), QRect(248, 8, 90, 24));
+                       tr("Communication port"), QRect(150, 8, 90, 24));
+    portLabel = makeLabel(deviceTestPage, "Label5", tr("Communication port"), QRect(8, 12, 140, 16),
+                          portBox);
+    lpt3AddressEdit = makeEdit(deviceTestPage, "Edit3", tr("LPT3 address"), QRect(248, 8, 90, 24));
     meterBox = makeList(
         deviceTestPage, "ComboBox1",
         {QStringLiteral("VX-610, BQ-375"), QStringLiteral("VX-420"), QStringLiteral("VX-530")},
-        QStringLiteral("Capacitance meter"), QRect(150, 40, 150, 24));
-    meterLabel = makeLabel(deviceTestPage, "Label15", QStringLiteral("Capacitance meter"),
+        tr("Capacitance meter"), QRect(150, 40, 150, 24));
+    meterLabel = makeLabel(deviceTestPage, "Label15", tr("Capacitance meter"),
                            QRect(8, 44, 140, 16), meterBox);
-    meterStatusLabel = makeValueLabel(deviceTestPage, "Label16", QStringLiteral("testing"),
-                                      QStringLiteral("Meter status"), QRect(310, 44, 88, 16));
+    meterStatusLabel = makeValueLabel(deviceTestPage, "Label16", tr("testing"), tr("Meter status"),
+                                      QRect(310, 44, 88, 16));
     timerBox = makeList(deviceTestPage, "ComboBox2", {QStringLiteral("PQ-905")},
-                        QStringLiteral("Programmable timer"), QRect(150, 72, 150, 24));
-    timerLabel = makeLabel(deviceTestPage, "Label17", QStringLiteral("Programmable timer"),
+                        tr("Programmable timer"), QRect(150, 72, 150, 24));
+    timerLabel = makeLabel(deviceTestPage, "Label17", tr("Programmable timer"),
                            QRect(8, 76, 140, 16), timerBox);
-    timerStatusLabel = makeValueLabel(deviceTestPage, "Label18", QStringLiteral("testing"),
-                                      QStringLiteral("Timer status"), QRect(310, 76, 88, 16));
-    driverDetailLabel = makeValueLabel(deviceTestPage, "DriverDetail", QString(),
-                                       QStringLiteral("Port driver"), QRect(8, 104, 388, 66));
+    timerStatusLabel = makeValueLabel(deviceTestPage, "Label18", tr("testing"), tr("Timer status"),
+                                      QRect(310, 76, 88, 16));
+    driverDetailLabel = makeValueLabel(deviceTestPage, "DriverDetail", QString(), tr("Port driver"),
+                                       QRect(8, 104, 388, 66));
     driverDetailLabel->setWordWrap(true);
     driverDetailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -241,47 +237,45 @@ void DeviceDialog::buildControls() {
     capacitancePage->setGeometry(8, 60, 404, 176);
     chargingCurrentBox =
         makeList(capacitancePage, "ComboBox3", {chargingCurrentName(0), chargingCurrentName(1)},
-                 QStringLiteral("Charging current"), QRect(150, 8, 160, 24));
-    chargingCurrentLabel = makeLabel(capacitancePage, "Label1", QStringLiteral("Charging current"),
+                 tr("Charging current"), QRect(150, 8, 160, 24));
+    chargingCurrentLabel = makeLabel(capacitancePage, "Label1", tr("Charging current"),
                                      QRect(8, 12, 140, 16), chargingCurrentBox);
-    zeroEdit = makeEdit(capacitancePage, "Edit1", QStringLiteral("Zero"), QRect(150, 40, 100, 24));
-    zeroLabel = makeLabel(capacitancePage, "Label2", QStringLiteral("Zero (0 .. 100)"),
-                          QRect(8, 44, 140, 16), zeroEdit);
-    factorEdit =
-        makeEdit(capacitancePage, "Edit2", QStringLiteral("Factor"), QRect(150, 72, 100, 24));
-    factorLabel = makeLabel(capacitancePage, "Label3", QStringLiteral("Factor (0.5 .. 2.0)"),
+    zeroEdit = makeEdit(capacitancePage, "Edit1", tr("Zero"), QRect(150, 40, 100, 24));
+    zeroLabel = makeLabel(capacitancePage, "Label2", tr("Zero (0 .. 100)"), QRect(8, 44, 140, 16),
+                          zeroEdit);
+    factorEdit = makeEdit(capacitancePage, "Edit2", tr("Factor"), QRect(150, 72, 100, 24));
+    factorLabel = makeLabel(capacitancePage, "Label3", tr("Factor (0.5 .. 2.0)"),
                             QRect(8, 76, 140, 16), factorEdit);
-    setZeroButton = new QPushButton(QStringLiteral("Set zero"), capacitancePage);
+    setZeroButton = new QPushButton(tr("Set zero"), capacitancePage);
     setZeroButton->setObjectName(QStringLiteral("Button2"));
     setZeroButton->setAutoDefault(false);
     setZeroButton->setGeometry(260, 40, 100, 26);
-    zeroMessageLabel = makeValueLabel(capacitancePage, "ZeroMessage", QString(),
-                                      QStringLiteral("Set zero"), QRect(260, 70, 140, 32));
+    zeroMessageLabel = makeValueLabel(capacitancePage, "ZeroMessage", QString(), tr("Set zero"),
+                                      QRect(260, 70, 140, 32));
     zeroMessageLabel->setWordWrap(true);
-    capacitanceReading =
-        makeValueLabel(capacitancePage, "Panel3", QStringLiteral("Capacitance"),
-                       QStringLiteral("Capacitance reading"), QRect(8, 110, 388, 40));
+    capacitanceReading = makeValueLabel(capacitancePage, "Panel3", tr("Capacitance"),
+                                        tr("Capacitance reading"), QRect(8, 110, 388, 40));
     capacitanceReading->setAlignment(Qt::AlignCenter);
     capacitanceReading->setFrameShape(QFrame::Panel);
     capacitanceReading->setFrameShadow(QFrame::Sunken);
     setColoredBackground(capacitanceReading, QColor(192, 220, 192));
 
-    electrodesBox = new QGroupBox(QStringLiteral(" Electrodes "), this);
+    electrodesBox = new QGroupBox(tr(" Electrodes "), this);
     electrodesBox->setObjectName(QStringLiteral("GroupBox1"));
     electrodesBox->setGeometry(8, 244, 300, 64);
     electrodesEdit = new SpinEdit(electrodesBox);
     electrodesEdit->setObjectName(QStringLiteral("SpinEdit1"));
-    electrodesEdit->setAccessibleName(QStringLiteral("Electrodes"));
+    electrodesEdit->setAccessibleName(tr("Electrodes"));
     electrodesEdit->setRange(2, 4);
     electrodesEdit->setValue(2);
     electrodesEdit->setGeometry(8, 26, 50, 24);
-    electrodesLabel = makeLabel(electrodesBox, "Label4", QStringLiteral("Electrodes"),
-                                QRect(64, 30, 70, 16), electrodesEdit);
-    electrodesOnCheck = new QCheckBox(QStringLiteral("Electrodes On/Off"), electrodesBox);
+    electrodesLabel =
+        makeLabel(electrodesBox, "Label4", tr("Electrodes"), QRect(64, 30, 70, 16), electrodesEdit);
+    electrodesOnCheck = new QCheckBox(tr("Electrodes On/Off"), electrodesBox);
     electrodesOnCheck->setObjectName(QStringLiteral("CheckBox1"));
     electrodesOnCheck->setGeometry(140, 28, 150, 20);
 
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     closeButton->setDefault(true);
     closeButton->setGeometry(322, 268, 90, 28);
@@ -310,7 +304,7 @@ void DeviceDialog::connectEvents() {
 void DeviceDialog::showDriver() {
     IoPortDriver* d = context_.portDriver;
     if (!d) {
-        driverLabel->setText(QStringLiteral("No port driver"));
+        driverLabel->setText(tr("No port driver"));
         driverDetailLabel->setText(QString());
         setColoredBackground(driverLabel, QColor(255, 200, 120));
     } else {
@@ -327,9 +321,9 @@ void DeviceDialog::showDriver() {
 
 int DeviceDialog::execForRefusedRun() {
     runRefusalLabel->setText(
-        QStringLiteral("The run did not start: the instrument test failed (capacitance meter: "
-                       "%1, timer: %2). Check that the instruments are switched on and connected "
-                       "to this port, then close this window and press Run again.")
+        tr("The run did not start: the instrument test failed (capacitance meter: "
+           "%1, timer: %2). Check that the instruments are switched on and connected "
+           "to this port, then close this window and press Run again.")
             .arg(meterStatusLabel->text(), timerStatusLabel->text()));
     pageTabs->setCurrentIndex(0);
     // The message gets room of its own below the pages.
@@ -348,9 +342,9 @@ int DeviceDialog::selectedRange() const {
 
 bool DeviceDialog::checkInstruments() {
     const bool m = driver_.CMTRTest();
-    meterStatusLabel->setText(m ? kOk : kNotReady);
+    meterStatusLabel->setText(m ? tr("OK") : tr("not ready"));
     const bool t = driver_.TimerTest();
-    timerStatusLabel->setText(t ? kOk : kNotReady);
+    timerStatusLabel->setText(t ? tr("OK") : tr("not ready"));
     return m && t;
 }
 
@@ -481,7 +475,7 @@ void DeviceDialog::setZero() {
         zeroMessageLabel->clear();
         break;
     case InstrumentDriver::ZeroOutcome::NoReading:
-        zeroMessageLabel->setText(QStringLiteral("The meter gave no reading: zero unchanged."));
+        zeroMessageLabel->setText(tr("The meter gave no reading: zero unchanged."));
         break;
     case InstrumentDriver::ZeroOutcome::Measured:
         zeroMessageLabel->clear();

@@ -3,6 +3,7 @@
 #include "core/contract_check.h"
 #include "core/fixed_notation.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <exception>
@@ -25,8 +26,9 @@ template <class Step> void noThrow(Step&& step) {
 }
 
 QString whereTheRunStopped(const RunEnd& end) {
-    return QStringLiteral("The run was stopped in cycle %1 at point %2; the points measured "
-                          "before are kept as a measurement that is not saved yet.")
+    return QCoreApplication::translate(
+               "Acquisition", "The run was stopped in cycle %1 at point %2; the points measured "
+                              "before are kept as a measurement that is not saved yet.")
         .arg(end.cycle)
         .arg(end.point);
 }
@@ -39,42 +41,54 @@ QString runEndMessage(const RunEnd& end) {
     case RunEndReason::Stopped:
         return {};
     case RunEndReason::ClockStuck:
-        return QStringLiteral("The timer stopped counting: the instrument clock stayed at %1 for "
-                              "more than a second. ")
+        return QCoreApplication::translate(
+                   "Acquisition",
+                   "The timer stopped counting: the instrument clock stayed at %1 for "
+                   "more than a second. ")
                    .arg(seconds(end.clockAtFault)) +
                whereTheRunStopped(end) +
-               QStringLiteral("\n\nCheck that the timer is switched on and connected to the "
-                              "instrument bus, then test it under Setup, Device setup.");
+               QCoreApplication::translate(
+                   "Acquisition", "\n\nCheck that the timer is switched on and connected to the "
+                                  "instrument bus, then test it under Setup, Device setup.");
     case RunEndReason::ClockJumped:
-        return QStringLiteral("The timer's count jumped from %1 to %2, further than the run can "
-                              "last: the instrument bus reads nothing, as when its cable is "
-                              "pulled or the instrument box is switched off. ")
+        return QCoreApplication::translate(
+                   "Acquisition",
+                   "The timer's count jumped from %1 to %2, further than the run can "
+                   "last: the instrument bus reads nothing, as when its cable is "
+                   "pulled or the instrument box is switched off. ")
                    .arg(seconds(end.clockBefore), seconds(end.clockAtFault)) +
                whereTheRunStopped(end) +
-               QStringLiteral("\n\nCheck the cable to the instrument box and that the box is "
-                              "switched on, then test the instruments under Setup, Device "
-                              "setup.");
+               QCoreApplication::translate(
+                   "Acquisition", "\n\nCheck the cable to the instrument box and that the box is "
+                                  "switched on, then test the instruments under Setup, Device "
+                                  "setup.");
     case RunEndReason::PortFailed:
-        return QStringLiteral("The port failed during the run, in cycle %1 at point %2: ")
+        return QCoreApplication::translate(
+                   "Acquisition", "The port failed during the run, in cycle %1 at point %2: ")
                    .arg(end.cycle)
                    .arg(end.point) +
                end.portFailure +
-               QStringLiteral("\n\nThe points measured before are kept as a measurement that "
-                              "is not saved yet: save them before anything else.");
+               QCoreApplication::translate(
+                   "Acquisition", "\n\nThe points measured before are kept as a measurement that "
+                                  "is not saved yet: save them before anything else.");
     case RunEndReason::NotStarted:
-        return QStringLiteral("The run could not be started: the system gave the program no "
-                              "thread to measure on (too many programs or too little memory). "
-                              "Close other programs and start the run again.");
+        return QCoreApplication::translate(
+            "Acquisition", "The run could not be started: the system gave the program no "
+                           "thread to measure on (too many programs or too little memory). "
+                           "Close other programs and start the run again.");
     case RunEndReason::OutOfMemory:
-        return QStringLiteral("Out of memory: the run was stopped; the points measured so far are "
-                              "kept");
+        return QCoreApplication::translate(
+            "Acquisition", "Out of memory: the run was stopped; the points measured so far are "
+                           "kept");
     case RunEndReason::Failed:
-        return QStringLiteral("An unexpected error stopped the run in cycle %1 at point %2")
+        return QCoreApplication::translate(
+                   "Acquisition", "An unexpected error stopped the run in cycle %1 at point %2")
                    .arg(end.cycle)
                    .arg(end.point) +
                (end.portFailure.isEmpty() ? QString() : QStringLiteral(": ") + end.portFailure) +
-               QStringLiteral(".\n\nThe points measured before are kept as a measurement that "
-                              "is not saved yet: save them before anything else.");
+               QCoreApplication::translate(
+                   "Acquisition", ".\n\nThe points measured before are kept as a measurement that "
+                                  "is not saved yet: save them before anything else.");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -78,8 +79,8 @@ QString periodMillisecondsText(double pointPeriodSeconds) {
 }
 
 QString pointPeriodText(double pointPeriodSeconds) {
-    return QStringLiteral("Measurement period: ") + periodMillisecondsText(pointPeriodSeconds) +
-           QStringLiteral(" ms");
+    return QCoreApplication::translate("SweepProgram", "Measurement period: ") +
+           periodMillisecondsText(pointPeriodSeconds) + QStringLiteral(" ms");
 }
 
 namespace {

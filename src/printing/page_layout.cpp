@@ -3,6 +3,7 @@
 #include "core/fixed_notation.h"
 #include "core/nearest.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 
@@ -171,10 +172,10 @@ std::optional<QString> fontStyleSetting(const QFont& font) {
     if (font.underline() || font.strikeOut() || font.overline())
         return std::nullopt;
     if (font.bold() && font.italic())
-        return QStringLiteral("Bold, Italic");
+        return QCoreApplication::translate("PageLayout", "Bold, Italic");
     if (font.bold())
-        return QStringLiteral("Bold");
+        return QCoreApplication::translate("PageLayout", "Bold");
     if (font.italic())
-        return QStringLiteral("Italic");
+        return QCoreApplication::translate("PageLayout", "Italic");
     return QString();
 }

@@ -5,6 +5,7 @@
 #include "printing/print_setup_dialog.h"
 #include "printing/report_printer.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
@@ -43,7 +44,7 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         printer.askFileName = [chosen](const QString&, QWidget*) { return chosen; };
     }
 
-    box.statusLabel->setText(QStringLiteral("Data printing..."));
+    box.statusLabel->setText(QCoreApplication::translate("PrintCommand", "Data printing..."));
     box.progressBar->setValue(0);
     // While the job runs the windows keep painting, but only the box takes
     // input: no second command starts in the middle of the job.
@@ -88,8 +89,9 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         showInBox(box, box.progressBar, [&box, percent] { box.progressBar->setValue(percent); });
     };
     progress.textPhase = [&box] {
-        showInBox(box, box.statusLabel,
-                  [&box] { box.statusLabel->setText(QStringLiteral("Info text...")); });
+        showInBox(box, box.statusLabel, [&box] {
+            box.statusLabel->setText(QCoreApplication::translate("PrintCommand", "Info text..."));
+        });
     };
 
     const ReportPageSettings settings = page.pageSettings();

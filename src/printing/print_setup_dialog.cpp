@@ -14,6 +14,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDialog>
@@ -33,7 +34,8 @@ const QColor kGrey(128, 128, 128);
 constexpr int kDefaultCurveColor = 16711680; // blue
 
 QColor runColorDialog(const QColor& initial, QWidget* parent) {
-    const QColor picked = QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+    const QColor picked = QColorDialog::getColor(
+        initial, parent, QCoreApplication::translate("PrintSetupDialog", "Color"));
     return picked.isValid() ? picked : initial;
 }
 
@@ -41,14 +43,15 @@ QColor runColorDialog(const QColor& initial, QWidget* parent) {
 // both.
 bool runFontDialog(QFont& font, QColor& color, QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setWindowTitle(QCoreApplication::translate("PrintSetupDialog", "Font"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* fonts = new QFontDialog(font, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(fonts);
     QColor chosen = color;
-    auto* colorButton = new QPushButton(QStringLiteral("Co&lor..."), &dialog);
+    auto* colorButton =
+        new QPushButton(QCoreApplication::translate("PrintSetupDialog", "Co&lor..."), &dialog);
     auto showColor = [colorButton](const QColor& c) {
         colorButton->setStyleSheet(QStringLiteral("QPushButton { color: %1 }").arg(c.name()));
     };
@@ -71,7 +74,7 @@ bool runFontDialog(QFont& font, QColor& color, QWidget* parent) {
 
 bool runPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    dialog.setWindowTitle(QCoreApplication::translate("PrintSetupDialog", "Printer setup"));
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -97,7 +100,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), pickColor(runColorDialog), pickFont(runFontDialog),
       runPrinterSetup(runPrintDialog) {
     setObjectName(QStringLiteral("Page"));
-    setWindowTitle(QStringLiteral("Print report"));
+    setWindowTitle(tr("Print report"));
     setFixedSize(443, 338);
 
     auto label = [](const QString& text, QWidget* parent, QRect place, const char* name) {
@@ -112,27 +115,26 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     printerFrame->setObjectName(QStringLiteral("Bevel1"));
     printerFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     printerFrame->setGeometry(8, 8, 425, 49);
-    printerCaption = label(QStringLiteral("Printer:"), this, QRect(14, 16, 68, 16), "Label1");
+    printerCaption = label(tr("Printer:"), this, QRect(14, 16, 68, 16), "Label1");
     printerNameLabel = label(QString(), this, QRect(86, 16, 339, 16), "Label2");
-    printerNameLabel->setAccessibleDescription(QStringLiteral("Printer"));
-    paperSizeCaption = label(QStringLiteral("Paper size:"), this, QRect(14, 36, 68, 16), "Label6");
+    printerNameLabel->setAccessibleDescription(tr("Printer"));
+    paperSizeCaption = label(tr("Paper size:"), this, QRect(14, 36, 68, 16), "Label6");
     paperSizeLabel = label(QString(), this, QRect(86, 36, 339, 16), "Label7");
-    paperSizeLabel->setAccessibleDescription(QStringLiteral("Paper size"));
+    paperSizeLabel->setAccessibleDescription(tr("Paper size"));
 
     auto button = [this](const char* name, const QString& text, QRect place) {
         return makeDialogButton(this, name, text, place);
     };
-    printButton = button("Button2", QStringLiteral("&Print"), QRect(352, 72, 81, 25));
+    printButton = button("Button2", tr("&Print"), QRect(352, 72, 81, 25));
     printButton->setDefault(true);
-    cancelButton = button("Button3", QStringLiteral("&Cancel"), QRect(352, 104, 81, 25));
-    printerSetupButton =
-        button("Button4", QStringLiteral("Printer &setup"), QRect(352, 272, 81, 25));
-    fontButton = button("Button1", QStringLiteral("&Font"), QRect(352, 304, 81, 25));
+    cancelButton = button("Button3", tr("&Cancel"), QRect(352, 104, 81, 25));
+    printerSetupButton = button("Button4", tr("Printer &setup"), QRect(352, 272, 81, 25));
+    fontButton = button("Button1", tr("&Font"), QRect(352, 304, 81, 25));
 
     // The page: mock-up, orientation, margins, graph. Each group box is named
     // by its own title (a screen reader would take the inner ones for the
     // " Page " box around them).
-    pageBox = new QGroupBox(QStringLiteral(" Page "), this);
+    pageBox = new QGroupBox(tr(" Page "), this);
     pageBox->setObjectName(QStringLiteral("GroupBox1"));
     pageBox->setAccessibleName(pageBox->title().trimmed());
     pageBox->setGeometry(8, 64, 337, 265);
@@ -145,7 +147,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     pagePreview->setPalette(white);
     pagePreview->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pagePreview->setAccessibleName(QStringLiteral("Page preview"));
+    pagePreview->setAccessibleName(tr("Page preview"));
     pagePreview->installEventFilter(this);
 
     printAreaShape = new PageMockupShape(kGrey, Qt::DotLine, pagePreview);
@@ -155,7 +157,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     titleRuleShape = new PageMockupShape(Qt::black, Qt::SolidLine, pagePreview);
     titleRuleShape->setObjectName(QStringLiteral("Shape7"));
-    descriptionLabel = new QLabel(QStringLiteral("Description"), pagePreview);
+    descriptionLabel = new QLabel(tr("Description"), pagePreview);
     descriptionLabel->setObjectName(QStringLiteral("Label5"));
     descriptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     graphFrameShape = new PageMockupShape(Qt::black, Qt::SolidLine, pagePreview);
@@ -171,22 +173,21 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     curveSample = new ColorSample(pagePreview);
     curveSample->setObjectName(QStringLiteral("CLine"));
     curveSample->setCursor(Qt::PointingHandCursor);
-    curveSample->setToolTip(QStringLiteral("Color of capacitance line"));
-    curveSample->setAccessibleName(QStringLiteral("Color of capacitance line"));
+    curveSample->setToolTip(tr("Color of capacitance line"));
+    curveSample->setAccessibleName(tr("Color of capacitance line"));
     curveSample->installEventFilter(this);
     // The frame stays black where the grid bands meet it.
     graphFrameShape->raise();
     curveSample->raise();
 
     orientationGroup =
-        new RadioGroup(QStringLiteral(" Orientation "),
-                       {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, pageBox);
+        new RadioGroup(tr(" Orientation "), {tr("Portrait"), tr("Landscape")}, pageBox);
     orientationGroup->setObjectName(QStringLiteral("Orientation1"));
     orientationGroup->setGeometry(8, 216, 193, 41);
     if (auto* box = qobject_cast<QBoxLayout*>(orientationGroup->layout()))
         box->setDirection(QBoxLayout::LeftToRight); // two columns
 
-    marginsBox = new QGroupBox(QStringLiteral(" Margins [cm] "), pageBox);
+    marginsBox = new QGroupBox(tr(" Margins [cm] "), pageBox);
     marginsBox->setObjectName(QStringLiteral("GroupBox2"));
     marginsBox->setAccessibleName(marginsBox->title().trimmed());
     marginsBox->setGeometry(216, 16, 113, 129);
@@ -199,27 +200,26 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
         l->setBuddy(e);
         return e;
     };
-    leftMarginEdit = margin("Left", QStringLiteral("Left"), 24);
-    rightMarginEdit = margin("Right", QStringLiteral("Right"), 48);
-    topMarginEdit = margin("Top", QStringLiteral("Top"), 72);
-    bottomMarginEdit = margin("Bottom", QStringLiteral("Bottom"), 96);
+    leftMarginEdit = margin("Left", tr("Left"), 24);
+    rightMarginEdit = margin("Right", tr("Right"), 48);
+    topMarginEdit = margin("Top", tr("Top"), 72);
+    bottomMarginEdit = margin("Bottom", tr("Bottom"), 96);
 
-    graphBox = new QGroupBox(QStringLiteral(" Graph "), pageBox);
+    graphBox = new QGroupBox(tr(" Graph "), pageBox);
     graphBox->setObjectName(QStringLiteral("GroupBox3"));
     graphBox->setAccessibleName(graphBox->title().trimmed());
     graphBox->setGeometry(216, 176, 113, 81);
-    gridCheck = new QCheckBox(QStringLiteral("Visible grid"), graphBox);
+    gridCheck = new QCheckBox(tr("Visible grid"), graphBox);
     gridCheck->setObjectName(QStringLiteral("Grid"));
     gridCheck->setLayoutDirection(Qt::RightToLeft); // the text left of the box
     gridCheck->setGeometry(8, 20, 97, 21);
-    QLabel* widthLabel =
-        label(QStringLiteral("Line width"), graphBox, QRect(6, 50, 64, 16), "LabelCWidth");
+    QLabel* widthLabel = label(tr("Line width"), graphBox, QRect(6, 50, 64, 16), "LabelCWidth");
     lineWidthEdit = new SpinEdit(graphBox);
     lineWidthEdit->setObjectName(QStringLiteral("CWidth"));
     lineWidthEdit->setGeometry(70, 46, 37, 22);
     lineWidthEdit->setRange(1, 20);
     widthLabel->setBuddy(lineWidthEdit);
-    lineWidthEdit->setAccessibleName(QStringLiteral("Line width"));
+    lineWidthEdit->setAccessibleName(tr("Line width"));
 
     connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include "graph/smoothing.h"
 #include "measurement/run_outcome.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
@@ -38,22 +39,28 @@ void whiteBand(Canvas& canvas, int x1, int y1, int x2, int y2) {
 
 QStringList reportTextLines(const ReportSource& s) {
     QStringList lines;
-    lines << QStringLiteral("File: ") + QFileInfo(s.documentFileName).fileName();
-    lines << QStringLiteral("Date & Time: ") +
+    lines << QCoreApplication::translate("Report", "File: ") +
+                 QFileInfo(s.documentFileName).fileName();
+    lines << QCoreApplication::translate("Report", "Date & Time: ") +
                  (s.measurement ? s.measurement->startTimeText : QString());
     lines << s.description;
     lines << QString();
-    lines << QStringLiteral("Potential min:  ") + s.potMin + QStringLiteral(" mV");
-    lines << QStringLiteral("Potential max:  ") + s.potMax + QStringLiteral(" mV");
-    lines << QStringLiteral("Sweep speed:  ") + s.sweep + QStringLiteral(" mV/s");
-    lines << QStringLiteral("Potential step:  ") + s.potStep + QStringLiteral(" mV");
-    lines << QStringLiteral("Number of cycles:  ") + s.cycles;
-    lines << QStringLiteral("Signal damping:  ") + s.damping + QStringLiteral(" ") + s.dampingUnit;
-    lines << QString();
-    lines << QStringLiteral("Capacitance axis:  ") + s.capMin + QStringLiteral(" .. ") + s.capMax +
-                 QStringLiteral(" ") + s.capUnit;
-    lines << QStringLiteral("Potential axis:  ") + s.potMin + QStringLiteral(" .. ") + s.potMax +
+    lines << QCoreApplication::translate("Report", "Potential min:  ") + s.potMin +
                  QStringLiteral(" mV");
+    lines << QCoreApplication::translate("Report", "Potential max:  ") + s.potMax +
+                 QStringLiteral(" mV");
+    lines << QCoreApplication::translate("Report", "Sweep speed:  ") + s.sweep +
+                 QStringLiteral(" mV/s");
+    lines << QCoreApplication::translate("Report", "Potential step:  ") + s.potStep +
+                 QStringLiteral(" mV");
+    lines << QCoreApplication::translate("Report", "Number of cycles:  ") + s.cycles;
+    lines << QCoreApplication::translate("Report", "Signal damping:  ") + s.damping +
+                 QStringLiteral(" ") + s.dampingUnit;
+    lines << QString();
+    lines << QCoreApplication::translate("Report", "Capacitance axis:  ") + s.capMin +
+                 QStringLiteral(" .. ") + s.capMax + QStringLiteral(" ") + s.capUnit;
+    lines << QCoreApplication::translate("Report", "Potential axis:  ") + s.potMin +
+                 QStringLiteral(" .. ") + s.potMax + QStringLiteral(" mV");
     // How far the data reach, so that a stopped run is not taken for a
     // finished one on paper either.
     if (s.measurement) {

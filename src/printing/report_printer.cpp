@@ -43,8 +43,9 @@ std::unique_ptr<QPrinter> makeSystemPrinter() {
 }
 
 QString askPdfFileName(const QString& suggested, QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF file"), suggested,
-                                        QStringLiteral("PDF files (*.pdf)"));
+    return QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("ReportPrinter", "Print to PDF file"), suggested,
+        QCoreApplication::translate("ReportPrinter", "PDF files (*.pdf)"));
 }
 
 } // namespace
@@ -72,7 +73,7 @@ bool ReportPrinter::isPdfFile() const {
 
 QString ReportPrinter::name() const {
     if (isPdfFile())
-        return QStringLiteral("PDF file (no printer)");
+        return QCoreApplication::translate("ReportPrinter", "PDF file (no printer)");
     return printer_->printerName();
 }
 
@@ -152,12 +153,15 @@ PrintResult printPdfFile(ReportPrinter& rp, const QString& file, const ReportPag
         pdf.setCreator(QCoreApplication::applicationName());
         QPainter painter;
         if (!painter.begin(&pdf))
-            return fail(QStringLiteral("The PDF file could not be started."));
+            return fail(
+                QCoreApplication::translate("ReportPrinter", "The PDF file could not be started."));
         drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
         if (!painter.end())
-            return fail(QStringLiteral("The PDF file could not be finished."));
+            return fail(QCoreApplication::translate("ReportPrinter",
+                                                    "The PDF file could not be finished."));
     } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("Not enough memory to make the PDF file."));
+        return fail(QCoreApplication::translate("ReportPrinter",
+                                                "Not enough memory to make the PDF file."));
     }
     QString error;
     if (!replaceFile(file, bytes, &error)) {
@@ -190,14 +194,17 @@ PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.outcome = PrintResult::Failed;
-        result.error =
-            QStringLiteral("The printer \"%1\" could not start the print job.").arg(rp.name());
+        result.error = QCoreApplication::translate(
+                           "ReportPrinter", "The printer \"%1\" could not start the print job.")
+                           .arg(rp.name());
         return result;
     }
     drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
     if (!painter.end()) {
         result.outcome = PrintResult::Failed;
-        result.error = QStringLiteral("The print job on \"%1\" did not finish.").arg(rp.name());
+        result.error =
+            QCoreApplication::translate("ReportPrinter", "The print job on \"%1\" did not finish.")
+                .arg(rp.name());
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "widgets/prompts.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -107,8 +108,9 @@ std::optional<FileChoice> DialogPrompts::chooseFile(const FileDialogRequest& req
     if (save && request.confirmOverwrite && choice.path != typed &&
         QFileInfo::exists(choice.path)) {
         QMessageBox box(QMessageBox::Warning, request.caption,
-                        QDir::toNativeSeparators(choice.path) +
-                            QStringLiteral(" already exists.\nDo you want to replace it?"),
+                        QCoreApplication::translate(
+                            "UserPrompts", "%1 already exists.\nDo you want to replace it?")
+                            .arg(QDir::toNativeSeparators(choice.path)),
                         QMessageBox::Yes | QMessageBox::No, parent_);
         if (box.exec() != QMessageBox::Yes)
             return std::nullopt;
@@ -126,12 +128,14 @@ std::optional<QSize> DialogPrompts::choosePictureSize(const QString& caption,
         auto* box = new QSpinBox(&dialog);
         box->setRange(smallest, largest);
         box->setValue(value);
-        box->setSuffix(QStringLiteral(" pixels"));
+        box->setSuffix(QCoreApplication::translate("UserPrompts", " pixels"));
         form->addRow(label, box);
         return box;
     };
-    QSpinBox* width = side(QStringLiteral("&Width:"), suggested.width());
-    QSpinBox* height = side(QStringLiteral("&Height:"), suggested.height());
+    QSpinBox* width =
+        side(QCoreApplication::translate("UserPrompts", "&Width:"), suggested.width());
+    QSpinBox* height =
+        side(QCoreApplication::translate("UserPrompts", "&Height:"), suggested.height());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

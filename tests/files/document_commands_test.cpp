@@ -148,6 +148,28 @@ TEST_F(Fixture, YesWithACancelledSaveDialogStillGoesOn) {
     EXPECT_EQ(w.events.last(), "close");
 }
 
+TEST_F(Fixture, CsvAndJsonFiltersExportAndChangeNoDocumentState) {
+    runStarted();
+    const std::pair<int, const char*> exports[] = {{DocumentCommands::kCsvFilter, "run.csv"},
+                                                   {DocumentCommands::kJsonFilter, "run.json"}};
+    for (const auto& [filter, name] : exports) {
+        p.saveChoices = {FileChoice{path(name), filter}};
+        EXPECT_FALSE(docs.save());
+        EXPECT_EQ(p.saveRequests.back().filters.at(filter),
+                  filter == DocumentCommands::kCsvFilter
+                      ? "CSV, for scripts and spreadsheets (*.csv)"
+                      : "JSON (*.json)");
+        EXPECT_TRUE(read(path(name))
+                        .startsWith(filter == DocumentCommands::kCsvFilter
+                                        ? "cycle,branch,point,"
+                                        : "{\r\n\"format\": \"morvane-measurement\""));
+        EXPECT_FALSE(w.m.dataSaved);
+        EXPECT_TRUE(w.m.newData);
+        EXPECT_EQ(w.fileName, "");
+        EXPECT_EQ(w.caption, "Morvane");
+    }
+}
+
 TEST_F(Fixture, TextFilterExportsAndLeavesTheDataUnsaved) {
     runStarted();
     p.saveChoices = {FileChoice{path("run.txt"), DocumentCommands::kTextFilter}};

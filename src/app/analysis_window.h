@@ -1,0 +1,104 @@
+#pragma once
+
+#include "analysis/analysis_table.h"
+#include "analysis/branch_analysis.h"
+#include "graph/curve_plot.h"
+#include "measurement/experiment_facts.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class MottSchottkyPlot;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+// Where the analysis window reads what it analyses: the measurement, the
+// graph's choice of curves and smoothing, the capacitance unit shown and
+// the experiment's facts (none until given).
+struct AnalysisSource {
+    std::function<const MeasurementState&()> measurement;
+    std::function<PlotOptions()> plotOptions;
+    std::function<double()> unitFactor;
+    std::function<QString()> unitName;
+    std::function<ExperimentFacts()> facts;
+};
+
+// The non-modal analysis window: the minimum, the peaks and the
+// Mott–Schottky line of each branch of the cycle the main window shows,
+// with the inputs that produced them. While it is visible it looks for new
+// points a few times a second and analyses again only when the cycle
+// changed.
+class AnalysisWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnalysisWindow(AnalysisSource source, QWidget* parent = nullptr);
+
+    void setFactsSource(std::function<ExperimentFacts()> facts);
+
+    // Analyses again now if anything it shows has changed.
+    void refresh();
+    // The tables as tab-separated text with units, as Copy puts them on the
+    // clipboard.
+    QString tablesText() const;
+    void copyTables();
+
+    AnalysisSettings settings() const;
+    void setSettings(const AnalysisSettings& settings);
+    // The cycle analysed last (0: none).
+    int cycle() const { return cycle_; }
+
+    // How often a visible window looks for new points.
+    static constexpr int kRefreshMilliseconds = 250;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildControls();
+    void settingsChanged();
+    void windowTyped();
+    void windowDragged(double from, double to);
+    void showTable(QTableWidget* view, const AnalysisTable& table);
+
+    AnalysisSource source_;
+    QTimer* timer_;
+    QLabel* cycleLabel_;
+    QLabel* emptyLabel_;
+    QCheckBox* rawCheck_;
+    QSpinBox* halfWidthEdit_;
+    QDoubleSpinBox* prominenceEdit_;
+    QCheckBox* automaticCheck_;
+    QLineEdit* fromEdit_;
+    QLineEdit* toEdit_;
+    QComboBox* plotBranchBox_;
+    QTableWidget* inputsView_;
+    QTableWidget* forwardView_;
+    QTableWidget* reverseView_;
+    MottSchottkyPlot* plot_;
+    QPushButton* copyButton_;
+    QWidget* results_;
+
+    // What the shown results were made from: an analysis is repeated only
+    // when one of these changes.
+    struct Made {
+        int cycle = 0;
+        CycleBranches branches;
+        AnalysisSettings settings;
+        double unitFactor = 0;
+        QString unitName;
+        ExperimentFacts facts;
+        int plotBranch = 0;
+    };
+    std::optional<Made> made_;
+    std::vector<AnalysisTable> tables_;
+    int cycle_ = 0;
+};
