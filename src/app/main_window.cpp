@@ -32,6 +32,7 @@
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver_factory.h"
+#include "measurement/run_timeline.h"
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
@@ -144,7 +145,17 @@ void MainWindow::setCaption(const QString& caption) {
         title.insert(title.size() - 1, QStringLiteral("[*]"));
     else
         title += QStringLiteral("[*]");
-    setWindowTitle(title);
+    if (runPercent_)
+        title = runTitle(*runPercent_, title);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void MainWindow::showRunPercent(std::optional<int> percent) {
+    if (runPercent_ == percent)
+        return;
+    runPercent_ = percent;
+    setCaption(caption_);
 }
 
 void MainWindow::showUnsavedMark() {

@@ -53,6 +53,9 @@ public:
     // of unsaved changes after the name.
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // During a run the title starts with its percentage ("43 % — Morvane"),
+    // so that the run can be followed from the task bar; none: no run.
+    void showRunPercent(std::optional<int> percent);
     // The title's mark follows whether the measurement counts as saved.
     void showUnsavedMark();
     QString settingsFilePath() const { return settingsPath_; }
@@ -214,6 +217,7 @@ private:
     QString programDir_;
     ExperimentFacts experimentFacts_;
     QString caption_;
+    std::optional<int> runPercent_;
     QString settingsPath_;
     std::unique_ptr<UserPrompts> prompts_;
     bool startMaximized_ = false;

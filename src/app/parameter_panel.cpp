@@ -1,8 +1,10 @@
 #include "app/parameter_panel.h"
 
+#include "core/number_reader.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "measurement/measurement_state.h"
+#include "measurement/run_timeline.h"
 #include "measurement/sweep_program.h"
 #include "widgets/anchors.h"
 #include "widgets/design_scale.h"
@@ -16,6 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -155,11 +159,33 @@ void ParameterPanel::createSweepBoxes(Anchors& anchors) {
         makeLabel(sweepBox, caption, QRect(8, y + 3, 115, 16));
         return edit;
     };
-    sweepSpeedEdit = row("SweepEdit", tr("Sweep speed"), tr("Sweep speed [mV/s]"), 18);
-    potentialStepEdit = row("PotStepEdit", tr("Potential step"), tr("Potential step [mV]"), 43);
-    cyclesEdit = row("CyclesEdit", tr("Number of cycles"), tr("Number of cycles"), 68);
+    sweepSpeedEdit = row("SweepEdit", tr("Sweep speed"), tr("Sweep speed [mV/s]"), 15);
+    potentialStepEdit = row("PotStepEdit", tr("Potential step"), tr("Potential step [mV]"), 38);
+    cyclesEdit = row("CyclesEdit", tr("Number of cycles"), tr("Number of cycles"), 61);
     // Seconds the meter holds the first potential before the run's clock starts.
-    quietTimeEdit = row("QuietTimeEdit", tr("Quiet time"), tr("Quiet time [s]"), 93);
+    quietTimeEdit = row("QuietTimeEdit", tr("Quiet time"), tr("Quiet time [s]"), 84);
+    // How long a run of these fields takes, in the small type of the run time.
+    plannedLengthLabel = makeLabel(sweepBox, QString(), QRect(8, 106, 169, 13));
+    plannedLengthLabel->setObjectName(QStringLiteral("PlannedLengthLabel"));
+    plannedLengthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = plannedLengthLabel->font();
+    small.setPixelSize(10);
+    plannedLengthLabel->setFont(small);
+    plannedLengthLabel->setAccessibleDescription(tr("Planned length of the run"));
+}
+
+bool ParameterPanel::runFieldsInForce(const MeasurementState& m) const {
+    const std::pair<QLineEdit*, NumericField> fields[] = {
+        {potMinEdit, NumericField::PotMin},
+        {potMaxEdit, NumericField::PotMax},
+        {sweepSpeedEdit, NumericField::SweepSpeed},
+        {potentialStepEdit, NumericField::PotentialStep},
+        {cyclesEdit, NumericField::Cycles},
+    };
+    const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};
+    return std::all_of(std::begin(fields), std::end(fields), [&](const auto& f) {
+        return readField(f.second, f.first->text(), m, context).inForce;
+    });
 }
 
 void ParameterPanel::createGraphChoice(Anchors& anchors) {
@@ -277,4 +303,9 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
                               : FieldLook::Plain,
                       hint);
     }
+    std::optional<RunPlan> plan;
+    if (runFieldsInForce(m))
+        plan = plannedRun(m, readNumber(potMinEdit->text()) * 0.001,
+                          readNumber(potMaxEdit->text()) * 0.001);
+    plannedLengthLabel->setText(plan ? plannedLengthText(*plan) : QString());
 }

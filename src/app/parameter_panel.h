@@ -45,6 +45,9 @@ public:
     QLineEdit* potentialStepEdit;
     QLineEdit* cyclesEdit;
     QLineEdit* quietTimeEdit;
+    // The planned length of a run of the fields in force; blank while one
+    // of them is not.
+    QLabel* plannedLengthLabel;
     // Which cycles the graph shows, and how.
     RadioGroup* graphSelection;
     SpinEdit* selectedCycle;
@@ -72,6 +75,8 @@ public:
     // Marks every numeric field whose text is not the value in use, and
     // locks the run-defining fields while `m` is being measured.
     void refreshFieldMarks(const MeasurementState& m);
+    // Whether each field that defines a run holds the value in use.
+    bool runFieldsInForce(const MeasurementState& m) const;
 
 private:
     void createAxisBox(Anchors& anchors);

@@ -6,14 +6,17 @@
 #include "app/main_window.h"
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
+#include "app/run_progress_view.h"
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
+#include "core/paced_update.h"
 #include "files/document_commands.h"
 #include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
+#include "measurement/run_outcome.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 #include "widgets/spin_edit.h"
@@ -67,6 +70,9 @@ RunBinding::RunBinding(MainWindow& window) : window_(window) {
     connect(acquisition_, &Acquisition::pointFinished, this, &RunBinding::storePoint);
     connect(acquisition_, &Acquisition::readingCount, this, &RunBinding::showProgress);
     connect(acquisition_, &Acquisition::runEnded, this, &RunBinding::finish);
+    pacedPanels_ = new PacedUpdate(
+        RunProgressView::kShowIntervalMs, [this] { showLatestPoint(); }, this);
+    progressView_ = new RunProgressView(window);
 }
 
 RunBinding::~RunBinding() = default;
@@ -157,6 +163,9 @@ void RunBinding::begin(RunLayout&& layout) {
     window_.showUnsavedMark();
     showRunning(true);
     window_.clearReadoutsAndRedraw(); // shows "Measuring"
+    pacedPanels_->reset();
+    progressView_->runStarted(
+        {static_cast<int>(m.capacitanceTable.size()) - 1, m.pointsPerCycle, m.pointPeriod});
 }
 
 void RunBinding::startAcquisition() {
@@ -189,10 +198,17 @@ void RunBinding::storePoint(const StoredPoint& p) {
     if (p.opensNextCycle && !m.sweepPotentials.empty())
         window_.drawPoint(m.sweepPotentials[0], p.capacitance);
     lastPoint_ = p;
+    progressView_->pointFinished(p.cycle, p.point);
 }
 
 void RunBinding::showProgress(qint64 readings) {
+    lastReadings_ = readings;
+    pacedPanels_->request();
+}
+
+void RunBinding::showLatestPoint() {
     const StoredPoint& p = lastPoint_;
+    const qint64 readings = lastReadings_;
     const GraphScale& s = window_.scale;
     GraphPanel& graph = *window_.graphPanel;
     graph.potentialPanel->setText(fixedText(p.potential * 1000, s.PotDecimals) +
@@ -219,10 +235,15 @@ void RunBinding::finish(const RunEnd& end) {
     m.measuring = 0;
     window_.crashProtection().runStopped();
     showRunning(false);
+    pacedPanels_->reset();
     window_.graphPanel->clearStatusPanels();
     // A message is no place to wait in the middle of a shutdown.
     if (stopAs_ == RunStop::Closing)
         return;
+    // How the run ended stays in the status bar, told from the points
+    // recorded, and reaches the operator working in another window.
+    const RunOutcome outcome = runOutcome(m);
+    progressView_->runEnded(runEndLine(outcome, end.reason), recordedLine(outcome));
     UserPrompts& prompts = window_.prompts();
     const QString fault = runEndMessage(end);
     if (!fault.isEmpty()) {

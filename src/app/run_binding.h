@@ -9,6 +9,8 @@
 
 class Acquisition;
 class MainWindow;
+class PacedUpdate;
+class RunProgressView;
 struct RunEnd;
 struct RunLayout;
 
@@ -31,6 +33,8 @@ public:
     void stop(RunStop how);
     bool isRunning() const;
     Acquisition& acquisition() const { return *acquisition_; }
+    // The run's course in the status bar, the title and on the desktop.
+    RunProgressView& progressView() const { return *progressView_; }
 
 private:
     // Run start in its steps: what refuses a run, then (once nothing can
@@ -41,8 +45,10 @@ private:
     // The one place a finished point enters the measurement: its cell and
     // indices, then the live curve.
     void storePoint(const StoredPoint& point);
-    // The status panels show the latest point and its readings.
+    // The status panels show the latest point and its readings, a few
+    // times a second at most (each change is read out to screen readers).
     void showProgress(qint64 readings);
+    void showLatestPoint();
     void finish(const RunEnd& end);
     void showRunning(bool running);
 
@@ -52,4 +58,7 @@ private:
     // How a stop asked for is reported when the run has ended.
     RunStop stopAs_ = RunStop::ByOperator;
     StoredPoint lastPoint_;
+    qint64 lastReadings_ = 0;
+    PacedUpdate* pacedPanels_;
+    RunProgressView* progressView_;
 };

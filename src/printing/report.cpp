@@ -6,6 +6,7 @@
 #include "graph/curve_plot.h"
 #include "graph/grid.h"
 #include "graph/smoothing.h"
+#include "measurement/run_outcome.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -72,6 +73,13 @@ QStringList reportTextLines(const ReportSource& s) {
                  QStringLiteral(" .. ") + s.capMax + QStringLiteral(" ") + s.capUnit;
     lines << QCoreApplication::translate("Report", "Potential axis:  ") + s.potMin +
                  QStringLiteral(" .. ") + s.potMax + QStringLiteral(" mV");
+    // How far the data reach, so that a stopped run is not taken for a
+    // finished one on paper either.
+    if (s.measurement) {
+        const QString recorded = recordedLine(runOutcome(*s.measurement));
+        if (!recorded.isEmpty())
+            lines << recorded;
+    }
     return lines;
 }
 

@@ -271,6 +271,7 @@ TEST_F(Report, TextLinesWithLabelsAndSpacing) {
         "Signal damping:  50 %",
         "Capacitance axis:  0 .. 100 nF",
         "Potential axis:  -100 .. 1000 mV",
+        "Recorded: 2 of 2 cycles, stopped in cycle 2 at point 2",
     };
     ASSERT_EQ(t.size(), static_cast<size_t>(expected.size()));
     // Heights are the canvas' own, 12 pixels for either font; the pitch is
@@ -279,7 +280,7 @@ TEST_F(Report, TextLinesWithLabelsAndSpacing) {
     const int T = 372, p = 13;
     const int ruleY = T + 12 + 5 + 15;
     const int first = ruleY + 16 + 1;
-    const int rows[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13}; // blank rows between
+    const int rows[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14}; // blank rows between
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i].text, expected[static_cast<qsizetype>(i)]);
         EXPECT_EQ(t[i].x1, L);
@@ -422,5 +423,5 @@ TEST_F(Report, GridOffOrAxisWithoutSpan) {
         EXPECT_NE(l.y1, l.y2);
     for (const auto& l : linesIn(kCurve))
         EXPECT_LE(std::abs(l.y2), G + kPixelLimit);
-    EXPECT_EQ(texts().size(), 13u);
+    EXPECT_EQ(texts().size(), 14u);
 }

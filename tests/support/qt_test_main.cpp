@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     // The windows keep the design grid, whose pixel rules the tests check;
     // tests of the layout at other fonts lift this for themselves.
     qputenv("MORVANE_DESIGN_SCALE", "1");
+    // A run's end notifies the desktop: tests never reach the desktop of
+    // whoever runs them, only the private bus some of them start.
+    if (!qEnvironmentVariableIsSet("MORVANE_EXPECT_SESSION_BUS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvane-tests");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
