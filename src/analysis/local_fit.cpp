@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-std::optional<CurvePoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
+std::optional<FitPoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
                                          int center, int halfWidth, bool minimum) {
     const int n = static_cast<int>(x.size());
     const int first = center - halfWidth;
@@ -47,7 +47,7 @@ std::optional<CurvePoint> parabolaVertex(const std::vector<double>& x, const std
     const double u = -b / (2 * c);
     if (!(std::fabs(u) <= 1))
         return std::nullopt;
-    return CurvePoint{x0 + u * span, y0 + a + b * u + c * u * u};
+    return FitPoint{x0 + u * span, y0 + a + b * u + c * u * u};
 }
 
 std::optional<LineFit> fitLine(const std::vector<double>& x, const std::vector<double>& y,

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-// A point of a curve: potential (V) and value.
-struct CurvePoint {
+// A point found by a fit: potential (V) and value.
+struct FitPoint {
     double potential = 0;
     double value = 0;
 };
@@ -14,7 +14,7 @@ struct CurvePoint {
 // `minimum`, else a maximum. None when the window does not lie within the
 // curve, the parabola opens the wrong way or its vertex lies outside the
 // window (the point itself is then the best estimate).
-std::optional<CurvePoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
+std::optional<FitPoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
                                          int center, int halfWidth, bool minimum);
 
 // A straight line fitted by least squares: y = intercept + slope * x.

@@ -111,10 +111,10 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
                 sx += x[static_cast<size_t>(k)];
                 sy += at(k);
             }
-            return CurvePoint{sx / (to - from + 1), sy / (to - from + 1)};
+            return FitPoint{sx / (to - from + 1), sy / (to - from + 1)};
         };
-        const CurvePoint l = centroid(left, reachLeft, i - 1);
-        const CurvePoint r = centroid(right, i + 1, reachRight);
+        const FitPoint l = centroid(left, reachLeft, i - 1);
+        const FitPoint r = centroid(right, i + 1, reachRight);
         const double xl = l.potential;
         const double xr = r.potential;
         const double yl = l.value;
