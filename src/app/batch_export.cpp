@@ -1,15 +1,21 @@
 #include "app/batch_export.h"
 
 #include "core/atomic_file.h"
+#include "core/profile_file.h"
 #include "files/csv_export.h"
 #include "files/json_export.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
 #include "graph/axis_scale.h"
+#include "graph/graph_colors_dialog.h"
+#include "graph/graph_export.h"
+#include "printing/print_setup_dialog.h"
+#include "printing/report_printer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -43,10 +49,37 @@ QString outputPath(const QString& input, const CommandLine& commandLine, bool fr
     return output;
 }
 
+// The graph's frame on a main window of its design size: the screen the
+// pictures' texts and lines are measured against.
+constexpr QSize kDesignGraphSize{569, 479};
+
+int itemOf(const QString& text, std::initializer_list<const char*> items) {
+    int i = 0;
+    for (const char* item : items) {
+        if (text == QLatin1StringView(item))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
 } // namespace
 
+ExportLook exportLook(const ProfileDocument& settings) {
+    ExportLook look;
+    const GraphColors colors = readGraphColors(settings);
+    look.graphBackground = colors.background;
+    look.graphCurve = colors.curve;
+    const ReportPageSetup page = readReportPageSetup(settings);
+    look.landscape = page.orientation == 1;
+    look.page = page.page;
+    look.reportFont = page.font;
+    return look;
+}
+
 std::optional<QByteArray> exportMeasurementFile(const QString& path, const QString& format,
-                                                const QString& program, QString* error) {
+                                                const QString& program, QString* error,
+                                                const ExportLook& look) {
     QString reason;
     std::optional<QByteArray> bytes = readWholeFile(path, &reason);
     if (!bytes) {
@@ -64,7 +97,11 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
     LoadedMeasurement& loaded = *outcome.loaded;
     const MeasurementState& m = loaded.state;
 
-    if (format == QLatin1String("txt")) {
+    const bool txt = format == QLatin1String("txt");
+    const bool graph = format == QLatin1String("png") || format == QLatin1String("svg");
+    const bool report = format == QLatin1String("pdf");
+    if (txt || graph || report) {
+        // The display as the file's setup lines leave it.
         SetupTexts setup;
         for (const auto& [key, value] : contents.assignments)
             setup[key] = value;
@@ -77,11 +114,55 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         for (size_t i = 0; i < CapUnitNames.size(); ++i)
             if (setup[SetupKey::CUnits] == QLatin1StringView(CapUnitNames[i]))
                 axes.unitIndex = static_cast<int>(i);
+        axes.width = kDesignGraphSize.width();
+        axes.height = kDesignGraphSize.height();
         GraphScale scale;
         scaleAxes(axes, scale);
-        return textExportBytes(setup, contents.description, m,
-                               displayUnitFactor(axes.unitIndex, scale.CapUnitFactor),
-                               scale.CapDecimals);
+        if (txt)
+            return textExportBytes(setup, contents.description, m,
+                                   displayUnitFactor(axes.unitIndex, scale.CapUnitFactor),
+                                   scale.CapDecimals);
+        const QString fileName = QFileInfo(path).fileName();
+        if (graph) {
+            GraphPicture picture;
+            picture.measurement = &m;
+            picture.scale = scale;
+            picture.options.dampingText = setup[SetupKey::Damping];
+            picture.options.dampingUnit = itemOf(setup[SetupKey::DampingUnits], {"%", "ms", "s"});
+            picture.options.background = look.graphBackground;
+            picture.options.curve = look.graphCurve;
+            picture.unitName = displayUnitName(axes.unitIndex, scale.CapUnitFactor);
+            picture.caption = contents.description.value(0);
+            picture.font = QGuiApplication::font();
+            picture.screenSize = kDesignGraphSize;
+            const QSize size = defaultPictureSize(picture.screenSize);
+            const PictureBytes made = format == QLatin1String("png") ? graphPngBytes(picture, size)
+                                                                     : graphSvgBytes(picture, size);
+            if (made.bytes.isEmpty())
+                *error = made.problem;
+            return made.bytes.isEmpty() ? std::nullopt : std::optional(made.bytes);
+        }
+        ReportSource source;
+        source.measurement = &m;
+        source.scale = &scale;
+        source.caption = fileName + QStringLiteral(" - Morvane");
+        source.documentFileName = path;
+        source.description = contents.description;
+        source.potMin = setup[SetupKey::PMin];
+        source.potMax = setup[SetupKey::PMax];
+        source.sweep = setup[SetupKey::SweepSpeed];
+        source.potStep = setup[SetupKey::PotentialStep];
+        source.cycles = setup[SetupKey::Cycles];
+        source.damping = setup[SetupKey::Damping];
+        source.dampingUnit = setup[SetupKey::DampingUnits];
+        source.capMin = setup[SetupKey::CMin];
+        source.capMax = setup[SetupKey::CMax];
+        source.capUnit = setup[SetupKey::CUnits];
+        source.facts = loaded.facts;
+        const ReportPdf pdf = reportPdfBytes(look.landscape, look.page, look.reportFont, source);
+        if (pdf.bytes.isEmpty())
+            *error = pdf.problem;
+        return pdf.bytes.isEmpty() ? std::nullopt : std::optional(pdf.bytes);
     }
     ExportHead head;
     head.program = program;
@@ -94,8 +175,20 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
     return format == QLatin1String("csv") ? csvExportBytes(head, m) : jsonExportBytes(head, m);
 }
 
-int runBatchExport(const CommandLine& commandLine, const QString& program, FILE* log, FILE* out) {
+int runBatchExport(const CommandLine& commandLine, const QString& program,
+                   const QString& settingsPath, FILE* log, FILE* out) {
     int status = 0;
+    // Only the pictures take anything from the settings file.
+    ExportLook look;
+    if (exportsPicture(commandLine.exportFormat)) {
+        QString settingsError;
+        const ProfileDocument settings = ProfileDocument::load(settingsPath, &settingsError);
+        if (!settingsError.isEmpty()) {
+            writeLine(log, settingsError);
+            return 1;
+        }
+        look = exportLook(settings);
+    }
     const auto fail = [&](const QString& input, const QString& reason) {
         QString line = reason;
         line.replace(u'\n', QStringLiteral(": "));
@@ -106,7 +199,7 @@ int runBatchExport(const CommandLine& commandLine, const QString& program, FILE*
         QString error;
         if (commandLine.exportOutput == QLatin1String("-")) {
             const auto bytes =
-                exportMeasurementFile(input, commandLine.exportFormat, program, &error);
+                exportMeasurementFile(input, commandLine.exportFormat, program, &error, look);
             if (!bytes)
                 return fail(input, error);
             if (std::fwrite(bytes->constData(), 1, static_cast<size_t>(bytes->size()), out) !=
@@ -121,7 +214,8 @@ int runBatchExport(const CommandLine& commandLine, const QString& program, FILE*
             return fail(
                 input,
                 tr("%1 exists and is left as it is (--force replaces it)").arg(shown(output)));
-        const auto bytes = exportMeasurementFile(input, commandLine.exportFormat, program, &error);
+        const auto bytes =
+            exportMeasurementFile(input, commandLine.exportFormat, program, &error, look);
         if (!bytes)
             return fail(input, error);
         if (!replaceFile(output, *bytes, &error))

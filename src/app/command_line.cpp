@@ -53,6 +53,10 @@ CommandLine parseExport(CommandLine result, const QStringList& formats, const QS
                 return refuse(QStringLiteral("--output - writes one file to standard output, "
                                              "not several."),
                               programName);
+            if (exportsPicture(format))
+                return refuse(
+                    QStringLiteral("--output - writes csv, json or txt, not %1.").arg(format),
+                    programName);
             result.exportOutput = output;
         } else {
             if (severalOutputs && !QFileInfo(output).isDir())
@@ -85,12 +89,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
                        "Settings: morvane.ini in ~/.config/morvane/ for an installed program,\n"
                        "beside the program for any other copy, or the file of --settings.\n"
                        "\n"
-                       "Without a window: --export turns measurement files into csv, json or\n"
-                       "txt files, each beside its file or in the folder --output names; a\n"
-                       "folder named stands for its *.cyc files. One line per file on\n"
-                       "standard error; exit status 0 when every file was exported, 1 when\n"
-                       "any failed, 2 for a mistake on the command line. For example:\n"
-                       "  morvane --export csv --output csv-files measurements"));
+                       "Without a window or a display: --export turns measurement files into\n"
+                       "csv, json or txt files, the graph as png or svg pictures (as File >\n"
+                       "Export graph) or the printed report as pdf files, each beside its file\n"
+                       "or in the folder --output names; a folder named stands for its *.cyc\n"
+                       "files. Pictures take the colours, font and page setup of the settings\n"
+                       "file. One line per file on standard error; exit status 0 when every\n"
+                       "file was exported, 1 when any failed, 2 for a mistake on the command\n"
+                       "line. For example:\n"
+                       "  morvane --export csv --output csv-files measurements\n"
+                       "  morvane --export pdf --settings lab.ini measurements"));
     // Our own help option: Qt's would also offer --help-all, whose Qt options
     // the program does not list.
     const QCommandLineOption helpOption(
@@ -106,14 +114,15 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& versio
     parser.addOption(settingsOption);
     const QCommandLineOption exportOption(
         QStringLiteral("export"),
-        QStringLiteral("Export the measurement files named as FORMAT (csv, json or txt) without "
-                       "opening a window."),
+        QStringLiteral("Export the measurement files named as FORMAT (csv, json, txt, png, svg "
+                       "or pdf) without opening a window."),
         QStringLiteral("FORMAT"));
     parser.addOption(exportOption);
     const QCommandLineOption outputOption(
         QStringLiteral("output"),
-        QStringLiteral("With --export: write the outputs into the folder PATH; with one input, "
-                       "PATH may name the output file, or be - for standard output."),
+        QStringLiteral(
+            "With --export: write the outputs into the folder PATH; with one input, "
+            "PATH may name the output file, or be - for standard output (csv, json, txt)."),
         QStringLiteral("PATH"));
     parser.addOption(outputOption);
     const QCommandLineOption forceOption(

@@ -22,7 +22,7 @@ struct CommandLine {
     QString text;            // help, version or the reason for refusing
     int exitCode = 0;
 
-    // --export: the format ("csv", "json", "txt"), the files and folders
+    // --export: the format (one of kExportFormats), the files and folders
     // named (absolute paths), where the outputs go (absolute path, "-" for
     // standard output, empty: beside each input) and whether an existing
     // output may be replaced.
@@ -32,9 +32,15 @@ struct CommandLine {
     bool exportForce = false;
 };
 
-// The formats --export writes.
+// The formats --export writes: the data, then the pictures (the graph and
+// the printed report), which cannot go to standard output.
 inline const QStringList kExportFormats = {QStringLiteral("csv"), QStringLiteral("json"),
-                                           QStringLiteral("txt")};
+                                           QStringLiteral("txt"), QStringLiteral("png"),
+                                           QStringLiteral("svg"), QStringLiteral("pdf")};
+inline bool exportsPicture(const QString& format) {
+    return format == QLatin1String("png") || format == QLatin1String("svg") ||
+           format == QLatin1String("pdf");
+}
 
 // Reads `arguments` (the first one is the program itself, as in
 // QCoreApplication::arguments(), after Qt took its own options). Relative

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -37,13 +38,24 @@ int main(int argc, char** argv) {
         reportCommandLine(early);
         return early.exitCode;
     }
-    // An export opens no window and needs no display: the toolkit's core
-    // alone, whatever the session offers.
+    // An export opens no window and needs no display, whatever the session
+    // offers: the toolkit's core alone, or for the pictures the off-screen
+    // platform (fonts and painting without any window system).
     if (early.action == CommandLine::Action::Export) {
-        QCoreApplication core(argc, argv);
+        std::unique_ptr<QCoreApplication> core;
+        if (exportsPicture(early.exportFormat)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            core = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            core = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("Morvane"));
         QCoreApplication::setApplicationVersion(programVersion());
-        return runBatchExport(early, QStringLiteral("Morvane ") + programVersion(), stderr, stdout);
+        const SettingsLocation settings =
+            locateSettings(QCoreApplication::applicationDirPath(), configuredInstallLayout(),
+                           early.settingsFile, userConfigDir());
+        return runBatchExport(early, QStringLiteral("Morvane ") + programVersion(),
+                              settings.filePath, stderr, stdout);
     }
 
     QApplication app(argc, argv);

@@ -73,6 +73,8 @@ QByteArray csvExportBytes(const ExportHead& head, const MeasurementState& m) {
     appendNumberFact(out, "point period / s", m.pointPeriod);
     appendNumberFact(out, "cycles planned", m.cycleCount);
     appendNumberFact(out, "points per cycle", m.pointsPerCycle + 1);
+    if (const QString recorded = recordedText(m); !recorded.isEmpty())
+        appendFact(out, "recorded", recorded);
 
     const ExperimentFacts& f = head.facts;
     appendExperimentFact(out, "sample", f.sample, std::nullopt);

@@ -1,6 +1,7 @@
 #include "files/export_head.h"
 
 #include "graph/axis_scale.h"
+#include "measurement/run_outcome.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -89,4 +90,11 @@ bool isCompleteCycle(const MeasurementState& m, int row) {
         return true;
     // A run that ended by itself keeps its final point out of the data.
     return row == m.cycleCount && columns >= m.pointsPerCycle;
+}
+
+QString recordedText(const MeasurementState& m) {
+    // The report's line less its label ("Recorded: "), in whatever language.
+    const QString line = recordedLine(runOutcome(m));
+    const qsizetype colon = line.indexOf(QStringLiteral(": "));
+    return colon < 0 ? line : line.mid(colon + 2);
 }

@@ -40,6 +40,11 @@ QString isoTimeWithOffset(const QDateTime& time);
 // locale, an exponent where that is shorter ("-0.1", "1.5e-11").
 void appendShortest(std::string& out, double value);
 
+// How far the data reach, as the report says it without its label: "3 of
+// 3 cycles, 6,002 points" or "1 of 3 cycles, stopped in cycle 1 at point
+// 1,814"; empty while nothing is recorded.
+QString recordedText(const MeasurementState& m);
+
 // Whether the cycle in row `row` was measured to its end: every cycle
 // before the last one held, and the last cycle of a run that ended by itself.
 bool isCompleteCycle(const MeasurementState& m, int row);

@@ -65,6 +65,8 @@ QByteArray jsonExportBytes(const ExportHead& head, const MeasurementState& m) {
     appendStringOrNull(out, head.source);
     out += ",\r\n\"start\": ";
     appendStringOrNull(out, head.start);
+    out += ",\r\n\"recorded\": ";
+    appendStringOrNull(out, recordedText(m));
     out += ",\r\n\"description\": [";
     for (qsizetype i = 0; i < head.description.size(); ++i) {
         if (i > 0)

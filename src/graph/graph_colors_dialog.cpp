@@ -25,6 +25,17 @@ QColor runColorDialog(const QColor& initial, QWidget* parent) {
 
 } // namespace
 
+GraphColors readGraphColors(const ProfileDocument& ini) {
+    GraphColors c;
+    c.curve = colorFromInt(
+        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCurveColor, kDefaultCurve));
+    c.additional = colorFromInt(ini.readInteger(
+        GraphSetupKeys::kSection, GraphSetupKeys::kAdditionalColor, kDefaultAdditional));
+    c.background = colorFromInt(ini.readInteger(
+        GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor, kDefaultBackground));
+    return c;
+}
+
 GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), pickColor(runColorDialog) {
     setObjectName(QStringLiteral("GColors"));
@@ -67,12 +78,10 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     // Only the outlines of the line samples come from the settings; their
     // pickers offer the outline, the colour in use.
     backgroundSample->setOutlineColor(Qt::black);
-    curveSample->setOutlineColor(colorFromInt(
-        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCurveColor, kDefaultCurve)));
-    additionalLineSample->setOutlineColor(colorFromInt(ini.readInteger(
-        GraphSetupKeys::kSection, GraphSetupKeys::kAdditionalColor, kDefaultAdditional)));
-    backgroundSample->setFillColor(colorFromInt(ini.readInteger(
-        GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor, kDefaultBackground)));
+    const GraphColors colors = readGraphColors(ini);
+    curveSample->setOutlineColor(colors.curve);
+    additionalLineSample->setOutlineColor(colors.additional);
+    backgroundSample->setFillColor(colors.background);
 }
 
 void GraphColorsDialog::writeSettings(ProfileDocument& ini) const {

@@ -10,6 +10,15 @@ class ProfileDocument;
 class QFrame;
 class QPushButton;
 
+// The colours of section "Graph setup" as the program takes them at start,
+// defaults for what the file does not hold.
+struct GraphColors {
+    QColor curve;
+    QColor additional;
+    QColor background;
+};
+GraphColors readGraphColors(const ProfileDocument& ini);
+
 // The "Graph colors" dialog: a miniature of the graph whose samples hold the
 // curve, additional-line and background colours for the whole program run,
 // and three buttons that pick them, each picker preset to the colour in use.

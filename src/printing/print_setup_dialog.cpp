@@ -235,6 +235,27 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
 
 PrintSetupDialog::~PrintSetupDialog() = default;
 
+ReportPageSetup readReportPageSetup(const ProfileDocument& ini) {
+    using namespace PageSetupKeys;
+    ReportPageSetup s;
+    s.orientation = ini.readInteger(kSection, kOrientation, 0);
+    const auto margin = [&](const QString& key) {
+        return readNumber(ini.readString(kSection, key, QStringLiteral("2.0")));
+    };
+    s.page.margins = PageMargins{margin(kMarginTop), margin(kMarginBottom), margin(kMarginLeft),
+                                 margin(kMarginRight)};
+    s.page.curveColor = colorFromInt(ini.readInteger(kSection, kCurveColor, kDefaultCurveColor));
+    // As the dialog's field takes it.
+    s.page.lineWidth = std::clamp(ini.readInteger(kSection, kLineWidth, 2), 1, 20);
+    s.page.grid = ini.readBool(kSection, kVisibleGrid, true);
+    s.font = QFont(ini.readString(kSection, kFontName, QStringLiteral("Arial")));
+    s.font.setPointSize(std::max(ini.readInteger(kSection, kFontSize, 12), 1));
+    applyFontStyleSetting(s.font, ini.readString(kSection, kFontStyle, QString()));
+    s.page.fontPointSize = s.font.pointSize();
+    s.page.fontColor = colorFromInt(ini.readInteger(kSection, kFontColor, 0));
+    return s;
+}
+
 void PrintSetupDialog::readSettings(const ProfileDocument& ini) {
     // Controls that change on the way refresh through their own events.
     orientationGroup->setItemIndex(

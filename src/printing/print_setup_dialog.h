@@ -21,6 +21,17 @@ class QPushButton;
 class RadioGroup;
 class SpinEdit;
 
+// The report's setup as section "Page setup" holds it, defaults for what
+// the file does not hold: the orientation item (0 portrait, 1 landscape),
+// the page settings (margins read as the dialog reads them) and the body
+// font.
+struct ReportPageSetup {
+    int orientation = 0;
+    ReportPageSettings page;
+    QFont font;
+};
+ReportPageSetup readReportPageSetup(const ProfileDocument& ini);
+
 // A plain rectangle outline of the page mock-up.
 class PageMockupShape : public QWidget {
     Q_OBJECT

@@ -126,6 +126,49 @@ void drawReportPages(QPainter& painter, const PrinterMetrics& metrics,
     drawReport(canvas, canvas, metrics, page, source, progress);
 }
 
+// The report drawn into a PDF file in memory with the page and resolution
+// given; `metrics` null takes the writer's own.
+ReportPdf renderReportPdf(const QPageLayout& layout, int resolution, const PrinterMetrics* metrics,
+                          const ReportPageSettings& page, const QFont& bodyFont,
+                          const ReportSource& source, const ReportProgress& progress) {
+    ReportPdf result;
+    try {
+        QBuffer buffer(&result.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(resolution);
+        pdf.setPageLayout(layout);
+        pdf.setTitle(source.caption);
+        pdf.setCreator(QCoreApplication::applicationName());
+        QPainter painter;
+        if (!painter.begin(&pdf)) {
+            result.problem =
+                QCoreApplication::translate("ReportPrinter", "The PDF file could not be started.");
+            result.bytes.clear();
+            return result;
+        }
+        PrinterMetrics own;
+        own.width = pdf.width();
+        own.height = pdf.height();
+        const QRect paper = layout.fullRectPixels(resolution);
+        own.paperWidth = paper.width();
+        own.paperHeight = paper.height();
+        own.dpiX = pdf.logicalDpiX();
+        own.dpiY = pdf.logicalDpiY();
+        drawReportPages(painter, metrics ? *metrics : own, page, bodyFont, source, progress);
+        if (!painter.end()) {
+            result.problem =
+                QCoreApplication::translate("ReportPrinter", "The PDF file could not be finished.");
+            result.bytes.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        result.bytes.clear();
+        result.problem =
+            QCoreApplication::translate("ReportPrinter", "Not enough memory to make the PDF file.");
+    }
+    return result;
+}
+
 // The PDF file is made in memory with the PDF file printer's page and
 // resolution, and reaches the disk through the safe writer like every other
 // file: whole or not at all, a full disk reported and the old file kept.
@@ -142,27 +185,12 @@ PrintResult printPdfFile(ReportPrinter& rp, const QString& file, const ReportPag
         result.error = writeFailureMessage(file, reason);
         return result;
     };
-    QByteArray bytes;
-    try {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(printer.resolution());
-        pdf.setPageLayout(printer.pageLayout());
-        pdf.setTitle(source.caption);
-        pdf.setCreator(QCoreApplication::applicationName());
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fail(
-                QCoreApplication::translate("ReportPrinter", "The PDF file could not be started."));
-        drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
-        if (!painter.end())
-            return fail(QCoreApplication::translate("ReportPrinter",
-                                                    "The PDF file could not be finished."));
-    } catch (const std::bad_alloc&) {
-        return fail(QCoreApplication::translate("ReportPrinter",
-                                                "Not enough memory to make the PDF file."));
-    }
+    const PrinterMetrics metrics = rp.metrics();
+    const ReportPdf pdf = renderReportPdf(printer.pageLayout(), printer.resolution(), &metrics,
+                                          page, bodyFont, source, progress);
+    if (pdf.bytes.isEmpty())
+        return fail(pdf.problem);
+    const QByteArray& bytes = pdf.bytes;
     QString error;
     if (!replaceFile(file, bytes, &error)) {
         result.outcome = PrintResult::Failed;
@@ -207,4 +235,14 @@ PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const
                 .arg(rp.name());
     }
     return result;
+}
+
+ReportPdf reportPdfBytes(bool landscape, const ReportPageSettings& page, const QFont& bodyFont,
+                         const ReportSource& source) {
+    // The PDF file printer's page, without a printer: nothing here needs the
+    // printing system or a window.
+    const QPageLayout layout(QPageSize(QPageSize::A4),
+                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    return renderReportPdf(layout, kPdfResolution, nullptr, page, bodyFont, source, {});
 }

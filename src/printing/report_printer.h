@@ -3,6 +3,7 @@
 #include "printing/page_layout.h"
 #include "printing/report.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -65,3 +66,12 @@ struct PrintResult {
 PrintResult printReport(ReportPrinter& printer, const ReportPageSettings& page,
                         const QFont& bodyFont, const ReportSource& source,
                         const ReportProgress& progress = {}, QWidget* parent = nullptr);
+
+// The report as the PDF file printer makes it (A4, 600 dpi, the orientation
+// given), in memory: the file's bytes, or none with the reason in `problem`.
+struct ReportPdf {
+    QByteArray bytes;
+    QString problem;
+};
+ReportPdf reportPdfBytes(bool landscape, const ReportPageSettings& page, const QFont& bodyFont,
+                         const ReportSource& source);

@@ -1,12 +1,18 @@
 #include "app/batch_export.h"
 #include "core/atomic_file.h"
+#include "graph/graph_export.h"
 #include "support/measurement_fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -98,12 +104,90 @@ TEST_F(BatchExport, DashWritesToStandardOutputAndMistakesEndWithTwo) {
     EXPECT_FALSE(QFile::exists(runs("a.txt")));
 
     for (const QStringList& mistake :
-         {QStringList{"--export", "png", "runs/a.cyc"},
+         {QStringList{"--export", "gif", "runs/a.cyc"},
+          QStringList{"--export", "png", "--output", "-", "runs/a.cyc"},
           QStringList{"--export", "csv", "--output", "-", "runs"}, QStringList{"--export", "csv"},
           QStringList{"--force", "runs/a.cyc"}}) {
         run = morvane(mistake, dir.path());
         EXPECT_EQ(run.exitCode, 2) << mistake.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+// The text of a PDF file as pdftotext reads it; none without the tool.
+std::optional<QString> pdfText(const QString& path) {
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(tool, {path, "-"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(BatchExport, PicturesAreDrawnWithoutADisplayInTheSettingsColours) {
+    // A settings file of a bench with its own colours and page setup.
+    ASSERT_TRUE(replaceFile(dir.filePath("lab.ini"), "[Graph setup]\r\nBkg color=65535\r\n"
+                                                     "C line color=255\r\n"
+                                                     "[Page setup]\r\nOrientation=1\r\n"));
+    struct Case {
+        const char* format;
+        std::function<void(const QByteArray&, const QString& path)> check;
+    };
+    const Case cases[] = {
+        {"png",
+         [](const QByteArray& bytes, const QString&) {
+             const QImage image = QImage::fromData(bytes, "PNG");
+             ASSERT_FALSE(image.isNull());
+             EXPECT_EQ(image.size(), defaultPictureSize(QSize(569, 479)));
+             // The plot's background (yellow) and curve (red) of the settings.
+             bool yellow = false;
+             bool red = false;
+             for (int y = 0; y < image.height(); y += 2)
+                 for (int x = 0; x < image.width(); x += 2) {
+                     const QRgb c = image.pixel(x, y) & 0xffffff;
+                     yellow |= c == 0xffff00;
+                     red |= c == 0xff0000;
+                 }
+             EXPECT_TRUE(yellow);
+             EXPECT_TRUE(red);
+         }},
+        {"svg",
+         [](const QByteArray& bytes, const QString&) {
+             QXmlStreamReader svg(bytes);
+             QString root;
+             while (!svg.atEnd())
+                 if (svg.readNext() == QXmlStreamReader::StartElement && root.isEmpty())
+                     root = svg.name().toString();
+             EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+             EXPECT_EQ(root, "svg");
+             EXPECT_TRUE(bytes.contains("Gold, polished"));
+         }},
+        {"pdf",
+         [](const QByteArray& bytes, const QString& path) {
+             EXPECT_TRUE(bytes.startsWith("%PDF-"));
+             EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                           bytes.count("/Type /Page "),
+                       1);
+             // The settings' landscape A4 page: 842 x 595 points.
+             EXPECT_TRUE(bytes.contains("/MediaBox [0 0 842") ||
+                         bytes.contains("/MediaBox [0 0 841"))
+                 << bytes.left(2000).constData();
+             if (const auto text = pdfText(path)) {
+                 EXPECT_TRUE(text->contains("a.cyc")) << text->toStdString();
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ChildRun run =
+            morvane({"--export", c.format, "--settings", "lab.ini", "runs"}, dir.path());
+        EXPECT_EQ(run.exitCode, 1); // notes.cyc
+        const QString out = QStringLiteral("runs/a.") + c.format;
+        // The toolkit may add its own notes about the session (no runtime folder).
+        EXPECT_TRUE(run.errLines.contains("runs/a.cyc -> " + out))
+            << run.errLines.join('\n').toStdString();
+        c.check(read(dir.filePath(out)), dir.filePath(out));
     }
 }
 
