@@ -140,6 +140,8 @@ ReadBack readJson(const QByteArray& bytes, const MeasurementState&) {
     r.facts["program"] = text(o["program"]);
     r.facts["source"] = text(o["source"]);
     r.facts["start"] = text(o["start"]);
+    if (!o["recorded"].isNull())
+        r.facts["recorded"] = text(o["recorded"]);
     for (const QJsonValue line : o["description"].toArray())
         r.description.push_back(line.toString().toStdString());
     const QJsonObject e = o["experiment"].toObject();
@@ -211,6 +213,7 @@ TEST_P(MeasurementExport, ReadsBackEveryDoubleFactAndPoint) {
         {"point period / s", "1"},
         {"cycles planned", "3"},
         {"points per cycle", "7"},
+        {"recorded", "2 of 3 cycles, stopped in cycle 2 at point 3"},
         {"sample", "n-Si (100)"},
         {"operator", "Anna, B."},
         {"working electrode", "Si"},
@@ -233,7 +236,8 @@ TEST_P(MeasurementExport, GivesNoFactNotGivenAndNoPointNotRecorded) {
     const ReadBack r = GetParam().read(GetParam().write(head, m), m);
     EXPECT_TRUE(r.points.empty());
     EXPECT_TRUE(r.description.empty());
-    for (const char* fact : {"sample", "operator", "electrode area / cm2", "relative permittivity"})
+    for (const char* fact :
+         {"recorded", "sample", "operator", "electrode area / cm2", "relative permittivity"})
         EXPECT_EQ(r.facts.count(fact), 0u) << fact;
 }
 
