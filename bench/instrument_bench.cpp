@@ -5,7 +5,7 @@
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "measurement/sweep_program.h"
 
 #include <algorithm>

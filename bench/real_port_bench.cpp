@@ -16,7 +16,7 @@
 #include "instrument/clock.h"
 #include "instrument/ieee1284_port.h"
 #include "instrument/instrument_driver.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "short_run.h"
 
 #include <QCoreApplication>

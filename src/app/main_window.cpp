@@ -13,6 +13,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "app/run_binding.h"
+#include "app/run_messages.h"
 #include "app/window_placement.h"
 #include "app/window_settings.h"
 #include "core/profile_file.h"

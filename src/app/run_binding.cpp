@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
+#include "app/run_messages.h"
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "files/document_commands.h"
@@ -14,6 +15,7 @@
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 #include "widgets/spin_edit.h"
@@ -78,10 +80,10 @@ bool RunBinding::isRunning() const {
 std::optional<QString> RunBinding::refusal() const {
     const MeasurementState& m = window_.measurement;
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
-        return refusal;
+        return fieldRefusalText(*refusal);
     const ParameterPanel& panel = *window_.parameterPanel;
     if (auto refusal = fieldRefusal(NumericField::QuietTime, panel.quietTimeEdit->text(), m))
-        return refusal;
+        return fieldRefusalText(*refusal);
     RunRequest request;
     request.potMin = potentialOf(panel.potMinEdit);
     request.potMax = potentialOf(panel.potMaxEdit);
@@ -90,7 +92,7 @@ std::optional<QString> RunBinding::refusal() const {
     request.cycleCount = m.cycleCount;
     request.rangeIndex = panel.chargingCurrentBox->currentIndex();
     if (auto refused = runRefusal(request))
-        return refused;
+        return runRefusalText(*refused);
     // A calibration that is no number in its limits would measure every
     // point wrong without a word.
     return calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex);

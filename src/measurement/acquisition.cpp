@@ -12,10 +12,6 @@
 
 namespace {
 
-QString seconds(double t) {
-    return fixedText(t, 5) + QStringLiteral(" s"); // the timer counts 10 us steps
-}
-
 // Runs `step`, letting nothing it throws leave the worker.
 template <class Step> void noThrow(Step&& step) {
     try {
@@ -24,60 +20,7 @@ template <class Step> void noThrow(Step&& step) {
     }
 }
 
-QString whereTheRunStopped(const RunEnd& end) {
-    return QStringLiteral("The run was stopped in cycle %1 at point %2; the points measured "
-                          "before are kept as a measurement that is not saved yet.")
-        .arg(end.cycle)
-        .arg(end.point);
-}
-
 } // namespace
-
-QString runEndMessage(const RunEnd& end) {
-    switch (end.reason) {
-    case RunEndReason::Completed:
-    case RunEndReason::Stopped:
-        return {};
-    case RunEndReason::ClockStuck:
-        return QStringLiteral("The timer stopped counting: the instrument clock stayed at %1 for "
-                              "more than a second. ")
-                   .arg(seconds(end.clockAtFault)) +
-               whereTheRunStopped(end) +
-               QStringLiteral("\n\nCheck that the timer is switched on and connected to the "
-                              "instrument bus, then test it under Setup, Device setup.");
-    case RunEndReason::ClockJumped:
-        return QStringLiteral("The timer's count jumped from %1 to %2, further than the run can "
-                              "last: the instrument bus reads nothing, as when its cable is "
-                              "pulled or the instrument box is switched off. ")
-                   .arg(seconds(end.clockBefore), seconds(end.clockAtFault)) +
-               whereTheRunStopped(end) +
-               QStringLiteral("\n\nCheck the cable to the instrument box and that the box is "
-                              "switched on, then test the instruments under Setup, Device "
-                              "setup.");
-    case RunEndReason::PortFailed:
-        return QStringLiteral("The port failed during the run, in cycle %1 at point %2: ")
-                   .arg(end.cycle)
-                   .arg(end.point) +
-               end.portFailure +
-               QStringLiteral("\n\nThe points measured before are kept as a measurement that "
-                              "is not saved yet: save them before anything else.");
-    case RunEndReason::NotStarted:
-        return QStringLiteral("The run could not be started: the system gave the program no "
-                              "thread to measure on (too many programs or too little memory). "
-                              "Close other programs and start the run again.");
-    case RunEndReason::OutOfMemory:
-        return QStringLiteral("Out of memory: the run was stopped; the points measured so far are "
-                              "kept");
-    case RunEndReason::Failed:
-        return QStringLiteral("An unexpected error stopped the run in cycle %1 at point %2")
-                   .arg(end.cycle)
-                   .arg(end.point) +
-               (end.portFailure.isEmpty() ? QString() : QStringLiteral(": ") + end.portFailure) +
-               QStringLiteral(".\n\nThe points measured before are kept as a measurement that "
-                              "is not saved yet: save them before anything else.");
-    }
-    return {};
-}
 
 // Hands each finished point from the worker to the owning thread.
 class Acquisition::Sink final : public PointSink {

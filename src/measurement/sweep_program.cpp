@@ -77,11 +77,6 @@ QString periodMillisecondsText(double pointPeriodSeconds) {
     return text;
 }
 
-QString pointPeriodText(double pointPeriodSeconds) {
-    return QStringLiteral("Measurement period: ") + periodMillisecondsText(pointPeriodSeconds) +
-           QStringLiteral(" ms");
-}
-
 namespace {
 
 // Half the points of one cycle as a count; false when it is beyond the limit.

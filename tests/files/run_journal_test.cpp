@@ -1,7 +1,7 @@
 #include "files/run_journal.h"
 
 #include "file_test_support.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "support/measurement_fixtures.h"
 
 #include <QDir>

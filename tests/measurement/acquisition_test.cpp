@@ -1,3 +1,4 @@
+#include "app/run_messages.h"
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"

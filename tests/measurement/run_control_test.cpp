@@ -1,4 +1,6 @@
-#include "measurement/run_control.h"
+#include "app/run_messages.h"
+#include "measurement/run_guard.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 
 #include <cmath>
@@ -216,31 +218,35 @@ TEST(RunControl, APointOutsideItsTableIsNeverStored) {
 }
 
 TEST(RunControl, RefusalsSayWhatToChange) {
+    using R = RunRefusalReason;
     struct Case {
         RunRequest request;
-        const char* contains; // empty: the run may start
+        std::optional<RunRefusalReason> reason; // none: the run may start
+        const char* contains;
     };
     const Case cases[] = {
-        {{-0.1, 1.0, 0.001, 0.1, 1, 0}, ""},
-        {{-0.1, 1.0, 0.001, 0.1, 0, 0}, "number of cycles"},
-        {{-0.1, 1.0, 0.001, 0.0, 1, 0}, "sweep speed"},
-        {{-0.1, 1.0, 0.0, 0.1, 1, 0}, "potential step"},
-        {{-0.1, 1.0, 0.001, 0.1, 1, -1}, "charging current"},
-        {{1.0, -0.1, 0.001, 0.1, 1, 0}, "P max is below P min"},
-        {{0.0, 0.0004, 0.001, 0.1, 2, 0}, "half a potential step"},
-        {{0.0, 0.0004, 0.001, 0.1, 1, 0}, ""},
-        {{0.0, 1.0, 1e-9, 0.1, 100, 0}, "values, more than"},
+        {{-0.1, 1.0, 0.001, 0.1, 1, 0}, {}, ""},
+        {{-0.1, 1.0, 0.001, 0.1, 0, 0}, R::NoCycles, "number of cycles"},
+        {{-0.1, 1.0, 0.001, 0.0, 1, 0}, R::NoSweepSpeed, "sweep speed"},
+        {{-0.1, 1.0, 0.0, 0.1, 1, 0}, R::NoPotentialStep, "potential step"},
+        {{-0.1, 1.0, 0.001, 0.1, 1, -1}, R::NoChargingCurrent, "charging current"},
+        {{1.0, -0.1, 0.001, 0.1, 1, 0}, R::PotMaxBelowPotMin, "P max is below P min"},
+        {{0.0, 0.0004, 0.001, 0.1, 2, 0}, R::RangeBelowHalfStep, "half a potential step"},
+        {{0.0, 0.0004, 0.001, 0.1, 1, 0}, {}, ""},
+        {{0.0, 1.0, 1e-9, 0.1, 100, 0}, R::TooManyValues, "values, more than"},
         // 30 million cycles of 3 points: 90 million cells, in rows that cost more than them.
-        {{0.0, 0.001, 0.001, 0.1, 30'000'000, 0}, "MB, more than"},
-        {{0.0, 0.001, 0.001, 0.1, 1'000'000, 0}, ""},
+        {{0.0, 0.001, 0.001, 0.1, 30'000'000, 0}, R::TableTooLarge, "MB, more than"},
+        {{0.0, 0.001, 0.001, 0.1, 1'000'000, 0}, {}, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.contains);
         const auto refusal = runRefusal(c.request);
-        if (*c.contains == 0)
-            EXPECT_FALSE(refusal.has_value()) << refusal.value_or("").toStdString();
-        else
-            EXPECT_TRUE(refusal && refusal->contains(QLatin1String(c.contains)))
-                << c.contains << " / " << refusal.value_or("none").toStdString();
+        ASSERT_EQ(refusal.has_value(), c.reason.has_value());
+        if (!refusal)
+            continue;
+        EXPECT_EQ(refusal->reason, *c.reason);
+        const QString text = runRefusalText(*refusal);
+        EXPECT_TRUE(text.contains(QLatin1String(c.contains))) << text.toStdString();
     }
 }
 

@@ -7,7 +7,8 @@
 #include "instrument/port_driver.h"
 #include "instrument/port_driver_factory.h"
 #include "instrument/port_selection.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 
 #include <QDir>
