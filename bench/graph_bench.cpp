@@ -35,12 +35,12 @@ Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
     s.m = noisyMeasurement(cycles, pointsPerCycle);
     s.m.pointPeriod = 0.01;
-    s.scale.PotAxisMin = -0.1;
-    s.scale.PotAxisMax = 1.0;
-    s.scale.PotScale = kWidth / 1.1;
-    s.scale.CapAxisMin = 0;
-    s.scale.CapAxisMax = 100e-9;
-    s.scale.CapScale = kHeight / 100e-9;
+    s.scale.potAxisMin = -0.1;
+    s.scale.potAxisMax = 1.0;
+    s.scale.potScale = kWidth / 1.1;
+    s.scale.capAxisMin = 0;
+    s.scale.capAxisMax = 100e-9;
+    s.scale.capScale = kHeight / 100e-9;
     s.options.dampingText = "0";
     return s;
 }
@@ -64,9 +64,9 @@ void fullRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
 // with the axes' numbers and titles placed and drawn in its font.
 void fullRedrawWithAxisNumbers(benchmark::State& state, int cycles, int pointsPerCycle) {
     Scene s = makeScene(cycles, pointsPerCycle);
-    s.scale.CapUnitFactor = 1e-9;
-    s.scale.CapDecimals = 2;
-    s.scale.PotDecimals = 1;
+    s.scale.capUnitFactor = 1e-9;
+    s.scale.capDecimals = 2;
+    s.scale.potDecimals = 1;
     RasterCanvas canvas;
     canvas.resize(kWidth, kHeight);
     RasterCanvas frame;
@@ -76,7 +76,7 @@ void fullRedrawWithAxisNumbers(benchmark::State& state, int cycles, int pointsPe
     for (auto _ : state) {
         drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
         benchmark::DoNotOptimize(canvas.image().constBits());
-        AxisDecoration d = graphAxisDecoration(s.scale, plot, s.scale.PotScale, s.scale.CapScale,
+        AxisDecoration d = graphAxisDecoration(s.scale, plot, s.scale.potScale, s.scale.capScale,
                                                capacitanceAxisTitle(false, "nF"));
         d.surface = QSize(569, 479);
         const auto placed = placeAxisTexts(frame, d);
@@ -97,9 +97,9 @@ void exportPicture(benchmark::State& state, bool svg) {
     GraphPicture picture;
     picture.measurement = &s.m;
     picture.scale = s.scale;
-    picture.scale.CapUnitFactor = 1e-9;
-    picture.scale.CapDecimals = 2;
-    picture.scale.PotDecimals = 1;
+    picture.scale.capUnitFactor = 1e-9;
+    picture.scale.capDecimals = 2;
+    picture.scale.potDecimals = 1;
     picture.options = s.options;
     picture.unitName = "nF";
     picture.caption = "Gold electrode in 0.1 M KCl";

@@ -107,8 +107,8 @@ void GraphCommands::turnWheel(QPoint pos, QPoint angleDelta, Qt::KeyboardModifie
     double upper = readNumber(upperEdit->text());
     if (lower == upper) {
         const double unit = w_.shownUnitFactor();
-        lower = w_.scale.CapAxisMin / unit;
-        upper = w_.scale.CapAxisMax / unit;
+        lower = w_.scale.capAxisMin / unit;
+        upper = w_.scale.capAxisMax / unit;
     }
     std::optional<AxisLimits> limits;
     if (pan) {

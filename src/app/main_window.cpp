@@ -507,14 +507,14 @@ void MainWindow::scaleAxes() {
 }
 
 void MainWindow::redrawGraph() {
-    scale.PenUp = false;
+    scale.penUp = false;
     // A burst of changes gives one redraw, 100 ms after the first.
     if (!redrawTimer->isActive())
         redrawTimer->start();
 }
 
 void MainWindow::drawScheduledGraph() {
-    scale.PenUp = false;
+    scale.penUp = false;
     redrawTimer->stop();
     drawGraph();
 }
@@ -561,11 +561,11 @@ void MainWindow::showCapacitanceAt(Qt::MouseButton, Qt::KeyboardModifiers shift,
 
 double MainWindow::shownUnitFactor() const {
     return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
-                             scale.CapUnitFactor);
+                             scale.capUnitFactor);
 }
 
 QString MainWindow::shownUnitName() const {
-    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.CapUnitFactor);
+    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.capUnitFactor);
 }
 
 // ---- Sweep values and field marks ----
@@ -576,7 +576,7 @@ void MainWindow::takeSweepText(SweepText which, const QString& text) {
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-    return ::buildSweepProgram(measurement, scale.PotMin, scale.PotMax);
+    return ::buildSweepProgram(measurement, scale.potMin, scale.potMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {

@@ -13,6 +13,7 @@
 #include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
 #include "instrument/device_dialog.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
 #include "measurement/run_layout.h"
@@ -32,17 +33,17 @@ namespace {
 class DeviceInstruments final : public RunInstruments {
 public:
     explicit DeviceInstruments(InstrumentDriver& driver) : d_(driver) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double potential) override { d_.CMTRSetPotential(potential); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
-    void TimerStop() override { d_.TimerStop(); }
-    void CMTROn(int electrodes, int range, double potential) override {
-        d_.CMTROn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
-                  potential);
+    double timerTime() override { return d_.timerTime(); }
+    double meterCapacitance() override { return d_.meterCapacitance(); }
+    void meterSetPotential(double potential) override { d_.meterSetPotential(potential); }
+    void timerReset() override { d_.timerReset(); }
+    void timerStart() override { d_.timerStart(); }
+    void timerStop() override { d_.timerStop(); }
+    void meterOn(int electrodes, int range, double potential) override {
+        d_.meterOn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
+                   potential);
     }
-    void CMTROff() override { d_.CMTROff(); }
+    void meterOff() override { d_.meterOff(); }
     bool portFailed() override { return d_.portDriver() && d_.portDriver()->failed(); }
     QString portFailure() override {
         return d_.portDriver() ? d_.portDriver()->failure() : QString();
@@ -95,7 +96,10 @@ std::optional<QString> RunBinding::refusal() const {
         return runRefusalText(*refused);
     // A calibration that is no number in its limits would measure every
     // point wrong without a word.
-    return calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex);
+    if (auto refused =
+            calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex))
+        return calibrationRefusalText(*refused);
+    return std::nullopt;
 }
 
 void RunBinding::start() {
@@ -198,10 +202,10 @@ void RunBinding::showProgress(qint64 readings) {
     const StoredPoint& p = lastPoint_;
     const GraphScale& s = window_.scale;
     GraphPanel& graph = *window_.graphPanel;
-    graph.potentialPanel->setText(fixedText(p.potential * 1000, s.PotDecimals) +
+    graph.potentialPanel->setText(fixedText(p.potential * 1000, s.potDecimals) +
                                   QStringLiteral(" mV"));
     graph.capacitancePanel->setText(
-        fixedText(p.capacitance / window_.shownUnitFactor(), s.CapDecimals) + u' ' +
+        fixedText(p.capacitance / window_.shownUnitFactor(), s.capDecimals) + u' ' +
         window_.shownUnitName());
     graph.pointNumberPanel->setText(QString::number(p.point));
     graph.analysisPanel->setText(QStringLiteral(" Reading per point: ") +

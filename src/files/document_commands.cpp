@@ -325,7 +325,7 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
         saveDialogFilter = choice->filterIndex;
         if (saveDialogFilter == kTextFilter) {
             // A text export: the measurement still counts as unsaved.
-            return FileWriteText(path) ? SaveOutcome::Exported : SaveOutcome::Failed;
+            return writeTextFile(path) ? SaveOutcome::Exported : SaveOutcome::Failed;
         }
     }
 
@@ -442,7 +442,7 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
     }
 }
 
-bool DocumentCommands::FileWriteText(const QString& path) {
+bool DocumentCommands::writeTextFile(const QString& path) {
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
     window_.setStatusText(QStringLiteral("Writing"));

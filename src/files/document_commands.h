@@ -132,7 +132,7 @@ public:
     // nothing is lost, and nothing will be asked.
     void fileTextChanged();
     // The text export to `path`; the document flags stay as they are.
-    bool FileWriteText(const QString& path);
+    bool writeTextFile(const QString& path);
 
     // "Data not saved. Save?" when the data are unsaved. Yes saves: a save
     // the operator cancelled in its dialog lets the caller go on, a save that

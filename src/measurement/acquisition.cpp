@@ -103,13 +103,13 @@ void Acquisition::work(quint64 number) {
         // the sweep, from the moment the meter is switched on.
         const double startPotential =
             setup_.sweepPotentials.empty() ? 0.0 : setup_.sweepPotentials.front();
-        in.CMTROn(setup_.electrodes, setup_.range, startPotential);
+        in.meterOn(setup_.electrodes, setup_.range, startPotential);
         end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
         if (end == SliceEnd::TimeUp && !holdQuietTime(in, setup_.quietTime, guard))
             end = SliceEnd::Stopped;
         if (end != SliceEnd::Stopped) {
-            in.TimerReset();
-            in.TimerStart();
+            in.timerReset();
+            in.timerStart();
             clockStarted = true;
             guard.clockRestarted(in.steadyNanoseconds());
             if (end == SliceEnd::TimeUp && !guard.portWorks(in))
@@ -130,9 +130,9 @@ void Acquisition::work(quint64 number) {
     // The clock is read before it is halted, then the meter goes off; each
     // step is tried even when one before it failed.
     if (clockStarted)
-        noThrow([&] { e.clockAtStop = in.GetTime(); });
-    noThrow([&] { in.TimerStop(); });
-    noThrow([&] { in.CMTROff(); });
+        noThrow([&] { e.clockAtStop = in.timerTime(); });
+    noThrow([&] { in.timerStop(); });
+    noThrow([&] { in.meterOff(); });
     e.schedule = run.schedule;
     e.cycle = run.cycle;
     e.point = run.point;

@@ -86,10 +86,10 @@ bool RunGuard::portWorks(RunInstruments& instruments) {
 }
 
 bool RunGuard::readClock(RunInstruments& instruments, double& t) {
-    t = instruments.GetTime();
+    t = instruments.timerTime();
     Verdict v = judge(instruments, t);
     if (v == Verdict::Jumped) {
-        t = instruments.GetTime();
+        t = instruments.timerTime();
         v = judge(instruments, t);
         if (v == Verdict::Jumped) {
             fault_ = InstrumentFault::ClockJumped;
@@ -146,7 +146,7 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
             return SliceEnd::Stopped;
         if (!guard.readClock(instruments, t))
             return SliceEnd::Fault;
-        const double reading = instruments.CMTRGetCapacitance();
+        const double reading = instruments.meterCapacitance();
         if (!guard.portWorks(instruments))
             return SliceEnd::Fault;
         run.readingSum += reading;
@@ -173,15 +173,15 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
             if (p.opensNextCycle) {
                 run.cycle += 1;
                 run.point = 0;
-                instruments.TimerReset();
-                instruments.TimerStart();
+                instruments.timerReset();
+                instruments.timerStart();
                 guard.clockRestarted(instruments.steadyNanoseconds());
                 if (!guard.readClock(instruments, t0))
                     return SliceEnd::Fault;
                 passTime = 0; // the new cycle's clock has read nothing yet
             }
             run.point += 1;
-            instruments.CMTRSetPotential(potential(run.point));
+            instruments.meterSetPotential(potential(run.point));
         }
         run.schedule.lastPass = passTime;
     } while (t - t0 < sliceSeconds);

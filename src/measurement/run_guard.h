@@ -14,14 +14,14 @@
 class RunInstruments {
 public:
     virtual ~RunInstruments() = default;
-    virtual double GetTime() = 0;
-    virtual double CMTRGetCapacitance() = 0;
-    virtual void CMTRSetPotential(double potential) = 0;
-    virtual void TimerReset() = 0;
-    virtual void TimerStart() = 0;
-    virtual void TimerStop() {}
-    virtual void CMTROn(int /*electrodes*/, int /*range*/, double /*potential*/) {}
-    virtual void CMTROff() {}
+    virtual double timerTime() = 0;
+    virtual double meterCapacitance() = 0;
+    virtual void meterSetPotential(double potential) = 0;
+    virtual void timerReset() = 0;
+    virtual void timerStart() = 0;
+    virtual void timerStop() {}
+    virtual void meterOn(int /*electrodes*/, int /*range*/, double /*potential*/) {}
+    virtual void meterOff() {}
     // Whether the port stopped working while in use, and why (naming the
     // port and the reason).
     virtual bool portFailed() { return false; }

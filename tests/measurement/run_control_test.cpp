@@ -18,17 +18,17 @@ namespace {
 class FakeBench : public RunInstruments {
 public:
     explicit FakeBench(double readingSeconds) : readingSeconds_(readingSeconds) {}
-    double GetTime() override {
+    double timerTime() override {
         now_ += 1e-5;
         return now_ - resetAt_;
     }
-    double CMTRGetCapacitance() override {
+    double meterCapacitance() override {
         now_ += readingSeconds_;
         return (1.0 + potential_) * 1e-9;
     }
-    void CMTRSetPotential(double p) override { potential_ = p; }
-    void TimerReset() override { resetAt_ = now_; }
-    void TimerStart() override {}
+    void meterSetPotential(double p) override { potential_ = p; }
+    void timerReset() override { resetAt_ = now_; }
+    void timerStart() override {}
 
 private:
     double readingSeconds_;
@@ -92,7 +92,7 @@ TEST(RunControl, ATwoCycleRunFillsTheTableAndEndsByItself) {
     EXPECT_EQ(rec.points[9].point, 1);
     for (size_t i = 1; i < rec.points.size(); ++i)
         EXPECT_NEAR(rec.points[i].readings, 100, 2) << i; // 0.1 s of 1 ms readings
-    EXPECT_FALSE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
+    EXPECT_FALSE(fellBehindSchedule(bench.timerTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AStopInCycleTwoKeepsThePointsStoredSoFar) {
@@ -116,7 +116,7 @@ TEST(RunControl, ASlowMeterGivesOneReadingPerPointAndFallsBehind) {
     ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
     for (const StoredPoint& p : rec.points)
         EXPECT_EQ(p.readings, 1);
-    EXPECT_TRUE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
+    EXPECT_TRUE(fellBehindSchedule(bench.timerTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AOnePointCycleNeverStepsPastItsColumn) {
@@ -158,7 +158,7 @@ TEST(RunControl, OnlyARunThatFellBehindReportsItAtItsEnd) {
         for (int i = 0; i < 10000 && end == SliceEnd::TimeUp; ++i)
             end = measurementSlice(m, bench, rec, schedule);
         ASSERT_EQ(end, SliceEnd::LastCycleDone);
-        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.GetTime(), schedule, m.pointIndex,
+        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.timerTime(), schedule, m.pointIndex,
                                 m.pointPeriod),
                   c.behind);
         EXPECT_FALSE(runFellBehind(RunStop::Closing, 1e9, schedule, m.pointIndex, m.pointPeriod));
@@ -258,7 +258,7 @@ struct ClockOnly : RunInstruments {
         std::int64_t steadyMs;
         double t;
     };
-    double GetTime() override {
+    double timerTime() override {
         const Read r = reads.empty() ? Read{steady / 1'000'000, last} : reads.front();
         if (!reads.empty())
             reads.pop_front();
@@ -266,10 +266,10 @@ struct ClockOnly : RunInstruments {
         last = r.t;
         return r.t;
     }
-    double CMTRGetCapacitance() override { return 0; }
-    void CMTRSetPotential(double) override {}
-    void TimerReset() override {}
-    void TimerStart() override {}
+    double meterCapacitance() override { return 0; }
+    void meterSetPotential(double) override {}
+    void timerReset() override {}
+    void timerStart() override {}
     bool portFailed() override { return !failure.isEmpty(); }
     QString portFailure() override { return failure; }
     std::int64_t steadyNanoseconds() override { return steady; }
