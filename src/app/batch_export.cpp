@@ -120,8 +120,8 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         scaleAxes(axes, scale);
         if (txt)
             return textExportBytes(setup, contents.description, m,
-                                   displayUnitFactor(axes.unitIndex, scale.CapUnitFactor),
-                                   scale.CapDecimals);
+                                   displayUnitFactor(axes.unitIndex, scale.capUnitFactor),
+                                   scale.capDecimals);
         const QString fileName = QFileInfo(path).fileName();
         if (graph) {
             GraphPicture picture;
@@ -131,7 +131,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
             picture.options.dampingUnit = itemOf(setup[SetupKey::DampingUnits], {"%", "ms", "s"});
             picture.options.background = look.graphBackground;
             picture.options.curve = look.graphCurve;
-            picture.unitName = displayUnitName(axes.unitIndex, scale.CapUnitFactor);
+            picture.unitName = displayUnitName(axes.unitIndex, scale.capUnitFactor);
             picture.caption = contents.description.value(0);
             picture.font = QGuiApplication::font();
             picture.screenSize = kDesignGraphSize;
