@@ -6,6 +6,7 @@
 #include "files/measurement_file.h"
 #include "files/text_export.h"
 #include "graph/axis_scale.h"
+#include "graph/smoothing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,22 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
                                scale.CapDecimals);
     }
     ExportHead head;
+    if (format == QLatin1String("json")) {
+        // The analysis as the window would give it for this file: its
+        // settings and the smoothing its damping lines ask for ("%" when
+        // they name no unit of the list).
+        SetupTexts setup;
+        for (const auto& [key, value] : contents.assignments)
+            setup[key] = value;
+        static const QString kDampingUnits[] = {QStringLiteral("%"), QStringLiteral("ms"),
+                                                QStringLiteral("s")};
+        int dampingUnit = 0;
+        for (int i = 0; i < 3; ++i)
+            if (setup[SetupKey::DampingUnits] == kDampingUnits[i])
+                dampingUnit = i;
+        head.analysis = loaded.analysis;
+        head.dampingFactor = smoothingFactor(setup[SetupKey::Damping], dampingUnit, m.pointPeriod);
+    }
     head.program = program;
     head.source = QFileInfo(path).fileName();
     head.start = exportStartTime(loaded.startTime.value_or(QString()));
