@@ -134,6 +134,18 @@ AnalysisTable branchTable(const QString& title, const BranchAnalysis& a, const A
     return t;
 }
 
+QStringList tableItems(const AnalysisTable& table) {
+    QStringList items;
+    for (const AnalysisRow& r : table.rows) {
+        QStringList parts;
+        for (const QString& part : {r.quantity, r.value, r.unit})
+            if (!part.isEmpty())
+                parts << part;
+        items << parts.join(u' ');
+    }
+    return items;
+}
+
 QString tablesText(const std::vector<AnalysisTable>& tables) {
     QString text;
     for (size_t i = 0; i < tables.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "measurement/experiment_facts.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // One line of the analysis tables: what, its value, its unit.
@@ -37,6 +38,10 @@ AnalysisTable inputsTable(const AnalysisSettings& settings, const AnalysisShown&
 // The results of one branch, titled `title`.
 AnalysisTable branchTable(const QString& title, const BranchAnalysis& a,
                           const AnalysisSettings& settings, const AnalysisShown& shown);
+
+// The rows of a table as single texts: quantity, value and unit, blank
+// between them, those empty left out.
+QStringList tableItems(const AnalysisTable& table);
 
 // The tables as tab-separated text: each table's title on a line of its
 // own, then one line per row (quantity, value, unit), a blank line between

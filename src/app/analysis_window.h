@@ -48,6 +48,8 @@ public:
     // The tables as tab-separated text with units, as Copy puts them on the
     // clipboard.
     QString tablesText() const;
+    // The tables of the last analysis (refresh first for those of now).
+    const std::vector<AnalysisTable>& tables() const { return tables_; }
     void copyTables();
 
     AnalysisSettings settings() const;

@@ -11,6 +11,7 @@
 #include "graph/graph_export.h"
 #include "printing/print_setup_dialog.h"
 #include "printing/report_printer.h"
+#include "graph/smoothing.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,6 +166,22 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         return pdf.bytes.isEmpty() ? std::nullopt : std::optional(pdf.bytes);
     }
     ExportHead head;
+    if (format == QLatin1String("json")) {
+        // The analysis as the window would give it for this file: its
+        // settings and the smoothing its damping lines ask for ("%" when
+        // they name no unit of the list).
+        SetupTexts setup;
+        for (const auto& [key, value] : contents.assignments)
+            setup[key] = value;
+        static const QString kDampingUnits[] = {QStringLiteral("%"), QStringLiteral("ms"),
+                                                QStringLiteral("s")};
+        int dampingUnit = 0;
+        for (int i = 0; i < 3; ++i)
+            if (setup[SetupKey::DampingUnits] == kDampingUnits[i])
+                dampingUnit = i;
+        head.analysis = loaded.analysis;
+        head.dampingFactor = smoothingFactor(setup[SetupKey::Damping], dampingUnit, m.pointPeriod);
+    }
     head.program = program;
     head.source = QFileInfo(path).fileName();
     head.start = exportStartTime(loaded.startTime.value_or(QString()));

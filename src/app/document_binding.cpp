@@ -1,5 +1,6 @@
 #include "app/document_binding.h"
 
+#include "app/analysis_window.h"
 #include "app/build_facts.h"
 #include "app/graph_panel.h"
 #include "app/main_window.h"
@@ -8,6 +9,7 @@
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
+#include "graph/smoothing.h"
 #include "widgets/list_selection.h"
 #include "widgets/spin_edit.h"
 
@@ -77,6 +79,10 @@ public:
         head.facts = w_.experimentFacts();
         const SweepFieldTexts sweep = w_.measurementSweepTexts();
         std::tie(head.potMin, head.potMax) = sweepLimits(sweep.potMin, sweep.potMax);
+        head.analysis = w_.analysisWindow()->settings();
+        const PlotOptions options = w_.plotOptions();
+        head.dampingFactor =
+            smoothingFactor(options.dampingText, options.dampingUnit, w_.measurement.pointPeriod);
         return head;
     }
 
@@ -127,6 +133,8 @@ public:
             m.startTimeText = *loaded.startTime;
         // A file without facts leaves none: they belong to the measurement.
         w_.setExperimentFacts(loaded.facts);
+        // Like the facts: a file without analysis settings gives the defaults.
+        w_.analysisWindow()->setSettings(loaded.analysis);
 
         panel().selectedCycle->setMaximum(m.cycleIndex);
         panel().selectedCycle->setValue(m.cycleIndex);
@@ -177,6 +185,7 @@ private:
         // They cannot change while a run goes on: a run's file holds those
         // it started with.
         t.setFacts(w_.experimentFacts());
+        t.setAnalysis(w_.analysisWindow()->settings());
         return t;
     }
 

@@ -2,11 +2,13 @@
 
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
+#include "files/analysis_setup.h"
 
 #include <iterator>
 #include <vector>
 
 static_assert(std::size(ExperimentKeys::kFacts) == kExperimentFactCount);
+static_assert(std::size(AnalysisKeys::kSettings) == kAnalysisSettingCount);
 
 namespace {
 
@@ -29,4 +31,19 @@ void writeExperimentFacts(ProfileDocument& ini, const ExperimentFacts& facts) {
         if (const QString& text = factText(facts, fact); !text.isEmpty())
             entries.push_back({keyOf(fact), text});
     ini.replaceSection(ExperimentKeys::kSection, entries);
+}
+
+AnalysisSettings readAnalysisSettings(const ProfileDocument& ini) {
+    AnalysisSettingTexts texts;
+    for (int i = 0; i < kAnalysisSettingCount; ++i)
+        texts[static_cast<size_t>(i)] =
+            ini.readString(AnalysisKeys::kSection, AnalysisKeys::kSettings[i], QString());
+    return analysisSettingsFromTexts(texts);
+}
+
+void writeAnalysisSettings(ProfileDocument& ini, const AnalysisSettings& settings) {
+    const AnalysisSettingTexts texts = analysisSettingTexts(settings);
+    for (int i = 0; i < kAnalysisSettingCount; ++i)
+        ini.writeString(AnalysisKeys::kSection, AnalysisKeys::kSettings[i],
+                        texts[static_cast<size_t>(i)]);
 }

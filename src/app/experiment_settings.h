@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/branch_analysis.h"
 #include "measurement/experiment_facts.h"
 
 class ProfileDocument;
@@ -9,3 +10,8 @@ class ProfileDocument;
 // replaces the section, so a fact emptied since leaves no key behind.
 ExperimentFacts readExperimentFacts(const ProfileDocument& ini);
 void writeExperimentFacts(ProfileDocument& ini, const ExperimentFacts& facts);
+
+// The analysis settings live in section "Analysis", every setting a key; a
+// missing or unreadable key gives that setting's default.
+AnalysisSettings readAnalysisSettings(const ProfileDocument& ini);
+void writeAnalysisSettings(ProfileDocument& ini, const AnalysisSettings& settings);

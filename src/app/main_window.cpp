@@ -284,6 +284,7 @@ void MainWindow::startUp() {
     scaleAxes();
     graphPanel->showDescription(readDescription(ini));
     experimentFacts_ = readExperimentFacts(ini);
+    analysisWindow_->setSettings(readAnalysisSettings(ini));
     measurement.measuring = 0;
     measurement.dataSaved = true;
     measurement.newData = true;
@@ -334,6 +335,7 @@ void MainWindow::closeDown() {
         }
         writeDescription(ini, graphPanel->description());
         writeExperimentFacts(ini, experimentFacts_);
+        writeAnalysisSettings(ini, analysisWindow_->settings());
         recentFiles_.write(ini);
         written = ini.save(settingsFilePath(), &error);
     }
@@ -478,6 +480,11 @@ void MainWindow::printReport() {
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
     source.facts = experimentFacts_;
+    if (windows->printSetupDialog->includeAnalysis()) {
+        analysisWindow_->refresh();
+        for (const AnalysisTable& table : analysisWindow_->tables())
+            source.results.push_back({table.title, tableItems(table)});
+    }
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);

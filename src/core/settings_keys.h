@@ -67,6 +67,18 @@ inline const QString kFacts[8] = {
 };
 } // namespace ExperimentKeys
 
+// Section "Analysis", our own: the analysis window's settings, in the order
+// of AnalysisSetting, with the texts of the measurement file's setup lines.
+namespace AnalysisKeys {
+inline const QString kSection = QStringLiteral("Analysis");
+inline const QString kSettings[4] = {
+    QStringLiteral("Half width (steps)"),
+    QStringLiteral("Peak prominence (%)"),
+    QStringLiteral("Mott-Schottky window (mV)"),
+    QStringLiteral("Points"),
+};
+} // namespace AnalysisKeys
+
 // Section "Graph setup": the colours of the graph on screen.
 namespace GraphSetupKeys {
 inline const QString kSection = QStringLiteral("Graph setup");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/branch_analysis.h"
 #include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
 
@@ -20,6 +21,10 @@ struct ExportHead {
     ExperimentFacts facts;
     double potMin = 0; // V
     double potMax = 0; // V
+    // What the JSON export's analysis is computed with: the settings, and
+    // the smoothing the graph applies (its weight; 0 for none).
+    AnalysisSettings analysis;
+    double dampingFactor = 0;
 };
 
 // The potential limits (V) the sweep program is laid out with when the

@@ -1,5 +1,7 @@
 #include "files/json_export.h"
 
+#include "analysis/branches.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -49,6 +51,105 @@ void appendNumberOrNull(std::string& out, std::optional<double> value) {
         appendNumber(out, *value);
     else
         out += "null";
+}
+
+void appendMinimum(std::string& out, const std::optional<CapacitanceMinimum>& minimum) {
+    if (!minimum) {
+        out += "null";
+        return;
+    }
+    out += "{\"E_V\": ";
+    appendNumber(out, minimum->potential);
+    out += ", \"C_F\": ";
+    appendNumber(out, minimum->capacitance);
+    out += ", \"at_edge\": ";
+    out += minimum->atEdge ? "true" : "false";
+    out += '}';
+}
+
+void appendPeaks(std::string& out, const std::vector<Peak>& peaks) {
+    out += '[';
+    for (size_t i = 0; i < peaks.size(); ++i) {
+        const Peak& p = peaks[i];
+        out += i > 0 ? ", {\"E_V\": " : "{\"E_V\": ";
+        appendNumber(out, p.potential);
+        out += ", \"height_F\": ";
+        appendNumber(out, p.height);
+        out += ", \"fwhm_V\": ";
+        appendNumber(out, p.fwhm);
+        out += ", \"charge_C\": ";
+        appendNumber(out, p.charge);
+        out += '}';
+    }
+    out += ']';
+}
+
+void appendMottSchottky(std::string& out, const std::optional<MottSchottkyFit>& fit,
+                        const ExperimentFacts& facts) {
+    if (!fit) {
+        out += "null";
+        return;
+    }
+    const MottSchottkyFit& f = *fit;
+    out += "{\"window_V\": [";
+    appendNumber(out, f.from);
+    out += ", ";
+    appendNumber(out, f.to);
+    out += "], \"automatic\": ";
+    out += f.automatic ? "true" : "false";
+    out += ", \"slope_per_F2_V\": ";
+    appendNumber(out, f.line.slope);
+    out += ", \"intercept_V\": ";
+    appendNumber(out, f.intercept);
+    out += ", \"type\": ";
+    out += f.type == CarrierType::N ? "\"n\"" : f.type == CarrierType::P ? "\"p\"" : "null";
+    out += ", \"E_fb_V\": ";
+    appendNumber(out, flatBandPotential(f, temperatureC(facts).value_or(kDefaultTemperatureC)));
+    out += ", \"doping_per_cm3\": ";
+    const auto area = electrodeAreaCm2(facts);
+    const auto permittivity = relativePermittivity(facts);
+    if (area && permittivity && f.type != CarrierType::None)
+        appendNumber(out, dopingDensityPerCm3(f.line.slope, *permittivity, *area));
+    else
+        out += "null";
+    out += ", \"r2\": ";
+    appendNumber(out, f.line.r2);
+    out += ", \"points\": ";
+    appendInteger(out, f.line.points);
+    out += '}';
+}
+
+// One object per branch holding points of every cycle holding points,
+// analysed as the graph shows it (or raw, as the settings ask).
+void appendAnalysis(std::string& out, const ExportHead& head, const MeasurementState& m) {
+    const AnalysisSettings& s = head.analysis;
+    const double damping = s.raw ? 0 : head.dampingFactor;
+    const int rows = static_cast<int>(m.capacitanceTable.size());
+    bool first = true;
+    for (int r = 1; r < rows; ++r) {
+        if (recordedColumns(m, r) == 0)
+            continue;
+        const CycleBranches branches = splitCycle(m, r, damping);
+        for (const auto& [name, branch] :
+             {std::pair{"forward", &branches.forward}, std::pair{"reverse", &branches.reverse}}) {
+            if (branch->size() == 0)
+                continue;
+            const BranchAnalysis a = analyseBranch(*branch, s);
+            out += first ? "\r\n" : ",\r\n";
+            first = false;
+            out += "{\"cycle\": ";
+            appendInteger(out, r);
+            out += ", \"branch\": \"";
+            out += name;
+            out += "\", \"minimum\": ";
+            appendMinimum(out, a.minimum);
+            out += ", \"peaks\": ";
+            appendPeaks(out, a.peaks);
+            out += ", \"mott_schottky\": ";
+            appendMottSchottky(out, a.fit, head.facts);
+            out += '}';
+        }
+    }
 }
 
 } // namespace
@@ -133,6 +234,8 @@ QByteArray jsonExportBytes(const ExportHead& head, const MeasurementState& m) {
         }
         out += "]}";
     }
+    out += "\r\n],\r\n\"analysis\": [";
+    appendAnalysis(out, head, m);
     out += "\r\n]\r\n}\r\n";
     return QByteArray::fromStdString(out);
 }

@@ -10,7 +10,11 @@
 // "start" (null when none), "description" (an array of lines),
 // "experiment" (the facts; numbers as numbers; null when not given or not a
 // number in range), "sweep" (SI units) and "cycles": for each cycle holding
-// recorded points {"cycle", "complete", "E_V": [...], "C_F": [...]}. Numbers
+// recorded points {"cycle", "complete", "E_V": [...], "C_F": [...]}, and
+// "analysis": for each branch holding points of each such cycle, analysed
+// with head.analysis at head.dampingFactor, {"cycle", "branch", "minimum",
+// "peaks", "mott_schottky"} (SI units; the facts' temperature, area and
+// permittivity). Numbers
 // are the shortest texts that read back as the same doubles; a value that
 // is not finite, which JSON cannot hold, is null.
 //

@@ -33,10 +33,16 @@ constexpr std::array<const char*, kSetupKeyCount> kKeys{"Date time=",
                                                         "Reference electrode=",
                                                         "Electrolyte=",
                                                         "Temperature (C)=",
-                                                        "Relative permittivity="};
+                                                        "Relative permittivity=",
+                                                        "Analysis half width (steps)=",
+                                                        "Analysis peak prominence (%)=",
+                                                        "Analysis Mott-Schottky window (mV)=",
+                                                        "Analysis points="};
 
 constexpr int kFirstFactKey = static_cast<int>(SetupKey::Sample);
-static_assert(kFirstFactKey + kExperimentFactCount == kSetupKeyCount);
+constexpr int kFirstAnalysisKey = static_cast<int>(SetupKey::AnalysisHalfWidth);
+static_assert(kFirstFactKey + kExperimentFactCount == kFirstAnalysisKey);
+static_assert(kFirstAnalysisKey + kAnalysisSettingCount == kSetupKeyCount);
 
 // A fact is typed text: an "=" in it would let the value match a key of the
 // setup pass ("P min=" in a sample's name would move the potential limit of
@@ -168,6 +174,15 @@ void SetupTexts::setFacts(const ExperimentFacts& facts) {
         (*this)[setupKeyOf(fact)] = factText(facts, fact);
 }
 
+void SetupTexts::setAnalysis(const AnalysisSettings& settings) {
+    const AnalysisSettingTexts texts = analysisSettingTexts(settings);
+    for (int i = 0; i < kAnalysisSettingCount; ++i) {
+        const QString& text = texts[static_cast<size_t>(i)];
+        values[static_cast<size_t>(kFirstAnalysisKey + i)] =
+            isDefaultAnalysisText(static_cast<AnalysisSetting>(i), text) ? QString() : text;
+    }
+}
+
 QString quietTimeSetupText(double seconds) {
     if (!(seconds > 0))
         return QString();
@@ -292,6 +307,7 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     QString sweep = base.sweepText, step = base.stepText, cycles = base.cyclesText;
     QString potMin = base.potMinText, potMax = base.potMaxText;
     int unitIndex = base.unitIndex;
+    AnalysisSettingTexts analysisTexts;
     for (const auto& [key, value] : contents.assignments) {
         switch (key) {
         case SetupKey::DateTime:
@@ -329,7 +345,9 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
             break;
         }
         default:
-            if (const int k = static_cast<int>(key); k >= kFirstFactKey)
+            if (const int k = static_cast<int>(key); k >= kFirstAnalysisKey)
+                analysisTexts[static_cast<size_t>(k - kFirstAnalysisKey)] = value;
+            else if (k >= kFirstFactKey)
                 factText(loaded.facts, static_cast<ExperimentFact>(k - kFirstFactKey)) = value;
             break;
         }
@@ -343,6 +361,7 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     scaleAxes(axes, scratch);
     loaded.potMin = scratch.potMin;
     loaded.potMax = scratch.potMax;
+    loaded.analysis = analysisSettingsFromTexts(analysisTexts);
 
     switch (buildSweepProgram(m, loaded.potMin, loaded.potMax)) {
     case SweepProgramResult::Built:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/analysis_setup.h"
 #include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
 
@@ -42,9 +43,15 @@ enum class SetupKey {
     Electrolyte,
     Temperature,
     RelativePermittivity,
+    // The analysis settings, in the order of AnalysisSetting, each written
+    // only when it differs from the default.
+    AnalysisHalfWidth,
+    AnalysisProminence,
+    AnalysisWindow,
+    AnalysisPoints,
 };
 inline constexpr int kSpecifiedSetupKeyCount = 11;
-inline constexpr int kSetupKeyCount = 20;
+inline constexpr int kSetupKeyCount = 24;
 
 // The setup line that carries a fact.
 SetupKey setupKeyOf(ExperimentFact fact);
@@ -63,6 +70,9 @@ struct SetupTexts {
     const QString& operator[](SetupKey key) const { return values[static_cast<size_t>(key)]; }
     // Puts the facts into their setup lines.
     void setFacts(const ExperimentFacts& facts);
+    // Puts the analysis settings that differ from the defaults into their
+    // setup lines and empties the others.
+    void setAnalysis(const AnalysisSettings& settings);
 };
 
 // The factor that turns farads into the unit a text names beside its
@@ -133,7 +143,8 @@ struct LoadBase {
 // empty, then rows 1 .. cycleIndex) with the data and the indices, the
 // start time when the file names one, the potential limits (V) it was laid
 // out for, how many data values found no place in the table, and the
-// experiment's facts the file gives (the others empty).
+// experiment's facts the file gives (the others empty) and the analysis
+// settings it gives (the defaults for those it does not).
 struct LoadedMeasurement {
     MeasurementState state;
     std::optional<QString> startTime;
@@ -142,6 +153,7 @@ struct LoadedMeasurement {
     long long dataLines = 0;
     long long skippedValues = 0;
     ExperimentFacts facts;
+    AnalysisSettings analysis;
 };
 
 struct LoadOutcome {

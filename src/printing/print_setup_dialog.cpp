@@ -205,6 +205,11 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     topMarginEdit = margin("Top", tr("Top"), 72);
     bottomMarginEdit = margin("Bottom", tr("Bottom"), 96);
 
+    // Off until asked for: the report stays as it always was.
+    includeAnalysisCheck = new QCheckBox(tr("Include analysis"), pageBox);
+    includeAnalysisCheck->setObjectName(QStringLiteral("IncludeAnalysis"));
+    includeAnalysisCheck->setGeometry(218, 151, 111, 21);
+
     graphBox = new QGroupBox(tr(" Graph "), pageBox);
     graphBox->setObjectName(QStringLiteral("GroupBox3"));
     graphBox->setAccessibleName(graphBox->title().trimmed());
@@ -301,6 +306,10 @@ void PrintSetupDialog::writeSettings(ProfileDocument& ini) const {
     ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kFontColor, colorToInt(fontColor_));
     if (const auto style = fontStyleSetting(font_))
         ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kFontStyle, *style);
+}
+
+bool PrintSetupDialog::includeAnalysis() const {
+    return includeAnalysisCheck->isChecked();
 }
 
 QColor PrintSetupDialog::curveColor() const {

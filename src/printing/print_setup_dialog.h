@@ -79,6 +79,8 @@ public:
     QColor reportFontColor() const { return fontColor_; }
     QColor curveColor() const;
     ReportPrinter& printer() { return printer_; }
+    // "Include analysis": the report adds the analysis of the cycle shown.
+    bool includeAnalysis() const;
 
     // Margins in cm and sheet size in cm, as the last refresh read them.
     double marginTop = 0;
@@ -114,6 +116,7 @@ public:
     QLineEdit* bottomMarginEdit;
     QGroupBox* graphBox;
     QCheckBox* gridCheck;
+    QCheckBox* includeAnalysisCheck;
     SpinEdit* lineWidthEdit;
     PageMockupShape* gridRow1Shape;
     PageMockupShape* gridRow2Shape;

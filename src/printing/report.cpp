@@ -83,6 +83,27 @@ QStringList reportTextLines(const ReportSource& s) {
     return lines;
 }
 
+QStringList reportResultLines(const std::vector<ReportResults>& results, int width,
+                              const std::function<int(const QString&)>& measure) {
+    QStringList lines;
+    for (const ReportResults& block : results) {
+        QString line = block.title + QLatin1Char(':');
+        for (const QString& item : block.items) {
+            const QString longer = line + QStringLiteral("  ") + item + QLatin1Char(';');
+            if (measure(longer) <= width) {
+                line = longer;
+            } else {
+                lines << line;
+                line = item + QLatin1Char(';');
+            }
+        }
+        if (line.endsWith(QLatin1Char(';')))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
 namespace {
 
 // The height of a line of text in the canvas' current font, as drawn on its
@@ -121,6 +142,8 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     const int gapX = printerPixels(3, metrics.dpiY);
     // The row of potentials clears the lower half of the lowest capacitance.
     const int gapY = std::max(gapX, numberHeight / 2 + printerPixels(1, metrics.dpiY));
+    const int pitch = nearest(1.1 * numberHeight);
+    QStringList resultLines;
     FrameInsets insets;
     {
         const PageGeometry margins =
@@ -138,6 +161,21 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
             std::max(widestText(canvas, d.capacitanceTicks) + gapX, widestPotential / 2 + 1);
         insets.right = widestPotential - widestPotential / 2;
         insets.bottom = gapY + 2 * numberHeight; // the numbers, then the title
+        if (!source.results.empty()) {
+            // The results under the axis title, a line's gap apart, in as
+            // many lines as three quarters of the room under the frame's top
+            // take; the graph keeps the rest.
+            const int width = metrics.width - margins.rightMargin - margins.left;
+            resultLines = reportResultLines(source.results, width, [&](const QString& text) {
+                return canvas.textSize(text).width();
+            });
+            const int room = metrics.height - margins.bottomMargin - margins.frameTop;
+            const int fitting = std::max((room * 3 / 4 - insets.bottom) / pitch - 1, 0);
+            if (resultLines.size() > fitting)
+                resultLines.resize(fitting);
+            if (!resultLines.isEmpty())
+                insets.bottom += static_cast<int>(resultLines.size() + 1) * pitch;
+        }
     }
     const PageGeometry g = pageGeometry(metrics, page.margins, scale.capAxisMin, scale.capAxisMax,
                                         scale.potAxisMin, scale.potAxisMax, insets);
@@ -249,7 +287,6 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     fonts.useFont(ReportFont::Body);
     canvas.setPen(page.fontColor, penWidth, PenStyle::Solid);
     const int h = lineHeight(canvas);
-    const int pitch = nearest(1.1 * h);
     y = std::max(y + h, ruleY + penWidth - penWidth / 2 + 1);
     std::vector<QRect> written;
     const QStringList lines = reportTextLines(source);
@@ -282,4 +319,12 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     axes.gapY = gapY;
     axes.keepClear = std::move(written);
     drawPlacedTexts(canvas, placeAxisTexts(canvas, axes), page.fontColor);
+
+    // The results, from a line under the axis title.
+    canvas.setPen(page.fontColor, penWidth, PenStyle::Solid);
+    y = frameBottom + gapY + 2 * numberHeight + pitch;
+    for (const QString& line : std::as_const(resultLines)) {
+        canvas.text(L, y, line);
+        y += pitch;
+    }
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // The two fonts of the report: the title (the body font two points larger,
 // black, plain) and the body text, which is written on an opaque white
@@ -34,6 +35,14 @@ struct ReportPageSettings {
     QColor fontColor = Qt::black;
 };
 
+// A block of results printed under the graph: its title, then its items
+// ("E_min  -120.0  mV vs reference") as many to a line as fit.
+struct ReportResults {
+    QString title;
+    QStringList items;
+    bool operator==(const ReportResults&) const = default;
+};
+
 // The main window's state that the report prints: the measurement, the
 // display scale (axis limits, smoothing factors; the filter state is left
 // at the last printed value), the document's file name and the texts of the
@@ -48,6 +57,9 @@ struct ReportSource {
     QString damping, dampingUnit;
     QString capMin, capMax, capUnit;
     ExperimentFacts facts; // printed under the parameters, those given
+    // Printed under the graph, which gives up room for them; none: the graph
+    // takes the whole lower half.
+    std::vector<ReportResults> results;
 };
 
 // The product name printed as the title.
@@ -63,6 +75,13 @@ struct ReportProgress {
     std::function<void()> textPhase;        // the text starts
 };
 
+// The lines the results take on a line `width` wide as `measure` gives a
+// text's width: each block starts a line with its title, then its items
+// follow, separated by semicolons, a new line where the next would not fit.
+// An item wider than the line has a line of its own.
+QStringList reportResultLines(const std::vector<ReportResults>& results, int width,
+                              const std::function<int(const QString&)>& measure);
+
 // Draws the one-page report onto a printable area of `metrics`: frame and
 // grid in the lower half between the margins, leaving room there for the
 // axes' numbers and titles, the smoothed curve of every recorded point as
@@ -71,7 +90,9 @@ struct ReportProgress {
 // Texts are laid out with the canvas' own measure of the fonts, so a font
 // the system substitutes keeps its descenders. Nothing is drawn outside the
 // margins. The grid follows `page.grid`; an axis without a finite, non-zero
-// span gets none.
+// span gets none. The source's results go under the axis titles, the frame
+// made shorter for them; they take at most three quarters of the room below
+// the frame's top, and lines beyond that are left out.
 void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metrics,
                 const ReportPageSettings& page, const ReportSource& source,
                 const ReportProgress& progress = {});

@@ -1,3 +1,4 @@
+#include "app/analysis_window.h"
 #include "app/app_windows.h"
 #include "app/graph_panel.h"
 #include "app/main_window.h"
@@ -159,6 +160,29 @@ TEST(Settings, TheExperimentFactsSurviveARestart) {
         w.setExperimentFacts(fewer);
     });
     EXPECT_FALSE(sectionText(dir.readIni(), "Experiment").contains("Sample"));
+}
+
+// The analysis window's settings come back at the next start; every one is
+// written, the defaults too.
+TEST(Settings, TheAnalysisSettingsSurviveARestart) {
+    TempProgramDir dir;
+    AnalysisSettings changed;
+    changed.halfWidth = 7;
+    changed.prominencePercent = 2.5;
+    changed.automaticWindow = false;
+    changed.windowFrom = -0.2;
+    changed.windowTo = 0.35;
+    changed.raw = true;
+    runProgram(
+        dir, [&](MainWindow& w) { EXPECT_EQ(w.analysisWindow()->settings(), AnalysisSettings{}); });
+    EXPECT_EQ(sectionText(dir.readIni(), "Analysis"),
+              "[Analysis]\nHalf width (steps)=5\nPeak prominence (%)=5\n"
+              "Mott-Schottky window (mV)=Automatic\nPoints=smoothed\n");
+    runProgram(dir, [&](MainWindow& w) { w.analysisWindow()->setSettings(changed); });
+    EXPECT_EQ(sectionText(dir.readIni(), "Analysis"),
+              "[Analysis]\nHalf width (steps)=7\nPeak prominence (%)=2.5\n"
+              "Mott-Schottky window (mV)=-200;350\nPoints=raw\n");
+    runProgram(dir, [&](MainWindow& w) { EXPECT_EQ(w.analysisWindow()->settings(), changed); });
 }
 
 TEST(Settings, AByteOrderMarkHidesNoSection) {

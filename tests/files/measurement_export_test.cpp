@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 #include <charconv>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -261,6 +262,66 @@ TEST(JsonExport, MarksCompleteCyclesAndWritesNoNumberJsonCannotHold) {
 
     const ReadBack stopped = readJson(jsonExportBytes(ExportHead{}, stoppedRun()), stoppedRun());
     EXPECT_EQ(stopped.complete, (std::vector<bool>{true, false}));
+}
+
+// A Mott–Schottky curve of a known n-type electrode: 1/C^2 = S (E - E0) with
+// S for N = 1e17 cm^-3, eps_r = 10, A = 1 cm^2. Each cycle and branch gets
+// its analysis, with the file's settings, the facts' permittivity and area
+// and 25 °C as no temperature is given.
+TEST(JsonExport, AnalysesEveryCycleAndBranchWithTheFilesSettings) {
+    const double e0 = -0.3;
+    const double slope = 2 / (kElementaryCharge * 10 * kVacuumPermittivity * 1e23 * 1e-8);
+    MeasurementState m = finishedRun(2, 1.0, 0.01);
+    for (size_t r = 1; r < m.capacitanceTable.size(); ++r)
+        for (size_t k = 0; k < m.capacitanceTable[r].size(); ++k)
+            m.capacitanceTable[r][k] = 1 / std::sqrt(slope * (m.sweepPotentials[k] - e0));
+    ExportHead head;
+    head.facts.electrodeAreaCm2 = "1";
+    head.facts.relativePermittivity = "10";
+    head.analysis.automaticWindow = false;
+    head.analysis.windowFrom = 0.195; // between points: 0.2 .. 0.6 V
+    head.analysis.windowTo = 0.605;
+
+    const QJsonArray analysis =
+        QJsonDocument::fromJson(jsonExportBytes(head, m)).object()["analysis"].toArray();
+    ASSERT_EQ(analysis.size(), 4);
+    const char* const branches[] = {"forward", "reverse", "forward", "reverse"};
+    const double edges[] = {1.0, 0.99, 1.0, 0.99}; // C falls with E: the minimum at the top
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject a = analysis[i].toObject();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a["cycle"].toInt(), i / 2 + 1);
+        EXPECT_EQ(a["branch"].toString(), branches[i]);
+        EXPECT_NEAR(a["minimum"]["E_V"].toDouble(), edges[i], 1e-12);
+        EXPECT_TRUE(a["minimum"]["at_edge"].toBool());
+        EXPECT_TRUE(a["peaks"].toArray().isEmpty());
+        const QJsonObject ms = a["mott_schottky"].toObject();
+        EXPECT_FALSE(ms["automatic"].toBool());
+        EXPECT_EQ(ms["points"].toInt(), 41);
+        EXPECT_EQ(ms["type"].toString(), "n");
+        EXPECT_NEAR(ms["slope_per_F2_V"].toDouble() / slope, 1, 1e-9);
+        EXPECT_NEAR(ms["intercept_V"].toDouble(), e0, 1e-9);
+        EXPECT_NEAR(ms["E_fb_V"].toDouble(), e0 - 0.0256926, 1e-6);
+        EXPECT_NEAR(ms["doping_per_cm3"].toDouble() / 1e17, 1, 1e-9);
+        EXPECT_NEAR(ms["r2"].toDouble(), 1, 1e-12);
+    }
+    EXPECT_NEAR(analysis[0]["mott_schottky"]["window_V"][0].toDouble(), 0.2, 1e-12);
+    EXPECT_NEAR(analysis[0]["mott_schottky"]["window_V"][1].toDouble(), 0.6, 1e-12);
+
+    // Without an area no doping density; the default window is the
+    // automatic one, over the whole straight line.
+    const QJsonObject plain = QJsonDocument::fromJson(jsonExportBytes(ExportHead{}, m))
+                                  .object()["analysis"][0]["mott_schottky"]
+                                  .toObject();
+    EXPECT_TRUE(plain["doping_per_cm3"].isNull());
+    EXPECT_TRUE(plain["automatic"].toBool());
+    EXPECT_EQ(plain["points"].toInt(), 101);
+
+    // No recorded point, no analysis.
+    EXPECT_TRUE(QJsonDocument::fromJson(jsonExportBytes(ExportHead{}, newRun(1, 1.0, 0.01)))
+                    .object()["analysis"]
+                    .toArray()
+                    .isEmpty());
 }
 
 TEST(CsvExport, QuotesFieldsAndWritesDotsAndExponents) {

@@ -555,7 +555,7 @@ TEST(MeasurementFile, ExperimentFactsReopenWithoutTouchingTheSweep) {
     // Each line goes to one key: the setup pass as written meets the sweep
     // lines once each, and the facts.
     const MeasurementFileContents contents = parseMeasurementFile(with);
-    ASSERT_EQ(contents.assignments.size(), size_t(kSetupKeyCount));
+    ASSERT_EQ(contents.assignments.size(), size_t(SetupKey::AnalysisHalfWidth));
     for (size_t k = 0; k < contents.assignments.size(); ++k)
         EXPECT_EQ(contents.assignments[k].first, static_cast<SetupKey>(k));
     const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
@@ -577,6 +577,59 @@ TEST(MeasurementFile, ExperimentFactsReopenWithoutTouchingTheSweep) {
     EXPECT_TRUE(one.contains("Quiet time=2\r\nTemperature (C)=-5\r\n[Info]"));
     EXPECT_EQ(loadBytes(one).loaded->facts, some);
     EXPECT_TRUE(loadBytes(without).loaded->facts.isEmpty());
+}
+
+// The analysis settings have lines of their own only where they differ
+// from the defaults: a file with the defaults is byte for byte one without
+// them, and each setting reopens as written; an unreadable value gives the
+// default.
+TEST(MeasurementFile, AnalysisSettingsHaveLinesOnlyWhereTheyAreNotTheDefaults) {
+    MeasurementState m = twoCyclesFirstMeasured();
+    m.cycleIndex = 1;
+    m.pointIndex = 5;
+    SetupTexts setup = setupFor("pF", "2");
+    const QByteArray without = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+    setup.setAnalysis(AnalysisSettings{});
+    EXPECT_EQ(measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0), without);
+
+    AnalysisSettings halfWidth, prominence, window, raw, all;
+    halfWidth.halfWidth = all.halfWidth = 12;
+    prominence.prominencePercent = all.prominencePercent = 0.5;
+    window.automaticWindow = all.automaticWindow = false;
+    window.windowFrom = all.windowFrom = 0.35;
+    window.windowTo = all.windowTo = -0.125;
+    raw.raw = all.raw = true;
+    const struct {
+        AnalysisSettings settings;
+        QByteArray lines;
+    } cases[] = {
+        {halfWidth, "Analysis half width (steps)=12\r\n"},
+        {prominence, "Analysis peak prominence (%)=0.5\r\n"},
+        {window, "Analysis Mott-Schottky window (mV)=350;-125\r\n"},
+        {raw, "Analysis points=raw\r\n"},
+        {all, "Analysis half width (steps)=12\r\nAnalysis peak prominence (%)=0.5\r\n"
+              "Analysis Mott-Schottky window (mV)=350;-125\r\nAnalysis points=raw\r\n"},
+    };
+    for (const auto& c : cases) {
+        setup.setAnalysis(c.settings);
+        const QByteArray with = measurementFileBytes(setup, {"Gold"}, m, 1e-12, 0);
+        ASSERT_TRUE(with.contains("Number of cycles=2\r\n" + c.lines + "[Info]\r\n"))
+            << with.toStdString();
+        QByteArray withLinesRemoved = with;
+        EXPECT_EQ(withLinesRemoved.replace(c.lines, ""), without);
+        const LoadOutcome out = loadBytes(with);
+        ASSERT_TRUE(out.loaded);
+        EXPECT_EQ(out.loaded->analysis, c.settings) << c.lines.toStdString();
+        EXPECT_DOUBLE_EQ(out.loaded->state.sweepSpeed, 0.05);
+    }
+    EXPECT_EQ(loadBytes(without).loaded->analysis, AnalysisSettings{});
+
+    QByteArray odd = without;
+    odd.replace("Number of cycles=2\r\n",
+                "Number of cycles=2\r\nAnalysis half width (steps)=0\r\n"
+                "Analysis peak prominence (%)=500\r\nAnalysis Mott-Schottky window (mV)=-100\r\n"
+                "Analysis points=fine\r\n");
+    EXPECT_EQ(loadBytes(odd).loaded->analysis, AnalysisSettings{});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "graph/graph_colors_dialog.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
+#include "support/measurement_fixtures.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -83,6 +85,30 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     for (const char* line : {"Morvane", "File:", "Date & Time:", "Steel in 0.1 M NaCl",
                              "second line", "Sweep speed: 100 mV/s", "Number of cycles: 1"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
+}
+
+// "Include analysis", off until checked, adds the results of the cycle
+// shown under the graph, and the report stays one page.
+TEST(PrintCommand, IncludeAnalysisAddsTheCyclesResultsOnTheOnePage) {
+    Program p;
+    p.main.measurement = finishedRun(1, 0.5, 0.01);
+    const QString pdf = p.dir.filePath("report.pdf");
+    EXPECT_FALSE(p.page.includeAnalysisCheck->isChecked());
+    p.answerPageWith(p.page.printButton);
+    p.main.windowActions->printAction->trigger();
+    EXPECT_FALSE(run("pdftotext", {pdf, "-"}).contains("Forward branch"));
+
+    p.page.includeAnalysisCheck->setChecked(true);
+    p.answerPageWith(p.page.printButton);
+    p.main.windowActions->printAction->trigger();
+    EXPECT_TRUE(p.prompts->errors.isEmpty());
+    const QString text = run("pdftotext", {pdf, "-"});
+    for (const char* words :
+         {"Cycle 1: inputs:", "Forward branch:", "Reverse branch:", "E_min", "Temperature"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(words))) << words << "\n"
+                                                               << text.toStdString();
+    EXPECT_LT(text.indexOf("E / mV"), text.indexOf("Forward branch:"));
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages: +1\n")));
 }
 
 TEST(PrintCommand, CancelPrintsNothing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -424,4 +425,54 @@ TEST_F(Report, GridOffOrAxisWithoutSpan) {
     for (const auto& l : linesIn(kCurve))
         EXPECT_LE(std::abs(l.y2), G + kPixelLimit);
     EXPECT_EQ(texts().size(), 14u);
+}
+
+// Results go under the axis title, wrapped to the text's width: the frame
+// gives up their lines and one more, and a table too long for the page is
+// cut where the graph would keep less than a quarter of the lower half.
+TEST_F(Report, ResultsUnderTheGraphTakeRoomFromTheFrame) {
+    source.results = {{"Cycle 2: inputs", {"Temperature 25 °C (assumed)", "Area not given"}},
+                      {"Forward branch", {}}};
+    for (int i = 0; i < 40; ++i) // 20 characters each: a few to a line
+        source.results[1].items << QStringLiteral("Peak %1 E_peak 1 mV").arg(i, 2);
+    const QStringList lines = reportResultLines(source.results, Right - L,
+                                                [](const QString& t) { return 6 * int(t.size()); });
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Cycle 2: inputs:  Temperature 25 °C (assumed);  Area not given");
+    EXPECT_TRUE(lines[1].startsWith("Forward branch:  Peak  0 E_peak 1 mV;  Peak  1"));
+    EXPECT_EQ(lines.join(' ').count("E_peak"), 40);
+    for (const QString& line : lines)
+        EXPECT_LE(6 * line.size(), Right - L) << line.toStdString();
+
+    draw();
+    const int pitch = 13;
+    const int frameBottom = FrameBottom - int(lines.size() + 1) * pitch;
+    const auto all = canvas.texts();
+    ASSERT_GE(all.size(), size_t(lines.size()));
+    const std::vector<RecordingCanvas::Text> written(all.end() - lines.size(), all.end());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(written[size_t(i)].text, lines[i]);
+        EXPECT_EQ(written[size_t(i)].box.topLeft(),
+                  QPoint(L, frameBottom + kGap + 2 * 12 + pitch * int(i + 1)));
+    }
+    const auto title =
+        std::find_if(all.begin(), all.end(), [](const auto& t) { return t.text == "E / mV"; });
+    ASSERT_NE(title, all.end());
+    EXPECT_EQ(title->box.y(), frameBottom + kGap + 12);
+
+    // Far more than fits: what is written stays above the bottom margin and
+    // the frame keeps a quarter of the lower half.
+    for (int i = 0; i < 2000; ++i)
+        source.results[1].items << QStringLiteral("Item %1").arg(i);
+    RecordingCanvas full;
+    FontLog fullFonts{full};
+    drawReport(full, fullFonts, metrics, page, source);
+    const auto frame = std::find_if(full.calls().begin(), full.calls().end(),
+                                    [](const auto& c) { return c.op == Op::Rectangle; });
+    ASSERT_NE(frame, full.calls().end());
+    EXPECT_GE(frame->y2 - G, (Bottom - G) / 4);
+    const QRect sheet(QPoint(L, 372), QPoint(Right - 1, Bottom - 1));
+    for (const auto& t : full.texts())
+        EXPECT_TRUE(sheet.contains(t.box)) << t.text.toStdString();
+    EXPECT_TRUE(full.texts().back().text.contains("Item"));
 }
