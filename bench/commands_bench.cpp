@@ -249,7 +249,7 @@ BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
 void BM_ExportCommand(benchmark::State& state) {
     Documents d("export.txt");
     watched(state, [&] {
-        if (!d.commands.FileWriteText(folder().filePath("export.txt")))
+        if (!d.commands.writeTextFile(folder().filePath("export.txt")))
             state.SkipWithError("export failed");
     });
 }
@@ -263,10 +263,10 @@ struct View {
     DataViewDialog view{ProfileDocument{}};
     SameFile* prompts;
     View() {
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
-        scale.DampingFactor = 0.3;
-        scale.DampingComplement = 0.7;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
+        scale.dampingFactor = 0.3;
+        scale.dampingComplement = 0.7;
         unit.addItems({"pF", "nF"});
         unit.setCurrentIndex(1);
         view.setSource(&m, &scale, &unit);
@@ -301,11 +301,11 @@ void BM_PrintCommand(benchmark::State& state) {
         return folder().filePath("report.pdf");
     };
     GraphScale scale;
-    scale.PotAxisMin = -0.1;
-    scale.PotAxisMax = 1.0;
-    scale.CapAxisMax = 100e-9;
-    scale.DampingFactor = 0;
-    scale.DampingComplement = 1;
+    scale.potAxisMin = -0.1;
+    scale.potAxisMax = 1.0;
+    scale.capAxisMax = 100e-9;
+    scale.dampingFactor = 0;
+    scale.dampingComplement = 1;
     ReportSource source;
     source.measurement = &million();
     source.scale = &scale;

@@ -116,10 +116,10 @@ BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
 // The data view of `m` as the window shows it: nF with two decimals.
 struct DataViewOf {
     explicit DataViewOf(const MeasurementState& m) {
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
-        scale.DampingFactor = 0.3;
-        scale.DampingComplement = 0.7;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
+        scale.dampingFactor = 0.3;
+        scale.dampingComplement = 0.7;
         unit.addItems({"pF", "nF"});
         unit.setCurrentIndex(1);
         view.setSource(&m, &scale, &unit);
@@ -177,10 +177,10 @@ struct BigView {
     DataViewDialog view{ProfileDocument{}};
 
     BigView() {
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
-        scale.DampingFactor = 0.3;
-        scale.DampingComplement = 0.7;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
+        scale.dampingFactor = 0.3;
+        scale.dampingComplement = 0.7;
         unit.addItems({"pF", "nF"});
         unit.setCurrentIndex(1);
         view.setSource(&m, &scale, &unit);

@@ -38,12 +38,12 @@ Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
     s.m = noisyMeasurement(cycles, pointsPerCycle);
     s.m.pointPeriod = 0.01;
-    s.scale.PotAxisMin = -0.1;
-    s.scale.PotAxisMax = 1.0;
-    s.scale.PotScale = kWidth / 1.1;
-    s.scale.CapAxisMin = 0;
-    s.scale.CapAxisMax = 100e-9;
-    s.scale.CapScale = kHeight / 100e-9;
+    s.scale.potAxisMin = -0.1;
+    s.scale.potAxisMax = 1.0;
+    s.scale.potScale = kWidth / 1.1;
+    s.scale.capAxisMin = 0;
+    s.scale.capAxisMax = 100e-9;
+    s.scale.capScale = kHeight / 100e-9;
     s.options.dampingText = "0";
     return s;
 }
@@ -67,9 +67,9 @@ void fullRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
 // with the axes' numbers and titles placed and drawn in its font.
 void fullRedrawWithAxisNumbers(benchmark::State& state, int cycles, int pointsPerCycle) {
     Scene s = makeScene(cycles, pointsPerCycle);
-    s.scale.CapUnitFactor = 1e-9;
-    s.scale.CapDecimals = 2;
-    s.scale.PotDecimals = 1;
+    s.scale.capUnitFactor = 1e-9;
+    s.scale.capDecimals = 2;
+    s.scale.potDecimals = 1;
     RasterCanvas canvas;
     canvas.resize(kWidth, kHeight);
     RasterCanvas frame;
@@ -79,7 +79,7 @@ void fullRedrawWithAxisNumbers(benchmark::State& state, int cycles, int pointsPe
     for (auto _ : state) {
         drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
         benchmark::DoNotOptimize(canvas.image().constBits());
-        AxisDecoration d = graphAxisDecoration(s.scale, plot, s.scale.PotScale, s.scale.CapScale,
+        AxisDecoration d = graphAxisDecoration(s.scale, plot, s.scale.potScale, s.scale.capScale,
                                                capacitanceAxisTitle(false, "nF"));
         d.surface = QSize(569, 479);
         const auto placed = placeAxisTexts(frame, d);
@@ -100,9 +100,9 @@ void exportPicture(benchmark::State& state, bool svg) {
     GraphPicture picture;
     picture.measurement = &s.m;
     picture.scale = s.scale;
-    picture.scale.CapUnitFactor = 1e-9;
-    picture.scale.CapDecimals = 2;
-    picture.scale.PotDecimals = 1;
+    picture.scale.capUnitFactor = 1e-9;
+    picture.scale.capDecimals = 2;
+    picture.scale.potDecimals = 1;
     picture.options = s.options;
     picture.unitName = "nF";
     picture.caption = "Gold electrode in 0.1 M KCl";
@@ -222,9 +222,9 @@ void viewRedraw(benchmark::State& state, bool zoom) {
         cap[1] = c->upper;
         applyPotentialView(s.scale, PotentialView{p->lower, p->upper, p->lowerText, p->upperText},
                            kWidth);
-        s.scale.CapAxisMin = c->lower * 1e-9;
-        s.scale.CapAxisMax = c->upper * 1e-9;
-        s.scale.CapScale = kHeight / (s.scale.CapAxisMax - s.scale.CapAxisMin);
+        s.scale.capAxisMin = c->lower * 1e-9;
+        s.scale.capAxisMax = c->upper * 1e-9;
+        s.scale.capScale = kHeight / (s.scale.capAxisMax - s.scale.capAxisMin);
         drawGraph(canvas, s.scale, s.m, s.options, kWidth, kHeight);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
@@ -251,7 +251,7 @@ void BM_CursorPoints_1M(benchmark::State& state) {
 // cycle and number, the next one taken, its marker placed and its text.
 void BM_CursorStep_1M(benchmark::State& state) {
     Scene s = makeScene(100, 10000);
-    s.scale.CapUnitFactor = 1e-9;
+    s.scale.capUnitFactor = 1e-9;
     const CurvePoints points(s.m, s.options.curves);
     std::pair<int, int> at{50, 0};
     for (auto _ : state) {
@@ -269,14 +269,14 @@ void BM_CursorStep_1M(benchmark::State& state) {
 void BM_CursorNearest_1M(benchmark::State& state) {
     Scene s = makeScene(100, 10000);
     const CurvePoints points(s.m, s.options.curves);
-    benchmark::DoNotOptimize(points.nearest(0, 0, s.scale.PotScale, s.scale.CapScale));
+    benchmark::DoNotOptimize(points.nearest(0, 0, s.scale.potScale, s.scale.capScale));
     std::mt19937 random(3);
     std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1);
     for (auto _ : state) {
-        const double potential = s.scale.PotAxisMin + x(random) / s.scale.PotScale;
-        const double value = s.scale.CapAxisMin + (kHeight - y(random)) / s.scale.CapScale;
+        const double potential = s.scale.potAxisMin + x(random) / s.scale.potScale;
+        const double value = s.scale.capAxisMin + (kHeight - y(random)) / s.scale.capScale;
         benchmark::DoNotOptimize(
-            points.nearest(potential, value, s.scale.PotScale, s.scale.CapScale));
+            points.nearest(potential, value, s.scale.potScale, s.scale.capScale));
     }
 }
 

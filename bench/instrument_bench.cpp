@@ -5,7 +5,7 @@
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "measurement/sweep_program.h"
 
 #include <algorithm>
@@ -65,10 +65,10 @@ BENCHMARK(BM_PortWrite);
 void BM_ReadCyclePerAccess(benchmark::State& state) {
     Setup s;
     InstrumentDriver d(&s.bench);
-    d.DataPort = 0x378;
-    d.ControlPort = 0x37A;
+    d.dataPort = 0x378;
+    d.controlPort = 0x37A;
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.ReadPort(0x84));
+        benchmark::DoNotOptimize(d.readBus(0x84));
     state.SetItemsProcessed(state.iterations() * 7); // items = port accesses
 }
 BENCHMARK(BM_ReadCyclePerAccess);
@@ -78,15 +78,15 @@ void BM_Model0Pass(benchmark::State& state) {
     Setup s;
     CountingPort port(s.bench, s.clock);
     InstrumentDriver d(&port);
-    d.DataPort = 0x378;
-    d.ControlPort = 0x37A;
-    d.MeterModel = 0;
-    d.CMTROn(2, 0, 0.2);
+    d.dataPort = 0x378;
+    d.controlPort = 0x37A;
+    d.meterModel = 0;
+    d.meterOn(2, 0, 0.2);
     port.accesses = 0;
     long passes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.GetTime());
-        benchmark::DoNotOptimize(d.CMTRGetCapacitance());
+        benchmark::DoNotOptimize(d.timerTime());
+        benchmark::DoNotOptimize(d.meterCapacitance());
         ++passes;
     }
     state.counters["accesses/pass"] = static_cast<double>(port.accesses) / passes;
@@ -100,12 +100,12 @@ BENCHMARK(BM_Model0Pass);
 class TimedInstruments final : public RunInstruments {
 public:
     TimedInstruments(InstrumentDriver& d, InstrumentClock& c) : d_(d), c_(c) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override { d_.CMTRSetPotential(p); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override {
-        d_.TimerStart();
+    double timerTime() override { return d_.timerTime(); }
+    double meterCapacitance() override { return d_.meterCapacitance(); }
+    void meterSetPotential(double p) override { d_.meterSetPotential(p); }
+    void timerReset() override { d_.timerReset(); }
+    void timerStart() override {
+        d_.timerStart();
         started = c_.now();
     }
     std::int64_t steadyNanoseconds() override { return c_.now().count(); }
@@ -125,9 +125,9 @@ void BM_QuietRunReadingsPerPoint(benchmark::State& state) {
     for (auto _ : state) {
         Setup s;
         InstrumentDriver d(&s.bench);
-        d.DataPort = 0x378;
-        d.ControlPort = 0x37A;
-        d.MeterModel = 0;
+        d.dataPort = 0x378;
+        d.controlPort = 0x37A;
+        d.meterModel = 0;
         TimedInstruments in(d, s.clock);
         MeasurementState m;
         m.potentialStep = 0.001;
@@ -158,9 +158,9 @@ void BM_QuietRunReadingsPerPoint(benchmark::State& state) {
         sink.clock = &s.clock;
         sink.period = m.pointPeriod;
 
-        in.CMTROn(2, 0, m.sweepPotentials.front());
-        in.TimerReset();
-        in.TimerStart();
+        in.meterOn(2, 0, m.sweepPotentials.front());
+        in.timerReset();
+        in.timerStart();
         RunGuard guard(m.pointsPerCycle * m.pointPeriod);
         guard.clockRestarted(in.steadyNanoseconds());
         while (acquisitionSlice(run, in, sink, guard) == SliceEnd::TimeUp) {

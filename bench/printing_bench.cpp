@@ -30,12 +30,12 @@ struct Scene {
 Scene makeScene(int cycles, int pointsPerCycle) {
     Scene s;
     s.m = noisyMeasurement(cycles, pointsPerCycle);
-    s.scale.PotAxisMin = -0.1;
-    s.scale.PotAxisMax = 1.0;
-    s.scale.CapAxisMin = 0;
-    s.scale.CapAxisMax = 100e-9;
-    s.scale.DampingFactor = 0;
-    s.scale.DampingComplement = 1;
+    s.scale.potAxisMin = -0.1;
+    s.scale.potAxisMax = 1.0;
+    s.scale.capAxisMin = 0;
+    s.scale.capAxisMax = 100e-9;
+    s.scale.dampingFactor = 0;
+    s.scale.dampingComplement = 1;
     s.source.measurement = &s.m;
     s.source.scale = &s.scale;
     s.source.caption = QStringLiteral("Morvane - bench.cyc");

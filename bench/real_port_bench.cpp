@@ -16,7 +16,7 @@
 #include "instrument/clock.h"
 #include "instrument/ieee1284_port.h"
 #include "instrument/instrument_driver.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "short_run.h"
 
 #include <QCoreApplication>
@@ -124,15 +124,15 @@ void BM_RealReadCycle(benchmark::State& state) {
     port.open();
     port.setReadMode(true);
     InstrumentDriver d(&port);
-    d.DataPort = 0x378;
-    d.ControlPort = 0x37A;
-    d.ReadPort(0x84); // claims the port
+    d.dataPort = 0x378;
+    d.controlPort = 0x37A;
+    d.readBus(0x84); // claims the port
     if (!port.detailText().contains(QStringLiteral("(in use)")))
         return state.SkipWithError("the virtual port was not claimed");
     setKernelCrossing(state.range(0) != 0);
     const long before = deviceRequests();
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.ReadPort(0x84));
+        benchmark::DoNotOptimize(d.readBus(0x84));
     setKernelCrossing(false);
     state.counters["requests/cycle"] =
         static_cast<double>(deviceRequests() - before) / static_cast<double>(state.iterations());

@@ -163,7 +163,7 @@ struct Program {
         windows = std::make_unique<AppWindows>(dir.path(), clock);
         w().setPrompts(std::make_unique<SilentPrompts>());
         InstrumentDriver& driver = windows->deviceDialog->driver();
-        counting = std::make_unique<CountingPort>(*w().portDriver, driver.DataPort);
+        counting = std::make_unique<CountingPort>(*w().portDriver, driver.dataPort);
         driver.setPortDriver(counting.get());
         qApp->installEventFilter(&filter);
     }

@@ -10,7 +10,7 @@
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
 #include "measurement/acquisition.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 
 #include "bench_support.h"
 #include "support/hanging_disk.h"

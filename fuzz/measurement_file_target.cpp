@@ -236,7 +236,7 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
                         const Program& program) {
     const MeasurementState& m = loaded.state;
     GraphScale scale;
-    scale.CapUnitFactor = program.scaleUnitFactor;
+    scale.capUnitFactor = program.scaleUnitFactor;
     AxisControls axes;
     axes.potMin = program.texts[SetupKey::PMin];
     axes.potMax = program.texts[SetupKey::PMax];
@@ -250,10 +250,10 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     SetupTexts written = program.texts;
     written[SetupKey::DateTime] = loaded.startTime.value_or(QString());
     written[SetupKey::QuietTime] = quietTimeSetupText(m.quietTime); // the measurement's own
-    const double unitFactor = displayUnitFactor(program.unitIndex, scale.CapUnitFactor);
+    const double unitFactor = displayUnitFactor(program.unitIndex, scale.capUnitFactor);
     const QByteArray saved =
-        measurementFileBytes(written, contents.description, m, unitFactor, scale.CapDecimals);
-    const int decimals = fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 2);
+        measurementFileBytes(written, contents.description, m, unitFactor, scale.capDecimals);
+    const int decimals = fileCapacitanceDecimals(unitFactor, scale.capDecimals + 2);
     const double step = unitFactor * std::pow(10.0, -decimals);
     FUZZ_CHECK(step <= 1e-12 * (1 + 1e-9), "values are written in steps of " + shown(step) + " F");
 
@@ -280,7 +280,7 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     now.potentialStep = m.potentialStep;
     now.pointPeriod = m.pointPeriod;
     now.cycleCount = m.cycleCount;
-    now.scaleUnitFactor = scale.CapUnitFactor;
+    now.scaleUnitFactor = scale.capUnitFactor;
     const LoadOutcome reopened = loadMeasurementFile(again, loadBase(now));
     FUZZ_CHECK(reopened.loaded, "the saved file is refused: " + reopened.error.toStdString());
     const LoadedMeasurement& l2 = *reopened.loaded;

@@ -80,8 +80,8 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         GraphScale scale;
         scaleAxes(axes, scale);
         return textExportBytes(setup, contents.description, m,
-                               displayUnitFactor(axes.unitIndex, scale.CapUnitFactor),
-                               scale.CapDecimals);
+                               displayUnitFactor(axes.unitIndex, scale.capUnitFactor),
+                               scale.capDecimals);
     }
     ExportHead head;
     head.program = program;

@@ -40,29 +40,29 @@ public:
 
     QByteArray measurementFileBytes() const override {
         return ::measurementFileBytes(setupTexts(), description(), w_.measurement, unitFactor(),
-                                      w_.scale.CapDecimals);
+                                      w_.scale.capDecimals);
     }
     QByteArray textExportBytes() const override {
         return ::textExportBytes(setupTexts(), description(), w_.measurement, unitFactor(),
-                                 w_.scale.CapDecimals);
+                                 w_.scale.capDecimals);
     }
     // The controls are read here, on the window's thread; the measurement
     // when the work runs.
     std::function<QByteArray()> measurementFileWork() const override {
         return [setup = setupTexts(), description = description(), &m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> measurementFileSnapshotWork() const override {
         return [setup = setupTexts(), description = description(), m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> textExportWork() const override {
         return [setup = setupTexts(), description = description(), &m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
     }
@@ -88,7 +88,7 @@ public:
         b.potMinText = panel().potMinEdit->text();
         b.potMaxText = panel().potMaxEdit->text();
         b.unitIndex = panel().capacitanceUnitBox->currentIndex();
-        b.scaleUnitFactor = w_.scale.CapUnitFactor;
+        b.scaleUnitFactor = w_.scale.capUnitFactor;
         b.sweepSpeed = w_.measurement.sweepSpeed;
         b.potentialStep = w_.measurement.potentialStep;
         b.pointPeriod = w_.measurement.pointPeriod;

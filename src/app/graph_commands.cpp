@@ -136,7 +136,7 @@ GraphCommands::Span GraphCommands::capacitanceSpan() const {
     Span s{readNumber(lowerEdit->text()), readNumber(upperEdit->text())};
     if (s.lower == s.upper) {
         const double unit = w_.shownUnitFactor();
-        s = {w_.scale.CapAxisMin / unit, w_.scale.CapAxisMax / unit};
+        s = {w_.scale.capAxisMin / unit, w_.scale.capAxisMax / unit};
     }
     return s;
 }
@@ -144,7 +144,7 @@ GraphCommands::Span GraphCommands::capacitanceSpan() const {
 GraphCommands::Span GraphCommands::potentialSpan() const {
     if (potentialView_)
         return {potentialView_->lower, potentialView_->upper};
-    return {w_.scale.PotAxisMin * 1000, w_.scale.PotAxisMax * 1000};
+    return {w_.scale.potAxisMin * 1000, w_.scale.potAxisMax * 1000};
 }
 
 GraphView GraphCommands::currentView() const {
@@ -536,10 +536,10 @@ void GraphCommands::placeCursor(QPoint pos) {
     const CurvePoints& points = shownPoints();
     const int height = w_.graphPanel->plotArea->height();
     std::optional<size_t> index;
-    if (s.PotScale != 0 && s.CapScale != 0 && !points.empty())
+    if (s.potScale != 0 && s.capScale != 0 && !points.empty())
         index =
-            points.nearest(s.PotAxisMin + pos.x() / s.PotScale,
-                           s.CapAxisMin + (height - pos.y()) / s.CapScale, s.PotScale, s.CapScale);
+            points.nearest(s.potAxisMin + pos.x() / s.potScale,
+                           s.capAxisMin + (height - pos.y()) / s.capScale, s.potScale, s.capScale);
     if (!index) {
         showStatus(tr("No measured point is shown to place the cursor on."), kNoteMilliseconds);
         return;

@@ -163,7 +163,7 @@ void GraphPanel::showAxisNumbers(const GraphScale& scale, const QString& capacit
     const QPoint frameAt = plotFrame->pos();
     const QRect plot(plotArea->pos() - frameAt, plotArea->size());
     AxisDecoration d =
-        graphAxisDecoration(scale, plot, scale.PotScale, scale.CapScale, capacitanceTitle);
+        graphAxisDecoration(scale, plot, scale.potScale, scale.capScale, capacitanceTitle);
     // The numbers keep the captions' distance from the plot.
     d.gapX = std::max(1, plotArea->x() - verticalMaxLabel->geometry().right() - 1);
     d.gapY = std::max(1, potentialMinLabel->y() - plotArea->geometry().bottom() - 1);

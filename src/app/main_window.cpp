@@ -16,6 +16,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "app/run_binding.h"
+#include "app/run_messages.h"
 #include "app/window_placement.h"
 #include "app/window_settings.h"
 #include "core/profile_file.h"
@@ -564,14 +565,14 @@ void MainWindow::scaleAxes() {
 }
 
 void MainWindow::redrawGraph() {
-    scale.PenUp = false;
+    scale.penUp = false;
     // A burst of changes gives one redraw, 100 ms after the first.
     if (!redrawTimer->isActive())
         redrawTimer->start();
 }
 
 void MainWindow::drawScheduledGraph() {
-    scale.PenUp = false;
+    scale.penUp = false;
     redrawTimer->stop();
     drawGraph();
 }
@@ -624,11 +625,11 @@ void MainWindow::showCapacitanceAt(Qt::MouseButton, Qt::KeyboardModifiers shift,
 
 double MainWindow::shownUnitFactor() const {
     return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
-                             scale.CapUnitFactor);
+                             scale.capUnitFactor);
 }
 
 QString MainWindow::shownUnitName() const {
-    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.CapUnitFactor);
+    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.capUnitFactor);
 }
 
 // ---- Sweep values and field marks ----
@@ -639,7 +640,7 @@ void MainWindow::takeSweepText(SweepText which, const QString& text) {
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-    return ::buildSweepProgram(measurement, scale.PotMin, scale.PotMax);
+    return ::buildSweepProgram(measurement, scale.potMin, scale.potMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {

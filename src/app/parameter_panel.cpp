@@ -1,4 +1,5 @@
 #include "app/parameter_panel.h"
+#include "app/run_messages.h"
 
 #include "core/number_reader.h"
 #include "graph/axis_scale.h"

@@ -7,6 +7,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "app/run_progress_view.h"
+#include "app/run_messages.h"
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "core/paced_update.h"
@@ -14,9 +15,11 @@
 #include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
 #include "instrument/device_dialog.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
 #include "measurement/run_outcome.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 #include "widgets/spin_edit.h"
@@ -33,17 +36,17 @@ namespace {
 class DeviceInstruments final : public RunInstruments {
 public:
     explicit DeviceInstruments(InstrumentDriver& driver) : d_(driver) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double potential) override { d_.CMTRSetPotential(potential); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
-    void TimerStop() override { d_.TimerStop(); }
-    void CMTROn(int electrodes, int range, double potential) override {
-        d_.CMTROn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
-                  potential);
+    double timerTime() override { return d_.timerTime(); }
+    double meterCapacitance() override { return d_.meterCapacitance(); }
+    void meterSetPotential(double potential) override { d_.meterSetPotential(potential); }
+    void timerReset() override { d_.timerReset(); }
+    void timerStart() override { d_.timerStart(); }
+    void timerStop() override { d_.timerStop(); }
+    void meterOn(int electrodes, int range, double potential) override {
+        d_.meterOn(static_cast<std::uint8_t>(electrodes), static_cast<std::uint8_t>(range),
+                   potential);
     }
-    void CMTROff() override { d_.CMTROff(); }
+    void meterOff() override { d_.meterOff(); }
     bool portFailed() override { return d_.portDriver() && d_.portDriver()->failed(); }
     QString portFailure() override {
         return d_.portDriver() ? d_.portDriver()->failure() : QString();
@@ -84,10 +87,10 @@ bool RunBinding::isRunning() const {
 std::optional<QString> RunBinding::refusal() const {
     const MeasurementState& m = window_.measurement;
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
-        return refusal;
+        return fieldRefusalText(*refusal);
     const ParameterPanel& panel = *window_.parameterPanel;
     if (auto refusal = fieldRefusal(NumericField::QuietTime, panel.quietTimeEdit->text(), m))
-        return refusal;
+        return fieldRefusalText(*refusal);
     RunRequest request;
     request.potMin = potentialOf(panel.potMinEdit);
     request.potMax = potentialOf(panel.potMaxEdit);
@@ -96,10 +99,13 @@ std::optional<QString> RunBinding::refusal() const {
     request.cycleCount = m.cycleCount;
     request.rangeIndex = panel.chargingCurrentBox->currentIndex();
     if (auto refused = runRefusal(request))
-        return refused;
+        return runRefusalText(*refused);
     // A calibration that is no number in its limits would measure every
     // point wrong without a word.
-    return calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex);
+    if (auto refused =
+            calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex))
+        return calibrationRefusalText(*refused);
+    return std::nullopt;
 }
 
 void RunBinding::start() {
@@ -211,10 +217,10 @@ void RunBinding::showLatestPoint() {
     const qint64 readings = lastReadings_;
     const GraphScale& s = window_.scale;
     GraphPanel& graph = *window_.graphPanel;
-    graph.potentialPanel->setText(fixedText(p.potential * 1000, s.PotDecimals) +
+    graph.potentialPanel->setText(fixedText(p.potential * 1000, s.potDecimals) +
                                   QStringLiteral(" mV"));
     graph.capacitancePanel->setText(
-        fixedText(p.capacitance / window_.shownUnitFactor(), s.CapDecimals) + u' ' +
+        fixedText(p.capacitance / window_.shownUnitFactor(), s.capDecimals) + u' ' +
         window_.shownUnitName());
     graph.pointNumberPanel->setText(QString::number(p.point));
     graph.analysisPanel->setText(tr(" Reading per point: ") + QString::number(readings));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 
 #include <QObject>
 #include <QString>

@@ -168,7 +168,7 @@ void DataViewDialog::refresh() {
     headerView->setPlainText(header_);
     if (measurement_ && scale_) {
         const double factor =
-            displayUnitFactor(unitBox_ ? unitBox_->currentIndex() : -1, scale_->CapUnitFactor);
+            displayUnitFactor(unitBox_ ? unitBox_->currentIndex() : -1, scale_->capUnitFactor);
         table_ = DataViewTable(columns(), *measurement_, *scale_, factor);
     } else {
         table_ = DataViewTable();

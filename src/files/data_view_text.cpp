@@ -94,10 +94,10 @@ QString dataViewHeader(const DataViewColumns& columns, const QString& unitText) 
 
 DataViewTable::DataViewTable(const DataViewColumns& columns, const MeasurementState& m,
                              const GraphScale& scale, double unitFactor)
-    : m_(&m), columns_(columns), dampingFactor_(scale.DampingFactor),
-      dampingComplement_(scale.DampingComplement), unitFactor_(unitFactor),
+    : m_(&m), columns_(columns), dampingFactor_(scale.dampingFactor),
+      dampingComplement_(scale.dampingComplement), unitFactor_(unitFactor),
       // The window's text is also what its file holds: no coarser than 1 pF.
-      capDecimals_(fileCapacitanceDecimals(unitFactor, scale.CapDecimals + 1)),
+      capDecimals_(fileCapacitanceDecimals(unitFactor, scale.capDecimals + 1)),
       timeDecimals_(distinctDecimals(m.pointPeriod)),
       potentialDecimals_(distinctDecimals(potentialStepOf(m))), pointPeriod_(m.pointPeriod) {
     // One walk notes where each cycle starts and, with the capacitance

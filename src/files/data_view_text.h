@@ -34,7 +34,7 @@ int distinctDecimals(double step);
 // the potential (V), each with the decimals that keep one point period or
 // one step of the sweep program apart (distinctDecimals), and the
 // capacitance smoothed as
-// the graph smooths it, in the display unit with CapDecimals + 1 decimals,
+// the graph smooths it, in the display unit with capDecimals + 1 decimals,
 // never fewer than resolve 1 pF (fileCapacitanceDecimals: the table is also
 // the view's file). With nothing recorded the table is the one line
 // "No data".

@@ -460,7 +460,7 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
     }
 }
 
-bool DocumentCommands::FileWriteText(const QString& path) {
+bool DocumentCommands::writeTextFile(const QString& path) {
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
     window_.setStatusText(QCoreApplication::translate("DocumentCommands", "Writing"));
@@ -472,7 +472,7 @@ bool DocumentCommands::FileWriteText(const QString& path) {
 
 bool DocumentCommands::writeExport(const QString& path, int filter) {
     if (filter != kCsvFilter && filter != kJsonFilter)
-        return FileWriteText(path);
+        return writeTextFile(path);
     const QString saved = window_.statusText();
     const BusyScope busy(busy_);
     window_.setStatusText(QStringLiteral("Writing"));

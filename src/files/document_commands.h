@@ -137,7 +137,7 @@ public:
     // nothing is lost, and nothing will be asked.
     void fileTextChanged();
     // The text export to `path`; the document flags stay as they are.
-    bool FileWriteText(const QString& path);
+    bool writeTextFile(const QString& path);
     // The export of the save dialog's `filter` (text, CSV or JSON) to
     // `path`; the document flags stay as they are.
     bool writeExport(const QString& path, int filter);

@@ -58,7 +58,7 @@ std::pair<double, double> sweepLimits(const QString& potMinText, const QString& 
     axes.potMin = potMinText;
     axes.potMax = potMaxText;
     scaleAxes(axes, scale);
-    return {scale.PotMin, scale.PotMax};
+    return {scale.potMin, scale.potMax};
 }
 
 QString isoTimeWithOffset(const QDateTime& time) {

@@ -341,8 +341,8 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     axes.potMin = potMin;
     axes.potMax = potMax;
     scaleAxes(axes, scratch);
-    loaded.potMin = scratch.PotMin;
-    loaded.potMax = scratch.PotMax;
+    loaded.potMin = scratch.potMin;
+    loaded.potMax = scratch.potMax;
 
     switch (buildSweepProgram(m, loaded.potMin, loaded.potMax)) {
     case SweepProgramResult::Built:

@@ -103,13 +103,13 @@ std::vector<AxisTick> axisTicks(double axisMin, double axisMax, double pixelsPer
 
 AxisLabels axisEndLabels(const GraphScale& s, const AxisLabels& typed) {
     AxisLabels labels = typed;
-    if (gridStep(s.PotAxisMin, s.PotAxisMax).valid) {
-        labels.potMin = axisNumberText(s.PotAxisMin, s.PotAxisMin, s.PotAxisMax, kMillivolt);
-        labels.potMax = axisNumberText(s.PotAxisMax, s.PotAxisMin, s.PotAxisMax, kMillivolt);
+    if (gridStep(s.potAxisMin, s.potAxisMax).valid) {
+        labels.potMin = axisNumberText(s.potAxisMin, s.potAxisMin, s.potAxisMax, kMillivolt);
+        labels.potMax = axisNumberText(s.potAxisMax, s.potAxisMin, s.potAxisMax, kMillivolt);
     }
-    if (gridStep(s.CapAxisMin, s.CapAxisMax).valid && s.CapUnitFactor > 0) {
-        labels.capMin = axisNumberText(s.CapAxisMin, s.CapAxisMin, s.CapAxisMax, s.CapUnitFactor);
-        labels.capMax = axisNumberText(s.CapAxisMax, s.CapAxisMin, s.CapAxisMax, s.CapUnitFactor);
+    if (gridStep(s.capAxisMin, s.capAxisMax).valid && s.capUnitFactor > 0) {
+        labels.capMin = axisNumberText(s.capAxisMin, s.capAxisMin, s.capAxisMax, s.capUnitFactor);
+        labels.capMax = axisNumberText(s.capAxisMax, s.capAxisMin, s.capAxisMax, s.capUnitFactor);
     }
     return labels;
 }
@@ -118,9 +118,9 @@ AxisDecoration graphAxisDecoration(const GraphScale& s, const QRect& plot, doubl
                                    double capScale, const QString& capacitanceTitle) {
     AxisDecoration d;
     d.plot = plot;
-    d.potentialTicks = axisTicks(s.PotAxisMin, s.PotAxisMax, potScale, plot.width(), kMillivolt);
+    d.potentialTicks = axisTicks(s.potAxisMin, s.potAxisMax, potScale, plot.width(), kMillivolt);
     d.capacitanceTicks =
-        axisTicks(s.CapAxisMin, s.CapAxisMax, capScale, plot.height(), s.CapUnitFactor);
+        axisTicks(s.capAxisMin, s.capAxisMax, capScale, plot.height(), s.capUnitFactor);
     d.potentialTitle = potentialAxisTitle();
     d.capacitanceTitle = capacitanceTitle;
     return d;

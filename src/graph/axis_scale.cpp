@@ -47,21 +47,21 @@ AxisLabels scaleAxes(const AxisControls& c, GraphScale& s) {
     labels.potMin = c.potMin;
     labels.potMax = c.potMax;
 
-    s.PotMin = readNumber(c.potMin) * 0.001;
-    s.PotMax = readNumber(c.potMax) * 0.001;
-    if (s.PotMin == s.PotMax)
+    s.potMin = readNumber(c.potMin) * 0.001;
+    s.potMax = readNumber(c.potMax) * 0.001;
+    if (s.potMin == s.potMax)
         return labels;
 
-    s.PotAxisMin = s.PotMin;
-    s.PotAxisMax = s.PotMax;
-    s.PotScale = c.width / (s.PotAxisMax - s.PotAxisMin);
+    s.potAxisMin = s.potMin;
+    s.potAxisMax = s.potMax;
+    s.potScale = c.width / (s.potAxisMax - s.potAxisMin);
     {
-        const double big = std::max(std::fabs(s.PotAxisMin), std::fabs(s.PotAxisMax));
-        s.PotDecimals = Decimals(big * 1000, std::fabs(s.PotAxisMax - s.PotAxisMin) / big);
+        const double big = std::max(std::fabs(s.potAxisMin), std::fabs(s.potAxisMax));
+        s.potDecimals = Decimals(big * 1000, std::fabs(s.potAxisMax - s.potAxisMin) / big);
     }
 
-    s.CapAxisMin = 0;
-    s.CapAxisMax = 1;
+    s.capAxisMin = 0;
+    s.capAxisMax = 1;
     const bool plain = c.graphType == 0;
     const QString& lower = plain ? c.currMin : c.diffMin;
     const QString& upper = plain ? c.currMax : c.diffMax;
@@ -72,21 +72,21 @@ AxisLabels scaleAxes(const AxisControls& c, GraphScale& s) {
     if (g != h) {
         // No unit item selected: the unit taken last stays.
         if (const auto f = capUnitFactor(c.unitIndex))
-            s.CapUnitFactor = *f;
-        if (s.CapUnitFactor == 0)
-            s.CapUnitFactor = CapUnitFactors[0];
-        s.CapAxisMin = g * s.CapUnitFactor;
-        s.CapAxisMax = h * s.CapUnitFactor;
-        s.CapScale = c.height / (s.CapAxisMax - s.CapAxisMin);
-    } else if (s.CapUnitFactor == 0) {
+            s.capUnitFactor = *f;
+        if (s.capUnitFactor == 0)
+            s.capUnitFactor = CapUnitFactors[0];
+        s.capAxisMin = g * s.capUnitFactor;
+        s.capAxisMax = h * s.capUnitFactor;
+        s.capScale = c.height / (s.capAxisMax - s.capAxisMin);
+    } else if (s.capUnitFactor == 0) {
         // Equal limits keep the previous unit; before any there is pF, so
         // that capacitance texts never divide by zero.
-        s.CapUnitFactor = CapUnitFactors[0];
+        s.capUnitFactor = CapUnitFactors[0];
     }
     {
-        const double big = std::max(std::fabs(s.CapAxisMin), std::fabs(s.CapAxisMax));
-        s.CapDecimals =
-            Decimals(big / s.CapUnitFactor, std::fabs(s.CapAxisMax - s.CapAxisMin) / big);
+        const double big = std::max(std::fabs(s.capAxisMin), std::fabs(s.capAxisMax));
+        s.capDecimals =
+            Decimals(big / s.capUnitFactor, std::fabs(s.capAxisMax - s.capAxisMin) / big);
     }
     return labels;
 }

@@ -131,8 +131,8 @@ std::optional<size_t> CurvePoints::inOtherCycle(size_t i, int cycles) const {
 }
 
 QPointF cursorPixel(const CurvePoint& p, const GraphScale& s, int height) {
-    return QPointF((p.potential - s.PotAxisMin) * s.PotScale,
-                   height - (p.value - s.CapAxisMin) * s.CapScale);
+    return QPointF((p.potential - s.potAxisMin) * s.potScale,
+                   height - (p.value - s.capAxisMin) * s.capScale);
 }
 
 namespace {
@@ -152,7 +152,7 @@ QString cursorReadout(const CurvePoint& p, const GraphScale& s, double unitFacto
     return QCoreApplication::translate("CurveCursor", "Cycle %1, point %2, E = %3 mV, %4 = %5 %6")
         .arg(p.cycle)
         .arg(p.point)
-        .arg(signedText(p.potential * 1000, s.PotDecimals),
+        .arg(signedText(p.potential * 1000, s.potDecimals),
              difference ? QStringLiteral("\u0394C") : QStringLiteral("C"),
-             signedText(p.value / unit, s.CapDecimals), unitName);
+             signedText(p.value / unit, s.capDecimals), unitName);
 }

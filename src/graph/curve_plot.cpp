@@ -29,26 +29,26 @@ int nearestPixel(double v) {
 
 void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitance,
                const QColor& curve, int height, int lineWidth) {
-    const double x = clampPixel((potential - s.PotAxisMin) * s.PotScale);
+    const double x = clampPixel((potential - s.potAxisMin) * s.potScale);
     double v = capacitance;
-    if (!s.PenUp)
-        v = smoothStep(s.SmoothedValue, capacitance, s.DampingFactor, s.DampingComplement);
-    s.SmoothedValue = v;
-    const double y = clampPixel((v - s.CapAxisMin) * s.CapScale);
+    if (!s.penUp)
+        v = smoothStep(s.smoothedValue, capacitance, s.dampingFactor, s.dampingComplement);
+    s.smoothedValue = v;
+    const double y = clampPixel((v - s.capAxisMin) * s.capScale);
     canvas.setPen(curve, lineWidth, PenStyle::Solid);
     const int px = nearestPixel(x);
     const int py = height - nearestPixel(y);
-    if (s.PenUp)
+    if (s.penUp)
         canvas.moveTo(px, py);
     else
         canvas.lineTo(px, py);
-    s.PenUp = false;
+    s.penUp = false;
 }
 
 int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
                        const PlotOptions& o, int width, int height) {
-    s.DampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.pointPeriod);
-    s.DampingComplement = 1 - s.DampingFactor;
+    s.dampingFactor = smoothingFactor(o.dampingText, o.dampingUnit, m.pointPeriod);
+    s.dampingComplement = 1 - s.dampingFactor;
 
     const int w = o.lineWidth;
     canvas.setPen(Qt::black, w, PenStyle::Solid);
@@ -56,22 +56,22 @@ int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
     canvas.rectangle(0, 0, width, height);
 
     canvas.setPen(kGridColor, w, PenStyle::Dot);
-    const int zeroRow = nearest(s.CapAxisMax * s.CapScale);
+    const int zeroRow = nearest(s.capAxisMax * s.capScale);
 
-    for (const GridLine& line : gridLines(s.CapAxisMin, s.CapAxisMax, s.CapScale, height, false)) {
+    for (const GridLine& line : gridLines(s.capAxisMin, s.capAxisMax, s.capScale, height, false)) {
         const int y = height - line.offset;
         canvas.setPen(kGridColor, w, line.solid ? PenStyle::Solid : PenStyle::Dot);
         canvas.moveTo(0, y);
         canvas.lineTo(width, y);
     }
-    for (const GridLine& line : gridLines(s.PotAxisMin, s.PotAxisMax, s.PotScale, width, true)) {
+    for (const GridLine& line : gridLines(s.potAxisMin, s.potAxisMax, s.potScale, width, true)) {
         const int x = line.offset;
         canvas.setPen(kGridColor, w, line.solid ? PenStyle::Solid : PenStyle::Dot);
         canvas.moveTo(x, 0);
         if (x > 0)
             canvas.lineTo(x, height);
     }
-    s.PenUp = true;
+    s.penUp = true;
     return zeroRow;
 }
 

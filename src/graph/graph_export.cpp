@@ -138,11 +138,11 @@ PictureLayout layoutPicture(const GraphPicture& p, const QSize& size) {
     // The numbers' texts do not depend on the plot's size: measure them
     // first to leave room for them.
     const GraphScale& s = p.scale;
-    const auto potTexts = axisTicks(s.PotAxisMin, s.PotAxisMax,
-                                    pixelsPer(1000, s.PotAxisMin, s.PotAxisMax), 1000, 1e-3);
+    const auto potTexts = axisTicks(s.potAxisMin, s.potAxisMax,
+                                    pixelsPer(1000, s.potAxisMin, s.potAxisMax), 1000, 1e-3);
     const auto capTexts =
-        axisTicks(s.CapAxisMin, s.CapAxisMax, pixelsPer(1000, s.CapAxisMin, s.CapAxisMax), 1000,
-                  s.CapUnitFactor);
+        axisTicks(s.capAxisMin, s.capAxisMax, pixelsPer(1000, s.capAxisMin, s.capAxisMax), 1000,
+                  s.capUnitFactor);
 
     int top = pad;
     if (!p.caption.isEmpty()) {
@@ -157,10 +157,10 @@ PictureLayout layoutPicture(const GraphPicture& p, const QSize& size) {
                    std::max(size.height() - top - bottom, 1));
 
     l.scale = s;
-    l.scale.PotScale = pixelsPer(l.plot.width(), s.PotAxisMin, s.PotAxisMax);
-    l.scale.CapScale = pixelsPer(l.plot.height(), s.CapAxisMin, s.CapAxisMax);
+    l.scale.potScale = pixelsPer(l.plot.width(), s.potAxisMin, s.potAxisMax);
+    l.scale.capScale = pixelsPer(l.plot.height(), s.capAxisMin, s.capAxisMax);
     AxisDecoration d = graphAxisDecoration(
-        l.scale, l.plot, l.scale.PotScale, l.scale.CapScale,
+        l.scale, l.plot, l.scale.potScale, l.scale.capScale,
         capacitanceAxisTitle(showsDifference(p.options.curves.graphType), p.unitName));
     d.surface = size;
     d.gapX = gapX;

@@ -7,20 +7,20 @@
 // text uses, and the smoothing and pen state of the plot. Owned by the main
 // window; all zero until the axes are first computed.
 struct GraphScale {
-    double PotMin = 0;
-    double PotMax = 0;
-    double PotAxisMin = 0;
-    double PotAxisMax = 0;
-    double PotScale = 0; // pixels per volt
-    double CapAxisMin = 0;
-    double CapAxisMax = 0;
-    double CapScale = 0; // pixels per farad
-    double CapUnitFactor = 0;
-    std::uint8_t CapDecimals = 0;
-    std::uint8_t PotDecimals = 0;
+    double potMin = 0;
+    double potMax = 0;
+    double potAxisMin = 0;
+    double potAxisMax = 0;
+    double potScale = 0; // pixels per volt
+    double capAxisMin = 0;
+    double capAxisMax = 0;
+    double capScale = 0; // pixels per farad
+    double capUnitFactor = 0;
+    std::uint8_t capDecimals = 0;
+    std::uint8_t potDecimals = 0;
 
-    double DampingFactor = 0;
-    double DampingComplement = 0;
-    double SmoothedValue = 0;
-    bool PenUp = false;
+    double dampingFactor = 0;
+    double dampingComplement = 0;
+    double smoothedValue = 0;
+    bool penUp = false;
 };

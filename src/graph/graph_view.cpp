@@ -10,11 +10,11 @@
 void applyPotentialView(GraphScale& s, const std::optional<PotentialView>& view, int width) {
     if (!view || !(view->lower != view->upper))
         return;
-    s.PotAxisMin = view->lower * 0.001;
-    s.PotAxisMax = view->upper * 0.001;
-    s.PotScale = width / (s.PotAxisMax - s.PotAxisMin);
-    const double big = std::max(std::fabs(s.PotAxisMin), std::fabs(s.PotAxisMax));
-    s.PotDecimals = Decimals(big * 1000, std::fabs(s.PotAxisMax - s.PotAxisMin) / big);
+    s.potAxisMin = view->lower * 0.001;
+    s.potAxisMax = view->upper * 0.001;
+    s.potScale = width / (s.potAxisMax - s.potAxisMin);
+    const double big = std::max(std::fabs(s.potAxisMin), std::fabs(s.potAxisMax));
+    s.potDecimals = Decimals(big * 1000, std::fabs(s.potAxisMax - s.potAxisMin) / big);
 }
 
 namespace {

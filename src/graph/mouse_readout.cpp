@@ -10,17 +10,17 @@ bool isShiftOnlyRelease(Qt::KeyboardModifiers modifiers, Qt::MouseButtons heldBu
 
 std::optional<QString> capacitanceReadout(const GraphScale& s, int height, int y,
                                           const QString& unitName) {
-    if (s.CapScale == 0 || s.CapUnitFactor == 0)
+    if (s.capScale == 0 || s.capUnitFactor == 0)
         return std::nullopt;
-    const double c = (height - y) / s.CapScale + s.CapAxisMin;
-    return fixedText(c / s.CapUnitFactor, s.CapDecimals) + QLatin1Char(' ') + unitName;
+    const double c = (height - y) / s.capScale + s.capAxisMin;
+    return fixedText(c / s.capUnitFactor, s.capDecimals) + QLatin1Char(' ') + unitName;
 }
 
 std::optional<QString> potentialReadout(const GraphScale& s, int x) {
-    if (s.PotScale == 0)
+    if (s.potScale == 0)
         return std::nullopt;
-    const double p = x / s.PotScale + s.PotAxisMin;
-    return fixedText(p * 1000, s.PotDecimals) + QStringLiteral(" mV");
+    const double p = x / s.potScale + s.potAxisMin;
+    return fixedText(p * 1000, s.potDecimals) + QStringLiteral(" mV");
 }
 
 std::optional<QString> pointerReadout(const GraphScale& s, int height, int x, int y,

@@ -17,12 +17,6 @@ QString hexAddress(std::uint32_t address) {
     return u'$' + QString::number(address, 16).toUpper();
 }
 
-QString refusal(const QString& field, QStringView text, const FieldReading& reading,
-                const QString& remedy) {
-    return QStringLiteral("The run cannot start. ") + field + QStringLiteral(": ") +
-           fieldFaultHint(text, reading) + u' ' + remedy;
-}
-
 // A potential calibration text of the settings file: read leniently as
 // ever, so only a text that is no number misleads.
 FieldReading readDacText(QStringView text, bool zeroRefused) {
@@ -42,10 +36,6 @@ CalibrationLimits calibrationLimits(CalibrationField field) {
     return {0.5, 2.0, QStringLiteral("0.5 .. 2.0")};
 }
 
-QString chargingCurrentName(int range) {
-    return range == 1 ? QStringLiteral("I = 5uA (100nF)") : QStringLiteral("I = 1uA (20 nF)");
-}
-
 FieldReading readCalibrationText(CalibrationField field, QStringView text,
                                  QStringView inForceText) {
     const QString inUse = valueText(readNumber(inForceText));
@@ -58,39 +48,30 @@ FieldReading readCalibrationText(CalibrationField field, QStringView text,
     return {};
 }
 
-std::optional<QString> calibrationRefusal(const InstrumentDriver& driver, int range) {
+std::optional<CalibrationRefusal> calibrationRefusal(const InstrumentDriver& driver, int range) {
     if (range < 0 || range > 1)
         return std::nullopt;
     const auto r = static_cast<std::size_t>(range);
-    const QString remedy =
-        QStringLiteral("Correct it under Setup > Device setup, page \"Capacitance\".");
-    const std::array<std::pair<CalibrationField, const QString*>, 2> fields{{
-        {CalibrationField::Zero, &driver.CMTRZeroText[r]},
-        {CalibrationField::Factor, &driver.CMTRLSBText[r]},
+    const std::array<std::tuple<CalibrationValue, CalibrationField, const QString*>, 2> fields{{
+        {CalibrationValue::Zero, CalibrationField::Zero, &driver.meterZeroText[r]},
+        {CalibrationValue::Factor, CalibrationField::Factor, &driver.meterFactorText[r]},
     }};
-    for (const auto& [field, text] : fields) {
-        const FieldReading reading = readCalibrationText(field, *text, *text);
-        if (reading.inForce)
-            continue;
-        const QString name =
-            (field == CalibrationField::Zero ? QStringLiteral("Zero") : QStringLiteral("Factor")) +
-            QStringLiteral(" of the charging current ") + chargingCurrentName(range);
-        return refusal(name, *text, reading, remedy);
+    for (const auto& [value, field, text] : fields) {
+        FieldReading reading = readCalibrationText(field, *text, *text);
+        if (!reading.inForce)
+            return CalibrationRefusal{value, range, *text, std::move(reading)};
     }
     // Only the first model's converter takes the potential calibration.
-    if (driver.MeterModel != 0)
+    if (driver.meterModel != 0)
         return std::nullopt;
-    const QString dacRemedy =
-        QStringLiteral("The potential calibration is kept in section [Device setup] of the "
-                       "settings file: correct it there while Morvane is not running.");
-    const std::array<std::tuple<QString, const QString*, bool>, 2> dac{{
-        {QStringLiteral("DAC Zero"), &driver.DACZeroText, false},
-        {QStringLiteral("DAC LSB"), &driver.DACLSBText, true},
+    const std::array<std::tuple<CalibrationValue, const QString*, bool>, 2> dac{{
+        {CalibrationValue::DacZero, &driver.dacZeroText, false},
+        {CalibrationValue::DacLsb, &driver.dacLsbText, true},
     }};
-    for (const auto& [name, text, zeroRefused] : dac) {
-        const FieldReading reading = readDacText(*text, zeroRefused);
+    for (const auto& [value, text, zeroRefused] : dac) {
+        FieldReading reading = readDacText(*text, zeroRefused);
         if (!reading.inForce)
-            return refusal(name, *text, reading, dacRemedy);
+            return CalibrationRefusal{value, range, *text, std::move(reading)};
     }
     return std::nullopt;
 }

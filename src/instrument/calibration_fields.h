@@ -22,21 +22,31 @@ struct CalibrationLimits {
 };
 CalibrationLimits calibrationLimits(CalibrationField field);
 
-// The charging-current ranges as the device dialog lists them.
-QString chargingCurrentName(int range);
-
 // Whether `text` is taken for `field`: in force when it is a well-formed
 // number within the limits; otherwise the fault, and the value of
 // `inForceText` (the text taken last) as the value in use. A text in force
 // from the settings file that breaks the limits is not in force either.
 FieldReading readCalibrationText(CalibrationField field, QStringView text, QStringView inForceText);
 
+// The calibration values a run may be refused for: the meter's zero and
+// factor of a charging-current range, and the potential calibration of the
+// first model's converter (kept only in the settings file).
+enum class CalibrationValue { Zero, Factor, DacZero, DacLsb };
+
+// A run refused for a calibration value: which one, of which range, its text
+// and what the program makes of it.
+struct CalibrationRefusal {
+    CalibrationValue value = CalibrationValue::Zero;
+    int range = 0;
+    QString text;
+    FieldReading reading;
+};
+
 // What refuses a run measured with the charging current `range`: a zero or
 // factor in force that is not a number within its limits, and for meter
-// model 0 a potential calibration ("DAC Zero", "DAC LSB", kept only in the
-// settings file) that is no number, or a "DAC LSB" of 0, which would put
-// every potential at one converter code. Names the field and the value used.
-std::optional<QString> calibrationRefusal(const InstrumentDriver& driver, int range);
+// model 0 a potential calibration ("DAC Zero", "DAC LSB") that is no number,
+// or a "DAC LSB" of 0, which would put every potential at one converter code.
+std::optional<CalibrationRefusal> calibrationRefusal(const InstrumentDriver& driver, int range);
 
 // Whether the LPT3 address text is the port in use: the text names the
 // data port `dataPortInUse`. Otherwise why it was not taken (no address, or

@@ -5,6 +5,7 @@
 #include "core/settings_keys.h"
 #include "graph/graph_scale.h"
 #include "instrument/calibration_fields.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_selection.h"
 #include "widgets/colored_background.h"
@@ -76,25 +77,25 @@ DeviceDialog::DeviceDialog(const QString& settingsPath, const ProfileDocument& i
 
     // 1. The settings, in their order, without change events; then the port.
     for (std::size_t r = 0; r < 2; ++r) {
-        driver_.CMTRZeroText[r] = ini.readString(
+        driver_.meterZeroText[r] = ini.readString(
             DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterZero[r], QStringLiteral("0"));
-        driver_.CMTRLSBText[r] = ini.readString(
+        driver_.meterFactorText[r] = ini.readString(
             DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterFactor[r], QStringLiteral("1"));
     }
-    driver_.DACZeroText =
+    driver_.dacZeroText =
         ini.readString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacZero, QStringLiteral("0"));
-    driver_.DACLSBText =
+    driver_.dacLsbText =
         ini.readString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacFactor, QStringLiteral("1"));
     meterBox->setCurrentIndex(
         ini.readInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeter, 0));
-    driver_.MeterModel = meterBox->currentIndex();
+    driver_.meterModel = meterBox->currentIndex();
     timerBox->setCurrentIndex(
         ini.readInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kTimer, 0));
     lpt3AddressEdit->setText(port_selection::storedLpt3Text(ini));
     portBox->setCurrentIndex(port_selection::storedSelection(ini));
-    driver_.DataPort = port_selection::startupDataPort(portBox->currentIndex(),
-                                                       lpt3AddressEdit->text(), driver_.DataPort);
-    driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
+    driver_.dataPort = port_selection::startupDataPort(portBox->currentIndex(),
+                                                       lpt3AddressEdit->text(), driver_.dataPort);
+    driver_.controlPort = port_selection::controlPortOf(driver_.dataPort);
     lpt3AddressEdit->setVisible(portBox->currentIndex() == port_selection::kLpt3);
     markLpt3Address();
 
@@ -154,12 +155,12 @@ void DeviceDialog::writeSettings(ProfileDocument& ini) const {
     ini.writeInteger(DeviceSetupKeys::kSection, DeviceSetupKeys::kTimer, timerBox->currentIndex());
     for (std::size_t r = 0; r < 2; ++r)
         ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterZero[r],
-                        driver_.CMTRZeroText[r]);
+                        driver_.meterZeroText[r]);
     for (std::size_t r = 0; r < 2; ++r)
         ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kMeterFactor[r],
-                        driver_.CMTRLSBText[r]);
-    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacZero, driver_.DACZeroText);
-    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacFactor, driver_.DACLSBText);
+                        driver_.meterFactorText[r]);
+    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacZero, driver_.dacZeroText);
+    ini.writeString(DeviceSetupKeys::kSection, DeviceSetupKeys::kDacFactor, driver_.dacLsbText);
 }
 
 void DeviceDialog::setContext(const DeviceContext& context) {
@@ -341,9 +342,9 @@ int DeviceDialog::selectedRange() const {
 }
 
 bool DeviceDialog::checkInstruments() {
-    const bool m = driver_.CMTRTest();
+    const bool m = driver_.meterTest();
     meterStatusLabel->setText(m ? tr("OK") : tr("not ready"));
-    const bool t = driver_.TimerTest();
+    const bool t = driver_.timerTest();
     timerStatusLabel->setText(t ? tr("OK") : tr("not ready"));
     return m && t;
 }
@@ -388,21 +389,21 @@ void DeviceDialog::switchOffBeforeRetargeting() {
     // model or the port has changed, the off command would reach another one.
     if (!electrodesOnCheck->isChecked())
         return;
-    driver_.CMTROff();
+    driver_.meterOff();
     electrodesOnCheck->setChecked(false);
 }
 
 void DeviceDialog::applyMeterModel() {
-    if (meterBox->currentIndex() != driver_.MeterModel)
+    if (meterBox->currentIndex() != driver_.meterModel)
         switchOffBeforeRetargeting();
-    driver_.MeterModel = meterBox->currentIndex();
+    driver_.meterModel = meterBox->currentIndex();
     // The factors carry the model's scale: derive them for the model chosen now,
     // or the readings would keep the previous model's scale.
     driver_.deriveFactors();
     int most = 0;
-    if (driver_.MeterModel == 0)
+    if (driver_.meterModel == 0)
         most = 4;
-    else if (driver_.MeterModel == 1 || driver_.MeterModel == 2)
+    else if (driver_.meterModel == 1 || driver_.meterModel == 2)
         most = 3;
     if (most == 0)
         return;
@@ -414,8 +415,8 @@ void DeviceDialog::applyMeterModel() {
 void DeviceDialog::applyChargingCurrent() {
     const std::size_t r = static_cast<std::size_t>(selectedRange());
     // The texts of the range go in without echoing back into the other range.
-    const QString zero = driver_.CMTRZeroText[r];
-    const QString lsb = driver_.CMTRLSBText[r];
+    const QString zero = driver_.meterZeroText[r];
+    const QString lsb = driver_.meterFactorText[r];
     zeroEdit->setText(zero);
     factorEdit->setText(lsb);
     // The marks follow the range shown, even where its texts read the same.
@@ -427,11 +428,11 @@ void DeviceDialog::applyChargingCurrent() {
 void DeviceDialog::applyPortSelection() {
     const int selection = portBox->currentIndex();
     const std::uint16_t port =
-        port_selection::typedDataPort(selection, lpt3AddressEdit->text(), driver_.DataPort);
-    if (port != driver_.DataPort)
+        port_selection::typedDataPort(selection, lpt3AddressEdit->text(), driver_.dataPort);
+    if (port != driver_.dataPort)
         switchOffBeforeRetargeting();
-    driver_.DataPort = port;
-    driver_.ControlPort = port_selection::controlPortOf(driver_.DataPort);
+    driver_.dataPort = port;
+    driver_.controlPort = port_selection::controlPortOf(driver_.dataPort);
     if (selection >= 0)
         lpt3AddressEdit->setVisible(selection == port_selection::kLpt3);
     markLpt3Address();
@@ -441,20 +442,20 @@ void DeviceDialog::markLpt3Address() {
     // Only the third port takes its address from the field.
     const QString text = lpt3AddressEdit->text();
     const FieldReading reading = portBox->currentIndex() == port_selection::kLpt3
-                                     ? readLpt3AddressText(text, driver_.DataPort)
+                                     ? readLpt3AddressText(text, driver_.dataPort)
                                      : FieldReading{};
     showFieldLook(lpt3AddressEdit, reading.inForce ? FieldLook::Plain : FieldLook::NotInForce,
                   fieldFaultHint(text, reading));
 }
 
 void DeviceDialog::applyZeroText() {
-    QString& inForce = driver_.CMTRZeroText[static_cast<std::size_t>(selectedRange())];
+    QString& inForce = driver_.meterZeroText[static_cast<std::size_t>(selectedRange())];
     takeCalibrationText(zeroEdit, CalibrationField::Zero, inForce);
     driver_.deriveZeros();
 }
 
 void DeviceDialog::applyFactorText() {
-    QString& inForce = driver_.CMTRLSBText[static_cast<std::size_t>(selectedRange())];
+    QString& inForce = driver_.meterFactorText[static_cast<std::size_t>(selectedRange())];
     takeCalibrationText(factorEdit, CalibrationField::Factor, inForce);
     driver_.deriveFactors();
 }
@@ -486,10 +487,10 @@ void DeviceDialog::setZero() {
 
 void DeviceDialog::switchElectrodes() {
     if (electrodesOnCheck->isChecked())
-        driver_.CMTROn(static_cast<std::uint8_t>(std::clamp(electrodesEdit->value(), 0, 255)),
-                       static_cast<std::uint8_t>(selectedRange()), 0.0);
+        driver_.meterOn(static_cast<std::uint8_t>(std::clamp(electrodesEdit->value(), 0, 255)),
+                        static_cast<std::uint8_t>(selectedRange()), 0.0);
     else
-        driver_.CMTROff();
+        driver_.meterOff();
 }
 
 void DeviceDialog::refreshLiveTest() {
@@ -497,12 +498,12 @@ void DeviceDialog::refreshLiveTest() {
     showDriver();
     if (!electrodesOnCheck->isChecked())
         return;
-    const double c = driver_.CMTRGetCapacitance();
+    const double c = driver_.meterCapacitance();
     const GraphScale* s = context_.scale;
     // Before the main window has computed its axes there is no unit factor: nF then.
-    const bool haveUnit = s && s->CapUnitFactor > 0 && context_.unitBox;
-    const double factor = haveUnit ? s->CapUnitFactor : 1e-9;
-    const int decimals = haveUnit ? s->CapDecimals + 1 : 3;
+    const bool haveUnit = s && s->capUnitFactor > 0 && context_.unitBox;
+    const double factor = haveUnit ? s->capUnitFactor : 1e-9;
+    const int decimals = haveUnit ? s->capDecimals + 1 : 3;
     const QString unit = haveUnit ? context_.unitBox->currentText() : QStringLiteral("nF");
     capacitanceReading->setText(fixedText(c / factor, decimals) + u' ' + unit);
 }

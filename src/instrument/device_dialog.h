@@ -27,7 +27,7 @@ class QTimer;
 struct DeviceContext {
     IoPortDriver* portDriver = nullptr;
     SpinEdit* electrodes = nullptr;    // the main window's electrode count
-    const GraphScale* scale = nullptr; // CapUnitFactor and CapDecimals of the live reading
+    const GraphScale* scale = nullptr; // capUnitFactor and capDecimals of the live reading
     QComboBox* unitBox = nullptr;      // capacitance unit: the unit text of the live reading
     // Shows an error of the program's own (a settings file that cannot be written).
     std::function<void(const QString&)> showError;

@@ -54,24 +54,24 @@ InstrumentClock& InstrumentDriver::clock() const {
 void InstrumentDriver::SetPort(std::uint8_t address, std::uint8_t value) {
     if (!port_)
         return;
-    port_->writePort(DataPort, address); // address phase
-    port_->writePort(ControlPort, 0x04);
-    port_->writePort(ControlPort, 0x0C);
-    port_->writePort(DataPort, value); // write phase
-    port_->writePort(ControlPort, 0x08);
-    port_->writePort(ControlPort, 0x0C);
+    port_->writePort(dataPort, address); // address phase
+    port_->writePort(controlPort, 0x04);
+    port_->writePort(controlPort, 0x0C);
+    port_->writePort(dataPort, value); // write phase
+    port_->writePort(controlPort, 0x08);
+    port_->writePort(controlPort, 0x0C);
 }
 
 std::uint8_t InstrumentDriver::ReadPort(std::uint8_t address) {
     if (!port_)
         return 0xFF;
-    port_->writePort(DataPort, address); // address phase
-    port_->writePort(ControlPort, 0x04);
-    port_->writePort(ControlPort, 0x0C);
-    port_->writePort(ControlPort, 0x2E); // data lines to input, read select
-    port_->writePort(ControlPort, 0x2A); // read strobe
-    const std::uint8_t value = port_->readPort(DataPort);
-    port_->writePort(ControlPort, 0x0C);
+    port_->writePort(dataPort, address); // address phase
+    port_->writePort(controlPort, 0x04);
+    port_->writePort(controlPort, 0x0C);
+    port_->writePort(controlPort, 0x2E); // data lines to input, read select
+    port_->writePort(controlPort, 0x2A); // read strobe
+    const std::uint8_t value = port_->readPort(dataPort);
+    port_->writePort(controlPort, 0x0C);
     return value;
 }
 
@@ -122,7 +122,7 @@ bool InstrumentDriver::TimerTest() {
 
 // ---- meter ----
 
-double InstrumentDriver::ModelScale(int model, int range) {
+double InstrumentDriver::modelScale(int model, int range) {
     if (model < 0 || model >= kModelCount || range < 0 || range > 1)
         return 0;
     return kModelScale[model][range];
@@ -162,7 +162,7 @@ std::optional<std::uint8_t> InstrumentDriver::controlByte(int model, int electro
 }
 
 bool InstrumentDriver::CMTRTest() {
-    switch (MeterModel) {
+    switch (meterModel) {
     case 0: {
         const std::uint8_t a = ReadPort(Vx610Id);
         if (a != 0x5E && a != 0x5F)
@@ -186,10 +186,10 @@ void InstrumentDriver::CMTROn(std::uint8_t electrodes, std::uint8_t range, doubl
     // The calibration arrays have two ranges: any other range switches nothing on.
     if (range > 1)
         return;
-    ActiveRange = range;
+    activeRange = range;
     CMTRSetPotential(potential);
-    const auto control = controlByte(MeterModel, electrodes, range);
-    switch (MeterModel) {
+    const auto control = controlByte(meterModel, electrodes, range);
+    switch (meterModel) {
     case 0:
         if (control)
             SetPort(Vx610Control, *control);
@@ -220,7 +220,7 @@ void InstrumentDriver::CMTROn(std::uint8_t electrodes, std::uint8_t range, doubl
 }
 
 void InstrumentDriver::CMTROff() {
-    switch (MeterModel) {
+    switch (meterModel) {
     case 0:
         SetPort(Vx610Control, 0);
         break;
@@ -238,10 +238,10 @@ void InstrumentDriver::CMTROff() {
 void InstrumentDriver::CMTRSetPotential(double potential) {
     if (!validModel())
         return;
-    const int n = converterCode(MeterModel, potential, DACZero, DACLSB);
+    const int n = converterCode(meterModel, potential, dacZero, dacLsb);
     const auto high = static_cast<std::uint8_t>(n / 256);
     const auto low = static_cast<std::uint8_t>(n % 256);
-    switch (MeterModel) {
+    switch (meterModel) {
     case 0:
         SetPort(BoardCommand, 0x0A);
         SetPort(BoardDacHigh, high);
@@ -316,12 +316,12 @@ InstrumentDriver::Counts InstrumentDriver::measureModel2(bool settleOnClock) {
 }
 
 long double InstrumentDriver::reading(long double raw) const {
-    const std::size_t r = ActiveRange;
-    return (raw - CMTRZero[r]) * static_cast<long double>(CMTRFactor[r]);
+    const std::size_t r = activeRange;
+    return (raw - meterZero[r]) * static_cast<long double>(meterFactor[r]);
 }
 
 double InstrumentDriver::CMTRGetCapacitance() {
-    switch (MeterModel) {
+    switch (meterModel) {
     case 0: {
         const unsigned hi = ReadPort(Vx610CountHigh);
         const unsigned lo = ReadPort(Vx610Control);
@@ -330,16 +330,16 @@ double InstrumentDriver::CMTRGetCapacitance() {
     case 1: {
         const Counts k = measureModel1();
         if (k.reference != 0)
-            LastCapacitance = static_cast<double>(reading(k.measuring / k.reference));
-        return LastCapacitance;
+            lastCapacitance = static_cast<double>(reading(k.measuring / k.reference));
+        return lastCapacitance;
     }
     case 2: {
         const Counts k = measureModel2(false);
         if (k.reference != 0)
-            LastCapacitance = static_cast<double>(reading(k.measuring / k.reference));
+            lastCapacitance = static_cast<double>(reading(k.measuring / k.reference));
         SetPort(Vx530Release, 0);
         SetPort(Vx530Arm, 0);
-        return LastCapacitance;
+        return lastCapacitance;
     }
     default:
         return 0;
@@ -348,9 +348,9 @@ double InstrumentDriver::CMTRGetCapacitance() {
 
 InstrumentDriver::ZeroReading InstrumentDriver::measureZero() {
     Counts k;
-    if (MeterModel == 1) {
+    if (meterModel == 1) {
         k = measureModel1();
-    } else if (MeterModel == 2) {
+    } else if (meterModel == 2) {
         k = measureModel2(true);
         SetPort(Vx530Release, 0);
     } else {
@@ -365,16 +365,17 @@ InstrumentDriver::ZeroReading InstrumentDriver::measureZero() {
 
 void InstrumentDriver::deriveZeros() {
     for (std::size_t r = 0; r < 2; ++r)
-        CMTRZero[r] = readNumber(CMTRZeroText[r]);
+        meterZero[r] = readNumber(meterZeroText[r]);
 }
 
 void InstrumentDriver::deriveFactors() {
     for (std::size_t r = 0; r < 2; ++r)
-        CMTRFactor[r] = static_cast<double>(static_cast<long double>(readNumber(CMTRLSBText[r])) *
-                                            ModelScale(MeterModel, static_cast<int>(r)));
+        meterFactor[r] =
+            static_cast<double>(static_cast<long double>(readNumber(meterFactorText[r])) *
+                                modelScale(meterModel, static_cast<int>(r)));
 }
 
 void InstrumentDriver::deriveDac() {
-    DACZero = readNumber(DACZeroText);
-    DACLSB = readNumber(DACLSBText);
+    dacZero = readNumber(dacZeroText);
+    dacLsb = readNumber(dacLsbText);
 }

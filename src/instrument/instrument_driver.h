@@ -37,23 +37,25 @@ public:
     InstrumentClock& clock() const;
 
     // Bus cycles.
-    void SetPort(std::uint8_t address, std::uint8_t value);
-    std::uint8_t ReadPort(std::uint8_t address);
+    void writeBus(std::uint8_t address, std::uint8_t value) { SetPort(address, value); }
+    std::uint8_t readBus(std::uint8_t address) { return ReadPort(address); }
 
-    // Programmable timer.
-    void TimerStart();
-    void TimerStop();
-    void TimerReset();
-    double GetTime();
-    bool TimerTest();
+    // Programmable timer; timerTime() is its count in seconds.
+    void timerStart() { TimerStart(); }
+    void timerStop() { TimerStop(); }
+    void timerReset() { TimerReset(); }
+    double timerTime() { return GetTime(); }
+    bool timerTest() { return TimerTest(); }
 
-    // Capacitance meter of the model `MeterModel`. A model outside 0..2
+    // Capacitance meter of the model `meterModel`. A model outside 0..2
     // writes nothing, reads 0 and fails its test.
-    bool CMTRTest();
-    void CMTROn(std::uint8_t electrodes, std::uint8_t range, double potential);
-    void CMTRSetPotential(double potential);
-    double CMTRGetCapacitance();
-    void CMTROff();
+    bool meterTest() { return CMTRTest(); }
+    void meterOn(std::uint8_t electrodes, std::uint8_t range, double potential) {
+        CMTROn(electrodes, range, potential);
+    }
+    void meterSetPotential(double potential) { CMTRSetPotential(potential); }
+    double meterCapacitance() { return CMTRGetCapacitance(); }
+    void meterOff() { CMTROff(); }
 
     // "Set zero": the raw reading of the meter in its present state.
     ZeroReading measureZero();
@@ -64,7 +66,7 @@ public:
     void deriveDac();
 
     // Pure rules, for the driver and its tests.
-    static double ModelScale(int model, int range);
+    static double modelScale(int model, int range);
     // The converter code for `potential` (volts): clamped to 0..4095, halves to even.
     static int converterCode(int model, double potential, double dacZero, double dacLsb);
     // The control byte that switches the meter on, or none for an electrode
@@ -79,22 +81,43 @@ public:
     // that no carry tore.
     static constexpr int kTimeReadAttempts = 4;
 
-    std::uint16_t DataPort = 0;
-    std::uint16_t ControlPort = 2;
-    int MeterModel = 0;
-    std::uint8_t ActiveRange = 0;
-    std::array<QString, 2> CMTRZeroText{QStringLiteral("0"), QStringLiteral("0")};
-    std::array<QString, 2> CMTRLSBText{QStringLiteral("1"), QStringLiteral("1")};
-    std::array<double, 2> CMTRZero{0, 0};
-    std::array<double, 2> CMTRFactor{1, 1};
-    QString DACZeroText = QStringLiteral("0");
-    QString DACLSBText = QStringLiteral("1");
-    double DACZero = 0;
-    double DACLSB = 1;
-    double LastCapacitance = 0;
+    // The port's data and control registers, the meter model (0..2), the
+    // charging-current range switched on, the meter's calibration per range
+    // (the texts in force and the values derived from them), the converter's
+    // potential calibration and the last capacitance read.
+    std::uint16_t dataPort = 0;
+    std::uint16_t controlPort = 2;
+    int meterModel = 0;
+    std::uint8_t activeRange = 0;
+    std::array<QString, 2> meterZeroText{QStringLiteral("0"), QStringLiteral("0")};
+    std::array<QString, 2> meterFactorText{QStringLiteral("1"), QStringLiteral("1")};
+    std::array<double, 2> meterZero{0, 0};
+    std::array<double, 2> meterFactor{1, 1};
+    QString dacZeroText = QStringLiteral("0");
+    QString dacLsbText = QStringLiteral("1");
+    double dacZero = 0;
+    double dacLsb = 1;
+    double lastCapacitance = 0;
 
 private:
-    bool validModel() const { return MeterModel >= 0 && MeterModel < kModelCount; }
+    // The bus routines under the names the instrument's documentation gives
+    // them (SetPort, ReadPort, TimerStart, GetTime, CMTRGetCapacitance, ...),
+    // so that this file reads beside it; the rest of the program calls them
+    // by the camelCase names above.
+    void SetPort(std::uint8_t address, std::uint8_t value);
+    std::uint8_t ReadPort(std::uint8_t address);
+    void TimerStart();
+    void TimerStop();
+    void TimerReset();
+    double GetTime();
+    bool TimerTest();
+    bool CMTRTest();
+    void CMTROn(std::uint8_t electrodes, std::uint8_t range, double potential);
+    void CMTRSetPotential(double potential);
+    double CMTRGetCapacitance();
+    void CMTROff();
+
+    bool validModel() const { return meterModel >= 0 && meterModel < kModelCount; }
     void pauseOnTimer();
     void waitForStatus(std::uint8_t address, std::uint8_t complete);
     Counts measureModel1();

@@ -13,10 +13,6 @@
 
 namespace {
 
-QString seconds(double t) {
-    return fixedText(t, 5) + QStringLiteral(" s"); // the timer counts 10 us steps
-}
-
 // Runs `step`, letting nothing it throws leave the worker.
 template <class Step> void noThrow(Step&& step) {
     try {
@@ -25,73 +21,7 @@ template <class Step> void noThrow(Step&& step) {
     }
 }
 
-QString whereTheRunStopped(const RunEnd& end) {
-    return QCoreApplication::translate(
-               "Acquisition", "The run was stopped in cycle %1 at point %2; the points measured "
-                              "before are kept as a measurement that is not saved yet.")
-        .arg(end.cycle)
-        .arg(end.point);
-}
-
 } // namespace
-
-QString runEndMessage(const RunEnd& end) {
-    switch (end.reason) {
-    case RunEndReason::Completed:
-    case RunEndReason::Stopped:
-        return {};
-    case RunEndReason::ClockStuck:
-        return QCoreApplication::translate(
-                   "Acquisition",
-                   "The timer stopped counting: the instrument clock stayed at %1 for "
-                   "more than a second. ")
-                   .arg(seconds(end.clockAtFault)) +
-               whereTheRunStopped(end) +
-               QCoreApplication::translate(
-                   "Acquisition", "\n\nCheck that the timer is switched on and connected to the "
-                                  "instrument bus, then test it under Setup, Device setup.");
-    case RunEndReason::ClockJumped:
-        return QCoreApplication::translate(
-                   "Acquisition",
-                   "The timer's count jumped from %1 to %2, further than the run can "
-                   "last: the instrument bus reads nothing, as when its cable is "
-                   "pulled or the instrument box is switched off. ")
-                   .arg(seconds(end.clockBefore), seconds(end.clockAtFault)) +
-               whereTheRunStopped(end) +
-               QCoreApplication::translate(
-                   "Acquisition", "\n\nCheck the cable to the instrument box and that the box is "
-                                  "switched on, then test the instruments under Setup, Device "
-                                  "setup.");
-    case RunEndReason::PortFailed:
-        return QCoreApplication::translate(
-                   "Acquisition", "The port failed during the run, in cycle %1 at point %2: ")
-                   .arg(end.cycle)
-                   .arg(end.point) +
-               end.portFailure +
-               QCoreApplication::translate(
-                   "Acquisition", "\n\nThe points measured before are kept as a measurement that "
-                                  "is not saved yet: save them before anything else.");
-    case RunEndReason::NotStarted:
-        return QCoreApplication::translate(
-            "Acquisition", "The run could not be started: the system gave the program no "
-                           "thread to measure on (too many programs or too little memory). "
-                           "Close other programs and start the run again.");
-    case RunEndReason::OutOfMemory:
-        return QCoreApplication::translate(
-            "Acquisition", "Out of memory: the run was stopped; the points measured so far are "
-                           "kept");
-    case RunEndReason::Failed:
-        return QCoreApplication::translate(
-                   "Acquisition", "An unexpected error stopped the run in cycle %1 at point %2")
-                   .arg(end.cycle)
-                   .arg(end.point) +
-               (end.portFailure.isEmpty() ? QString() : QStringLiteral(": ") + end.portFailure) +
-               QCoreApplication::translate(
-                   "Acquisition", ".\n\nThe points measured before are kept as a measurement that "
-                                  "is not saved yet: save them before anything else.");
-    }
-    return {};
-}
 
 // Hands each finished point from the worker to the owning thread.
 class Acquisition::Sink final : public PointSink {
@@ -174,13 +104,13 @@ void Acquisition::work(quint64 number) {
         // the sweep, from the moment the meter is switched on.
         const double startPotential =
             setup_.sweepPotentials.empty() ? 0.0 : setup_.sweepPotentials.front();
-        in.CMTROn(setup_.electrodes, setup_.range, startPotential);
+        in.meterOn(setup_.electrodes, setup_.range, startPotential);
         end = guard.portWorks(in) ? SliceEnd::TimeUp : SliceEnd::Fault;
         if (end == SliceEnd::TimeUp && !holdQuietTime(in, setup_.quietTime, guard))
             end = SliceEnd::Stopped;
         if (end != SliceEnd::Stopped) {
-            in.TimerReset();
-            in.TimerStart();
+            in.timerReset();
+            in.timerStart();
             clockStarted = true;
             guard.clockRestarted(in.steadyNanoseconds());
             if (end == SliceEnd::TimeUp && !guard.portWorks(in))
@@ -201,9 +131,9 @@ void Acquisition::work(quint64 number) {
     // The clock is read before it is halted, then the meter goes off; each
     // step is tried even when one before it failed.
     if (clockStarted)
-        noThrow([&] { e.clockAtStop = in.GetTime(); });
-    noThrow([&] { in.TimerStop(); });
-    noThrow([&] { in.CMTROff(); });
+        noThrow([&] { e.clockAtStop = in.timerTime(); });
+    noThrow([&] { in.timerStop(); });
+    noThrow([&] { in.meterOff(); });
     e.schedule = run.schedule;
     e.cycle = run.cycle;
     e.point = run.point;

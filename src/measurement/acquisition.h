@@ -1,6 +1,6 @@
 #pragma once
 
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 
 #include <QObject>
 #include <QString>
@@ -56,11 +56,6 @@ struct RunEnd {
     // failed worker.
     QString portFailure;
 };
-
-// What the operator is told about a run that a fault ended: what happened,
-// that the points so far are kept, and what to check. Empty for a run that
-// was completed or stopped.
-QString runEndMessage(const RunEnd& end);
 
 // Acquisition of a run on a thread of its own. The worker runs the slices of
 // the acquisition loop one after another, without a gap, and is the only

@@ -95,34 +95,6 @@ FieldReading readQuietTime(QStringView text) {
 
 } // namespace
 
-QString numericFieldName(NumericField field) {
-    switch (field) {
-    case NumericField::CapMin:
-        return QStringLiteral("Capacitance axis min");
-    case NumericField::CapMax:
-        return QStringLiteral("Capacitance axis max");
-    case NumericField::DiffMin:
-        return QStringLiteral("Difference axis min");
-    case NumericField::DiffMax:
-        return QStringLiteral("Difference axis max");
-    case NumericField::Damping:
-        return QStringLiteral("Damping");
-    case NumericField::PotMin:
-        return QStringLiteral("Potential min");
-    case NumericField::PotMax:
-        return QStringLiteral("Potential max");
-    case NumericField::SweepSpeed:
-        return QStringLiteral("Sweep speed");
-    case NumericField::PotentialStep:
-        return QStringLiteral("Potential step");
-    case NumericField::Cycles:
-        return QStringLiteral("Number of cycles");
-    case NumericField::QuietTime:
-        return QStringLiteral("Quiet time");
-    }
-    return QString();
-}
-
 FieldReading readField(NumericField field, QStringView text, const MeasurementState& m,
                        const FieldContext& context) {
     switch (field) {
@@ -148,7 +120,8 @@ FieldReading readField(NumericField field, QStringView text, const MeasurementSt
     return {};
 }
 
-std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const MeasurementState& m) {
+std::optional<FieldRefusal> sweepFieldRefusal(const SweepFieldTexts& texts,
+                                              const MeasurementState& m) {
     const std::array<std::pair<NumericField, const QString*>, 5> fields{{
         {NumericField::PotMin, &texts.potMin},
         {NumericField::PotMax, &texts.potMax},
@@ -162,14 +135,12 @@ std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const Mea
     return std::nullopt;
 }
 
-std::optional<QString> fieldRefusal(NumericField field, QStringView text,
-                                    const MeasurementState& m) {
-    const FieldReading reading = readField(field, text, m);
+std::optional<FieldRefusal> fieldRefusal(NumericField field, QStringView text,
+                                         const MeasurementState& m) {
+    FieldReading reading = readField(field, text, m);
     if (reading.inForce)
         return std::nullopt;
-    return QStringLiteral("The run cannot start. ") + numericFieldName(field) +
-           QStringLiteral(": ") + fieldFaultHint(text, reading) +
-           QStringLiteral(" Correct the field first.");
+    return FieldRefusal{field, text.toString(), std::move(reading)};
 }
 
 std::optional<double> quietTimeOf(QStringView text) {

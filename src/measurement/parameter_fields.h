@@ -22,9 +22,6 @@ enum class NumericField {
     QuietTime,
 };
 
-// The field's readable name, as the window announces it ("Sweep speed").
-QString numericFieldName(NumericField field);
-
 // What else decides how a field is read: the item of the damping unit list
 // and the name of the capacitance unit shown.
 struct FieldContext {
@@ -48,13 +45,22 @@ struct SweepFieldTexts {
     bool operator==(const SweepFieldTexts&) const = default;
 };
 
+// A run refused for a field that is not in force: the field, its text and
+// what the program makes of it.
+struct FieldRefusal {
+    NumericField field = NumericField::PotMin;
+    QString text;
+    FieldReading reading;
+};
+
 // A run starts only while these five fields are in force; the first that is
-// not gives the refusal, naming the field and its text.
-std::optional<QString> sweepFieldRefusal(const SweepFieldTexts& texts, const MeasurementState& m);
+// not gives the refusal.
+std::optional<FieldRefusal> sweepFieldRefusal(const SweepFieldTexts& texts,
+                                              const MeasurementState& m);
 
 // The refusal of a run for one field that is not in force, or none.
-std::optional<QString> fieldRefusal(NumericField field, QStringView text,
-                                    const MeasurementState& m);
+std::optional<FieldRefusal> fieldRefusal(NumericField field, QStringView text,
+                                         const MeasurementState& m);
 
 // The quiet time a run takes from the field's text (s), or none when the
 // text is not in force.

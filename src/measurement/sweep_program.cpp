@@ -78,11 +78,6 @@ QString periodMillisecondsText(double pointPeriodSeconds) {
     return text;
 }
 
-QString pointPeriodText(double pointPeriodSeconds) {
-    return QCoreApplication::translate("SweepProgram", "Measurement period: ") +
-           periodMillisecondsText(pointPeriodSeconds) + QStringLiteral(" ms");
-}
-
 namespace {
 
 // Half the points of one cycle as a count; false when it is beyond the limit.

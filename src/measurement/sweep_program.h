@@ -32,10 +32,6 @@ bool takeSweepText(MeasurementState& m, SweepText which, QStringView text);
 // first ("10.0", "0.05", "0.125", "333.3").
 QString periodMillisecondsText(double pointPeriodSeconds);
 
-// "Measurement period: 10.0 ms" for a period of 0.01 s: the text of the two
-// sweep hints and of the period label.
-QString pointPeriodText(double pointPeriodSeconds);
-
 enum class SweepProgramResult {
     Built,
     NoStep,   // no potential step was ever taken: nothing to divide by

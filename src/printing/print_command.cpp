@@ -101,7 +101,7 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
     printer.askFileName = askFileName;
     // The smoothing state is left at the last value printed.
     if (source.scale)
-        source.scale->SmoothedValue = scale.SmoothedValue;
+        source.scale->smoothedValue = scale.smoothedValue;
 
     box.hide();
     box.setWindowModality(modality);

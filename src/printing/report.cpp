@@ -125,8 +125,8 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     FrameInsets insets;
     {
         const PageGeometry margins =
-            pageGeometry(metrics, page.margins, scale.CapAxisMin, scale.CapAxisMax,
-                         scale.PotAxisMin, scale.PotAxisMax);
+            pageGeometry(metrics, page.margins, scale.capAxisMin, scale.capAxisMax,
+                         scale.potAxisMin, scale.potAxisMax);
         const AxisDecoration d =
             graphAxisDecoration(scale,
                                 QRect(QPoint(margins.frameLeft, margins.frameTop),
@@ -140,8 +140,8 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         insets.right = widestPotential - widestPotential / 2;
         insets.bottom = gapY + 2 * numberHeight; // the numbers, then the title
     }
-    const PageGeometry g = pageGeometry(metrics, page.margins, scale.CapAxisMin, scale.CapAxisMax,
-                                        scale.PotAxisMin, scale.PotAxisMax, insets);
+    const PageGeometry g = pageGeometry(metrics, page.margins, scale.capAxisMin, scale.capAxisMax,
+                                        scale.potAxisMin, scale.potAxisMax, insets);
     const int L = g.left;
     const int right = W - g.rightMargin;
     const int bottom = H - g.bottomMargin;
@@ -162,13 +162,13 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     if (page.grid) {
         const int frameHeight = frameBottom - g.frameTop;
         for (const GridLine& line :
-             gridLines(scale.CapAxisMin, scale.CapAxisMax, g.capScale, frameHeight, false)) {
+             gridLines(scale.capAxisMin, scale.capAxisMax, g.capScale, frameHeight, false)) {
             const int y = frameBottom - line.offset;
             canvas.setPen(kGridColor, thinWidth, line.solid ? PenStyle::Solid : PenStyle::Dot);
             canvas.moveTo(frameLeft, y);
             canvas.lineTo(W + frameLeft, y);
         }
-        for (const GridLine& line : gridLines(scale.PotAxisMin, scale.PotAxisMax, g.potScale,
+        for (const GridLine& line : gridLines(scale.potAxisMin, scale.potAxisMax, g.potScale,
                                               frameRight - frameLeft, true)) {
             const int x = frameLeft + line.offset;
             canvas.setPen(kGridColor, thinWidth, line.solid ? PenStyle::Solid : PenStyle::Dot);
@@ -184,10 +184,10 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         penWidth = curveWidth;
         canvas.setPen(page.curveColor, curveWidth, PenStyle::Solid);
         auto px = [&](double potential) {
-            return frameLeft + pagePixel((potential - scale.PotAxisMin) * g.potScale);
+            return frameLeft + pagePixel((potential - scale.potAxisMin) * g.potScale);
         };
         auto py = [&](double capacitance) {
-            return g.frameTop - pagePixel((capacitance - scale.CapAxisMax) * g.capScale);
+            return g.frameTop - pagePixel((capacitance - scale.capAxisMax) * g.capScale);
         };
         const double cycles = m.cycleIndex;
         int shown = -1;
@@ -205,7 +205,7 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
                 // The pen starts on the first point, unsmoothed; the line
                 // to it then draws that point.
                 canvas.moveTo(px(potential), py(value));
-                scale.SmoothedValue = value;
+                scale.smoothedValue = value;
             }
             if (row != lastRow) {
                 lastRow = row;
@@ -217,9 +217,9 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
                     progress.curve(percent);
                 }
             }
-            scale.SmoothedValue = smoothStep(scale.SmoothedValue, value, scale.DampingFactor,
-                                             scale.DampingComplement);
-            canvas.lineTo(px(potential), py(scale.SmoothedValue));
+            scale.smoothedValue = smoothStep(scale.smoothedValue, value, scale.dampingFactor,
+                                             scale.dampingComplement);
+            canvas.lineTo(px(potential), py(scale.smoothedValue));
         });
         if (colours.colourPerCycle) {
             const std::vector<LegendEntry> entries = cycleLegend(m, colours);
@@ -298,7 +298,7 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
     // them beside and below the frame. The curve is always the measured
     // capacitance, whatever the screen shows.
     const QString unit =
-        source.capUnit.isEmpty() ? capUnitName(scale.CapUnitFactor) : source.capUnit;
+        source.capUnit.isEmpty() ? capUnitName(scale.capUnitFactor) : source.capUnit;
     AxisDecoration axes = graphAxisDecoration(
         scale, QRect(QPoint(frameLeft, g.frameTop), QPoint(frameRight - 1, frameBottom - 1)),
         g.potScale, g.capScale, capacitanceAxisTitle(false, unit));

@@ -44,10 +44,10 @@ MeasurementState twoCycles() {
 
 GraphScale rawScale(int capDecimals = 2) {
     GraphScale s;
-    s.CapUnitFactor = 1e-12;
-    s.CapDecimals = static_cast<std::uint8_t>(capDecimals);
-    s.DampingFactor = 0;
-    s.DampingComplement = 1;
+    s.capUnitFactor = 1e-12;
+    s.capDecimals = static_cast<std::uint8_t>(capDecimals);
+    s.dampingFactor = 0;
+    s.dampingComplement = 1;
     return s;
 }
 
@@ -83,8 +83,8 @@ TEST(DataViewText, OnlyPotentialAndNoColumn) {
 
 TEST(DataViewText, SmoothingRunsAcrossCyclesFromTheFirstPoint) {
     GraphScale s = rawScale(0);
-    s.DampingFactor = 0.5;
-    s.DampingComplement = 0.5;
+    s.dampingFactor = 0.5;
+    s.dampingComplement = 0.5;
     const QStringList rows =
         tableText({false, false, false, false, true}, twoCycles(), s, 1e-12).split(u'\n');
     // 10, 10.5, 11.25, 12.125, 13.0625, then cycle 2 (20): 16.53125
@@ -97,7 +97,7 @@ TEST(DataViewText, SmoothingRunsAcrossCyclesFromTheFirstPoint) {
 // decimal shown) every picofarad is still there.
 TEST(DataViewText, CapacitancesNeverCoarserThanOnePicofarad) {
     GraphScale s = rawScale(1);
-    s.CapUnitFactor = 1.0;
+    s.capUnitFactor = 1.0;
     const QStringList rows =
         tableText({false, false, false, false, true}, twoCycles(), s, 1.0).split(u'\n');
     EXPECT_EQ(rows[7], "0.000000000022");
@@ -181,10 +181,10 @@ MeasurementState longRun() {
 
 GraphScale smoothedNanofarads() {
     GraphScale s;
-    s.CapUnitFactor = 1e-9;
-    s.CapDecimals = 2;
-    s.DampingFactor = 0.9;
-    s.DampingComplement = 0.1;
+    s.capUnitFactor = 1e-9;
+    s.capDecimals = 2;
+    s.dampingFactor = 0.9;
+    s.dampingComplement = 0.1;
     return s;
 }
 
@@ -276,10 +276,10 @@ TEST(DataViewWindow, ThreeRowsGiveTheSameBytesAsEver) {
     for (const Case& c : cases) {
         DataViewDialog view{ProfileDocument{}};
         GraphScale s;
-        s.CapUnitFactor = 1e-9;
-        s.CapDecimals = static_cast<std::uint8_t>(c.capDecimals);
-        s.DampingFactor = c.damping;
-        s.DampingComplement = 1 - c.damping;
+        s.capUnitFactor = 1e-9;
+        s.capDecimals = static_cast<std::uint8_t>(c.capDecimals);
+        s.dampingFactor = c.damping;
+        s.dampingComplement = 1 - c.damping;
         QComboBox unit;
         unit.addItems({"pF", "nF", "uF"});
         unit.setCurrentIndex(c.unit);

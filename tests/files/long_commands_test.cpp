@@ -191,7 +191,7 @@ TEST(LongDataView, TheFileIsWrittenWhileTheWindowGoesOn) {
     m.cycleIndex = 30;
     m.pointIndex = m.pointsPerCycle + 1;
     GraphScale s;
-    s.CapUnitFactor = 1e-9;
+    s.capUnitFactor = 1e-9;
     QComboBox unit;
     unit.addItems({"pF", "nF"});
     unit.setCurrentIndex(1);
@@ -231,11 +231,11 @@ TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
     m.cycleIndex = 1;
     m.pointIndex = 3;
     GraphScale scale;
-    scale.CapAxisMax = 1e-7;
-    scale.PotAxisMin = -0.1;
-    scale.PotAxisMax = 1.0;
-    scale.DampingFactor = 0;
-    scale.DampingComplement = 1;
+    scale.capAxisMax = 1e-7;
+    scale.potAxisMin = -0.1;
+    scale.potAxisMax = 1.0;
+    scale.dampingFactor = 0;
+    scale.dampingComplement = 1;
     ReportSource source;
     source.measurement = &m;
     source.scale = &scale;
@@ -243,7 +243,7 @@ TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
     bool shownModal = false;
     whenEventsAreHandled([&] {
         shownModal = box.isVisible() && box.windowModality() == Qt::ApplicationModal;
-        scale.SmoothedValue = 1;
+        scale.smoothedValue = 1;
     });
     QStringList errors;
     printReportCommand(page, box, source, [&](const QString& e) { errors << e; });
@@ -251,7 +251,7 @@ TEST(LongPrint, TheJobPrintsACopyWhileTheWindowGoesOn) {
     EXPECT_TRUE(shownModal);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.statusLabel->text(), "Info text...");
-    EXPECT_EQ(scale.SmoothedValue, 30e-9);
+    EXPECT_EQ(scale.smoothedValue, 30e-9);
     EXPECT_GT(fileBytes(dir.filePath("report.pdf")).size(), 1000);
 }
 

@@ -108,7 +108,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
     EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
-    const double half = 0.5 * std::pow(10.0, -(w.scale.CapDecimals + 2)) * 1e-12;
+    const double half = 0.5 * std::pow(10.0, -(w.scale.capDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
         EXPECT_NEAR(w.measurement.capacitanceTable[size_t(r)][size_t(k)], v, half);
     });

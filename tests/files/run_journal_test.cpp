@@ -1,7 +1,7 @@
 #include "files/run_journal.h"
 
 #include "file_test_support.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 #include "support/measurement_fixtures.h"
 
 #include <QDir>
@@ -44,11 +44,11 @@ MeasurementState twoCycles() {
 struct TickingInstruments final : RunInstruments {
     double t = 0;
     int n = 0;
-    double GetTime() override { return t += 0.0013; }
-    double CMTRGetCapacitance() override { return kNanofarad * (10 + 0.1234567 * ++n); }
-    void CMTRSetPotential(double) override {}
-    void TimerReset() override { t = 0; }
-    void TimerStart() override {}
+    double timerTime() override { return t += 0.0013; }
+    double meterCapacitance() override { return kNanofarad * (10 + 0.1234567 * ++n); }
+    void meterSetPotential(double) override {}
+    void timerReset() override { t = 0; }
+    void timerStart() override {}
 };
 struct NoDisplay final : RunDisplay {
     void pointStored(const StoredPoint&) override {}

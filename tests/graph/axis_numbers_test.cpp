@@ -44,7 +44,7 @@ std::vector<PlacedText> placeOnFrame(const GraphScale& s, QRect plot = kPlot,
                                      QSize frame = kFrame) {
     RecordingCanvas canvas;
     AxisDecoration d =
-        graphAxisDecoration(s, plot, s.PotScale, s.CapScale, capacitanceAxisTitle(false, "nF"));
+        graphAxisDecoration(s, plot, s.potScale, s.capScale, capacitanceAxisTitle(false, "nF"));
     d.surface = frame;
     d.keepClear = kCornerLabels;
     d.gapY = 8; // the potential axis' captions' row
@@ -113,8 +113,8 @@ TEST(AxisNumbers, TextsAndPlacesAtTheGridLines) {
         SCOPED_TRACE(c.name);
         const GraphScale& s = c.scale;
         const auto ticks =
-            c.potential ? axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, 502, 1e-3)
-                        : axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441, s.CapUnitFactor);
+            c.potential ? axisTicks(s.potAxisMin, s.potAxisMax, s.potScale, 502, 1e-3)
+                        : axisTicks(s.capAxisMin, s.capAxisMax, s.capScale, 441, s.capUnitFactor);
         ASSERT_EQ(ticks.size(), c.count);
         for (size_t i = 0; i < c.first.size(); ++i) {
             EXPECT_EQ(ticks[i].text, c.first[i]);
@@ -129,8 +129,8 @@ TEST(AxisNumbers, DecimalsGrowWhereTheAxisDecimalsCannotTellTheLinesApart) {
     // 1000 .. 1000.0001 nF: the axis shows 5 decimals, the grid steps by
     // 0.000005.
     const GraphScale s = axes("-100", "1000", "1000", "1000.0001", 1);
-    ASSERT_EQ(s.CapDecimals, 5);
-    const auto ticks = axisTicks(s.CapAxisMin, s.CapAxisMax, s.CapScale, 441, s.CapUnitFactor);
+    ASSERT_EQ(s.capDecimals, 5);
+    const auto ticks = axisTicks(s.capAxisMin, s.capAxisMax, s.capScale, 441, s.capUnitFactor);
     ASSERT_FALSE(ticks.empty());
     EXPECT_EQ(ticks[1].text, QString("1000.000005"));
     const auto texts = textsOf(ticks);
@@ -260,7 +260,7 @@ TEST(AxisNumbers, NoOverlapsAndEvenThinningForATableOfAxes) {
         // k-th grid line counted from 0, k one of 1, 2, 5, 10..., with none
         // of those left out between the first and the last.
         RecordingCanvas canvas;
-        AxisDecoration bare = graphAxisDecoration(s, plot, s.PotScale, s.CapScale, QString());
+        AxisDecoration bare = graphAxisDecoration(s, plot, s.potScale, s.capScale, QString());
         bare.potentialTitle.clear();
         bare.surface = frame;
         const auto numbers = placeAxisTexts(canvas, bare);
@@ -305,7 +305,7 @@ TEST(AxisNumbers, ThinnedToRoundMultiplesWhenCrowded) {
         AxisDecoration d;
         d.plot = QRect(60, 10, c.width, 441);
         d.surface = QSize(300, 520);
-        d.potentialTicks = axisTicks(s.PotAxisMin, s.PotAxisMax, s.PotScale, c.width, 1e-3);
+        d.potentialTicks = axisTicks(s.potAxisMin, s.potAxisMax, s.potScale, c.width, 1e-3);
         EXPECT_EQ(textsOf(placeAxisTexts(canvas, d)), c.texts) << c.width;
     }
 }

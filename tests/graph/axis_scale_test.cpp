@@ -50,22 +50,22 @@ TEST(ScaleAxes, PotentialDecimalsFromTheLimits) {
     for (const Case& c : cases) {
         GraphScale s;
         scaleAxes(controls(c.min, c.max, "0", "100", nF), s);
-        EXPECT_EQ(s.PotDecimals, c.decimals) << c.min << " .. " << c.max;
+        EXPECT_EQ(s.potDecimals, c.decimals) << c.min << " .. " << c.max;
     }
 }
 
 TEST(ScaleAxes, DefaultAxesGiveScalesLimitsAndLabels) {
     GraphScale s;
     const AxisLabels labels = scaleAxes(controls("-100", "1000", "0", "100", nF), s);
-    EXPECT_DOUBLE_EQ(s.PotMin, -0.1);
-    EXPECT_DOUBLE_EQ(s.PotMax, 1.0);
-    EXPECT_EQ(s.PotAxisMin, s.PotMin);
-    EXPECT_DOUBLE_EQ(s.PotScale, 502 / 1.1);
-    EXPECT_EQ(s.CapAxisMin, 0);
-    EXPECT_DOUBLE_EQ(s.CapAxisMax, 1e-7);
-    EXPECT_DOUBLE_EQ(s.CapScale, 441 / 1e-7);
-    EXPECT_EQ(s.CapUnitFactor, 1e-9);
-    EXPECT_EQ(s.CapDecimals, 2);
+    EXPECT_DOUBLE_EQ(s.potMin, -0.1);
+    EXPECT_DOUBLE_EQ(s.potMax, 1.0);
+    EXPECT_EQ(s.potAxisMin, s.potMin);
+    EXPECT_DOUBLE_EQ(s.potScale, 502 / 1.1);
+    EXPECT_EQ(s.capAxisMin, 0);
+    EXPECT_DOUBLE_EQ(s.capAxisMax, 1e-7);
+    EXPECT_DOUBLE_EQ(s.capScale, 441 / 1e-7);
+    EXPECT_EQ(s.capUnitFactor, 1e-9);
+    EXPECT_EQ(s.capDecimals, 2);
     EXPECT_EQ(labels.potMin, "-100");
     EXPECT_EQ(labels.potMax, "1000");
     EXPECT_EQ(labels.capMin, QString("0"));
@@ -86,8 +86,8 @@ TEST(ScaleAxes, CapacitanceDecimalsAndUnits) {
     for (const Case& c : cases) {
         GraphScale s;
         scaleAxes(controls("-100", "1000", c.min, c.max, c.unit), s);
-        EXPECT_DOUBLE_EQ(s.CapAxisMax, c.axisMax) << c.min << " .. " << c.max;
-        EXPECT_EQ(s.CapDecimals, c.decimals) << c.min << " .. " << c.max;
+        EXPECT_DOUBLE_EQ(s.capAxisMax, c.axisMax) << c.min << " .. " << c.max;
+        EXPECT_EQ(s.capDecimals, c.decimals) << c.min << " .. " << c.max;
     }
 }
 
@@ -97,8 +97,8 @@ TEST(ScaleAxes, DifferenceTypesTakeTheDifferenceLimits) {
         AxisControls c = controls("-100", "1000", "0", "100", nF);
         c.graphType = type;
         const AxisLabels labels = scaleAxes(c, s);
-        EXPECT_DOUBLE_EQ(s.CapAxisMin, -5e-9) << type;
-        EXPECT_DOUBLE_EQ(s.CapAxisMax, 5e-9) << type;
+        EXPECT_DOUBLE_EQ(s.capAxisMin, -5e-9) << type;
+        EXPECT_DOUBLE_EQ(s.capAxisMax, 5e-9) << type;
         EXPECT_EQ(labels.capMin, QString("-5"));
         EXPECT_EQ(labels.capMax, QString("5"));
     }
@@ -109,13 +109,13 @@ TEST(ScaleAxes, EqualPotentialLimitsKeepEverythingElse) {
     scaleAxes(controls("-100", "1000", "0", "100", nF), s);
     const GraphScale before = s;
     const AxisLabels labels = scaleAxes(controls("", "0", "10", "20", pF), s);
-    EXPECT_EQ(s.PotMin, 0);
-    EXPECT_EQ(s.PotMax, 0);
-    EXPECT_EQ(s.PotAxisMin, before.PotAxisMin);
-    EXPECT_EQ(s.PotScale, before.PotScale);
-    EXPECT_EQ(s.CapAxisMax, before.CapAxisMax);
-    EXPECT_EQ(s.CapUnitFactor, before.CapUnitFactor);
-    EXPECT_EQ(s.PotDecimals, before.PotDecimals);
+    EXPECT_EQ(s.potMin, 0);
+    EXPECT_EQ(s.potMax, 0);
+    EXPECT_EQ(s.potAxisMin, before.potAxisMin);
+    EXPECT_EQ(s.potScale, before.potScale);
+    EXPECT_EQ(s.capAxisMax, before.capAxisMax);
+    EXPECT_EQ(s.capUnitFactor, before.capUnitFactor);
+    EXPECT_EQ(s.potDecimals, before.potDecimals);
     EXPECT_FALSE(labels.capMin.has_value());
     EXPECT_FALSE(labels.capMax.has_value());
     EXPECT_EQ(labels.potMin, "");
@@ -124,28 +124,28 @@ TEST(ScaleAxes, EqualPotentialLimitsKeepEverythingElse) {
 TEST(ScaleAxes, EqualVerticalLimitsFallBackToOneFarad) {
     GraphScale s;
     scaleAxes(controls("-100", "1000", "0", "100", nF), s);
-    const double scaleBefore = s.CapScale;
+    const double scaleBefore = s.capScale;
     scaleAxes(controls("-100", "1000", "5", "5", pF), s);
-    EXPECT_EQ(s.CapAxisMin, 0);
-    EXPECT_EQ(s.CapAxisMax, 1);
-    EXPECT_EQ(s.CapUnitFactor, 1e-9); // pF not taken over
-    EXPECT_EQ(s.CapScale, scaleBefore);
+    EXPECT_EQ(s.capAxisMin, 0);
+    EXPECT_EQ(s.capAxisMax, 1);
+    EXPECT_EQ(s.capUnitFactor, 1e-9); // pF not taken over
+    EXPECT_EQ(s.capScale, scaleBefore);
     // Equal limits on a scale never set still give a usable unit.
     GraphScale fresh;
     scaleAxes(controls("-100", "1000", "5", "5", nF), fresh);
-    EXPECT_EQ(fresh.CapUnitFactor, 1e-12);
+    EXPECT_EQ(fresh.capUnitFactor, 1e-12);
 }
 
 TEST(ScaleAxes, NoUnitItemKeepsTheLastUnit) {
     GraphScale s;
     scaleAxes(controls("-100", "1000", "0", "100", nF), s);
     scaleAxes(controls("-100", "1000", "0", "50", -1), s);
-    EXPECT_EQ(s.CapUnitFactor, 1e-9);
-    EXPECT_DOUBLE_EQ(s.CapAxisMax, 50e-9);
+    EXPECT_EQ(s.capUnitFactor, 1e-9);
+    EXPECT_DOUBLE_EQ(s.capAxisMax, 50e-9);
     GraphScale fresh;
     scaleAxes(controls("-100", "1000", "0", "50", 7), fresh);
-    EXPECT_EQ(fresh.CapUnitFactor, 1e-12);
-    EXPECT_EQ(capUnitName(fresh.CapUnitFactor), "pF");
+    EXPECT_EQ(fresh.capUnitFactor, 1e-12);
+    EXPECT_EQ(capUnitName(fresh.capUnitFactor), "pF");
     EXPECT_EQ(capUnitName(1e-6), "uF");
 }
 
@@ -153,13 +153,13 @@ TEST(ScaleAxes, ReversedLimitsAndResizing) {
     GraphScale s;
     AxisControls c = controls("1000", "-100", "100", "0", nF);
     scaleAxes(c, s);
-    EXPECT_LT(s.PotScale, 0);
-    EXPECT_LT(s.CapScale, 0);
+    EXPECT_LT(s.potScale, 0);
+    EXPECT_LT(s.capScale, 0);
     c = controls("-100", "1000", "0", "100", nF);
     c.width = 1004;
     c.height = 882;
     scaleAxes(c, s);
-    EXPECT_DOUBLE_EQ(s.PotScale, 1004 / 1.1);
-    EXPECT_DOUBLE_EQ(s.CapScale, 882 / 1e-7);
-    EXPECT_DOUBLE_EQ(s.CapAxisMax, 1e-7);
+    EXPECT_DOUBLE_EQ(s.potScale, 1004 / 1.1);
+    EXPECT_DOUBLE_EQ(s.capScale, 882 / 1e-7);
+    EXPECT_DOUBLE_EQ(s.capAxisMax, 1e-7);
 }

@@ -126,7 +126,7 @@ TEST(DrawGraph, ClearsThenGridThenZeroMarkRow) {
     EXPECT_EQ(rect.op, RecordingCanvas::Op::Rectangle);
     EXPECT_EQ(std::make_tuple(rect.x1, rect.y1, rect.x2, rect.y2),
               std::make_tuple(0, 0, kWidth, kHeight));
-    EXPECT_TRUE(s.PenUp); // no points: the first live point starts a line
+    EXPECT_TRUE(s.penUp); // no points: the first live point starts a line
 }
 
 namespace {
@@ -238,11 +238,11 @@ TEST(Curves, ACellWithoutAMeasuredPointIsNeverDrawn) {
     // On the plot: the reference difference lies on 0 everywhere, with no
     // point at the false value (0 - 117) - 116 + 115 and no line to it.
     GraphScale s;
-    s.PotAxisMin = -0.5;
-    s.PotScale = 300;
-    s.CapAxisMin = -10;
-    s.CapAxisMax = 10;
-    s.CapScale = 20;
+    s.potAxisMin = -0.5;
+    s.potScale = 300;
+    s.capAxisMin = -10;
+    s.capAxisMax = 10;
+    s.capScale = 20;
     PlotOptions o;
     o.curves = CurveChoice{0, 1, 3, 1};
     o.curve = QColor(1, 2, 3);
@@ -289,11 +289,11 @@ TEST(Smoothing, FactorByUnit) {
 
 TEST(DrawPoint, SmoothsAlongThePolylineAndStartsFresh) {
     GraphScale s;
-    s.CapScale = 1; // one pixel per farad, bottom edge at 0
-    s.PotScale = 1;
-    s.DampingFactor = 0.5;
-    s.DampingComplement = 0.5;
-    s.PenUp = true;
+    s.capScale = 1; // one pixel per farad, bottom edge at 0
+    s.potScale = 1;
+    s.dampingFactor = 0.5;
+    s.dampingComplement = 0.5;
+    s.penUp = true;
     RecordingCanvas canvas;
     drawPoint(canvas, s, 10, 100, Qt::red, 1000);
     drawPoint(canvas, s, 20, 200, Qt::red, 1000);
@@ -304,16 +304,16 @@ TEST(DrawPoint, SmoothsAlongThePolylineAndStartsFresh) {
               std::make_tuple(10, 900, 20, 850)); // (100 + 200) / 2
     EXPECT_EQ(std::make_tuple(lines[1].x2, lines[1].y2), std::make_tuple(30, 825));
     EXPECT_EQ(lines[1].color, QColor(Qt::red));
-    EXPECT_FALSE(s.PenUp);
-    EXPECT_EQ(s.SmoothedValue, 175);
+    EXPECT_FALSE(s.penUp);
+    EXPECT_EQ(s.smoothedValue, 175);
 }
 
 TEST(DrawPoint, FarValuesAreClampedBeforeRounding) {
     GraphScale s;
-    s.CapScale = 1e20;
-    s.PotScale = 1e20;
-    s.DampingComplement = 1;
-    s.PenUp = true;
+    s.capScale = 1e20;
+    s.potScale = 1e20;
+    s.dampingComplement = 1;
+    s.penUp = true;
     RecordingCanvas canvas;
     drawPoint(canvas, s, 1, -1, Qt::blue, 441);
     drawPoint(canvas, s, std::nan(""), std::numeric_limits<double>::infinity(), Qt::blue, 441);
@@ -327,10 +327,10 @@ TEST(DrawGraph, DrawsTheChosenCurveWithFreshSmoothing) {
     MeasurementState m = twoCycles();
     m.pointPeriod = 0.01;
     GraphScale s;
-    s.PotScale = 100;
-    s.CapScale = 10;
-    s.CapAxisMax = 30;
-    s.SmoothedValue = 999; // left from an earlier redraw: must not leak in
+    s.potScale = 100;
+    s.capScale = 10;
+    s.capAxisMax = 30;
+    s.smoothedValue = 999; // left from an earlier redraw: must not leak in
     PlotOptions o;
     o.dampingText = "50";
     o.dampingUnit = 0;
@@ -345,7 +345,7 @@ TEST(DrawGraph, DrawsTheChosenCurveWithFreshSmoothing) {
     }
     // 14, then (14 + 21) / 2 = 17.5, then (17.5 + 22) / 2 = 19.75.
     EXPECT_EQ(curve, (std::vector<std::pair<int, int>>{{100, 400 - 175}, {200, 400 - 198}}));
-    EXPECT_EQ(s.DampingFactor, 0.5);
-    EXPECT_EQ(s.DampingComplement, 0.5);
-    EXPECT_FALSE(s.PenUp);
+    EXPECT_EQ(s.dampingFactor, 0.5);
+    EXPECT_EQ(s.dampingComplement, 0.5);
+    EXPECT_FALSE(s.penUp);
 }

@@ -178,7 +178,7 @@ TEST_F(GraphWindow, ShiftWheelZoomsTheCapacitanceAxisAndCtrlWheelPans) {
     EXPECT_EQ(p.capMaxEdit->text(), "90");
     // A view change shows at once.
     EXPECT_FALSE(w.redrawTimer->isActive());
-    EXPECT_NEAR(((441 - 220) / w.scale.CapScale + w.scale.CapAxisMin) * 1e9, under, 0.5);
+    EXPECT_NEAR(((441 - 220) / w.scale.capScale + w.scale.capAxisMin) * 1e9, under, 0.5);
     // Back out, then Ctrl pans by a tenth of the span per notch.
     wheel(QPoint(100, 220), -120, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "0");
@@ -224,7 +224,7 @@ TEST_F(GraphWindow, FitFromTheMenuAndTheToolBar) {
     EXPECT_EQ(p.capMinEdit->text(), "12");
     EXPECT_EQ(p.capMaxEdit->text(), "18");
     w.drawScheduledGraph();
-    EXPECT_DOUBLE_EQ(w.scale.CapAxisMin, 12e-9);
+    EXPECT_DOUBLE_EQ(w.scale.capAxisMin, 12e-9);
     // An axis upside down stays so; the difference graph fits its limits.
     p.capMinEdit->setText("100");
     p.capMaxEdit->setText("0");

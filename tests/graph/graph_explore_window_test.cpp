@@ -88,9 +88,9 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     EXPECT_EQ(capLimits(), Limits("32", "77"));
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), "View: 119 .. 557 mV");
-    EXPECT_DOUBLE_EQ(w.scale.PotAxisMin, 0.119);
-    EXPECT_DOUBLE_EQ(w.scale.PotAxisMax, 0.557);
-    EXPECT_DOUBLE_EQ(w.scale.CapAxisMin, 32e-9);
+    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, 0.119);
+    EXPECT_DOUBLE_EQ(w.scale.potAxisMax, 0.557);
+    EXPECT_DOUBLE_EQ(w.scale.capAxisMin, 32e-9);
     // A middle drag 50 pixels right shows 43.6 mV lower.
     drag(Qt::MiddleButton, {200, 200}, {250, 200});
     EXPECT_EQ(note->text(), "View: 75 .. 513 mV");
@@ -102,8 +102,8 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     // The sweep never moved, and no view change is a change of the data.
     EXPECT_EQ(p.potMinEdit->text(), potMin);
     EXPECT_EQ(p.potMaxEdit->text(), potMax);
-    EXPECT_DOUBLE_EQ(w.scale.PotMin, -0.1);
-    EXPECT_DOUBLE_EQ(w.scale.PotMax, 1.0);
+    EXPECT_DOUBLE_EQ(w.scale.potMin, -0.1);
+    EXPECT_DOUBLE_EQ(w.scale.potMax, 1.0);
     EXPECT_TRUE(w.measurement.dataSaved);
 
     // Back walks the views left, Forward returns; Home resets.
@@ -122,7 +122,7 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     w.windowActions->resetViewAction->trigger();
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(capLimits(), Limits("0", "100"));
-    EXPECT_DOUBLE_EQ(w.scale.PotAxisMin, -0.1);
+    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, -0.1);
     EXPECT_TRUE(w.measurement.dataSaved);
 
     // A touchpad's pinch, fingers twice as far apart: half the span on
@@ -141,7 +141,7 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     p.potMinEdit->setText("-200");
     w.drawScheduledGraph();
     EXPECT_TRUE(note->isHidden());
-    EXPECT_DOUBLE_EQ(w.scale.PotAxisMin, -0.2);
+    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, -0.2);
 }
 
 TEST_F(ExploreWindow, CursorOnTheNearestPointStepsByKeys) {

@@ -91,14 +91,14 @@ TEST(PotentialView, ReplacesTheAxisButNotTheSweep) {
     GraphScale s = scaledAxes("-100", "1000", "0", "100", 1, 500, 441);
     const PotentialView v{-120, 80, "-120", "80"};
     applyPotentialView(s, v, 500);
-    EXPECT_DOUBLE_EQ(s.PotAxisMin, -0.12);
-    EXPECT_DOUBLE_EQ(s.PotAxisMax, 0.08);
-    EXPECT_DOUBLE_EQ(s.PotScale, 2500);
-    EXPECT_DOUBLE_EQ(s.PotMin, -0.1);
-    EXPECT_DOUBLE_EQ(s.PotMax, 1.0);
+    EXPECT_DOUBLE_EQ(s.potAxisMin, -0.12);
+    EXPECT_DOUBLE_EQ(s.potAxisMax, 0.08);
+    EXPECT_DOUBLE_EQ(s.potScale, 2500);
+    EXPECT_DOUBLE_EQ(s.potMin, -0.1);
+    EXPECT_DOUBLE_EQ(s.potMax, 1.0);
     EXPECT_EQ(potentialViewNote(v), QString::fromUtf8("View: \u2212120 .. 80 mV"));
     // Without a view the axis is the sweep's.
     GraphScale t = scaledAxes("-100", "1000", "0", "100", 1, 500, 441);
     applyPotentialView(t, std::nullopt, 500);
-    EXPECT_DOUBLE_EQ(t.PotAxisMin, -0.1);
+    EXPECT_DOUBLE_EQ(t.potAxisMin, -0.1);
 }

@@ -89,7 +89,7 @@ TEST(MainWindowGraph, AxisChangesRedrawOnce100msAfterTheFirst) {
     fireRedrawTimer(w);
     EXPECT_FALSE(w.redrawTimer->isActive());
     EXPECT_EQ(w.graphPanel->potentialMaxLabel->text(), "500");
-    EXPECT_EQ(w.scale.PotMax, 0.5);
+    EXPECT_EQ(w.scale.potMax, 0.5);
 
     for (auto change : std::initializer_list<std::function<void()>>{
              [&] { w.parameterPanel->capacitanceUnitBox->setCurrentIndex(0); },

@@ -51,9 +51,9 @@ TEST(MouseReadout, PointerShowsPotentialAndLevelWithTheirDecimals) {
             << k.x << "," << k.y;
     // Not before both axes were scaled.
     GraphScale potentialOnly = s;
-    potentialOnly.CapScale = 0;
+    potentialOnly.capScale = 0;
     EXPECT_FALSE(pointerReadout(potentialOnly, 441, 10, 10, "nF", false).has_value());
     GraphScale capacitanceOnly = s;
-    capacitanceOnly.PotScale = 0;
+    capacitanceOnly.potScale = 0;
     EXPECT_FALSE(pointerReadout(capacitanceOnly, 441, 10, 10, "nF", false).has_value());
 }

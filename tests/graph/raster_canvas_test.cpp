@@ -158,12 +158,12 @@ TEST(RasterCanvas, LiveCurveEqualsFullRedraw) {
     m.pointPeriod = 0.01;
 
     GraphScale scale;
-    scale.PotAxisMin = -0.1;
-    scale.PotAxisMax = 1.0;
-    scale.PotScale = 502 / 1.1;
-    scale.CapAxisMin = 0;
-    scale.CapAxisMax = 100e-9;
-    scale.CapScale = 441 / 100e-9;
+    scale.potAxisMin = -0.1;
+    scale.potAxisMax = 1.0;
+    scale.potScale = 502 / 1.1;
+    scale.capAxisMin = 0;
+    scale.capAxisMax = 100e-9;
+    scale.capScale = 441 / 100e-9;
     PlotOptions options;
     options.dampingText = "0";
 

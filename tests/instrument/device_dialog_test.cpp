@@ -5,6 +5,7 @@
 #include "graph/graph_scale.h"
 #include "instrument/calibration_fields.h"
 #include "instrument/clock.h"
+#include "instrument/device_texts.h"
 #include "instrument/simulated_bench.h"
 #include "support/temp_program_dir.h"
 #include "widgets/spin_edit.h"
@@ -36,8 +37,8 @@ struct DeviceFixture {
         electrodes.setValue(4);
         unitBox.addItems({QStringLiteral("pF"), QStringLiteral("nF")});
         unitBox.setCurrentIndex(1);
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
         device =
             std::make_unique<DeviceDialog>(dir.iniPath(), ProfileDocument::load(dir.iniPath()));
         device->setContext({&bench, &electrodes, &scale, &unitBox, {}});
@@ -56,12 +57,12 @@ TEST(Device, CreationWithoutSettings) {
     DeviceDialog& d = *f.device;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Measurement device test & calibration"));
     EXPECT_EQ(d.meterStatusLabel->text(), QStringLiteral("testing"));
-    EXPECT_EQ(d.driver().DataPort, 0x378);
-    EXPECT_EQ(d.driver().ControlPort, 0x37A);
+    EXPECT_EQ(d.driver().dataPort, 0x378);
+    EXPECT_EQ(d.driver().controlPort, 0x37A);
     EXPECT_TRUE(d.lpt3AddressEdit->isHidden());
     EXPECT_EQ(d.zeroEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(d.factorEdit->text(), QStringLiteral("1"));
-    EXPECT_EQ(d.driver().CMTRFactor[1], 1);
+    EXPECT_EQ(d.driver().meterFactor[1], 1);
     EXPECT_EQ(d.driverLabel->text(), QStringLiteral("Simulated instruments"));
     EXPECT_TRUE(d.checkInstruments());
     EXPECT_EQ(d.meterStatusLabel->text(), QStringLiteral("OK"));
@@ -72,11 +73,11 @@ TEST(Device, SettingsAreReadAndTheModelSetsTheElectrodeLimits) {
     DeviceFixture f("[Device setup]\r\nCapacitance meter=1\r\nCMTR LSB 0=2\r\nCMTR Zero 1=3.5\r\n"
                     "DAC Zero=4\r\n[Setup]\r\nLPT port=2\r\nLPT3 address=$378\r\n");
     DeviceDialog& d = *f.device;
-    EXPECT_EQ(d.driver().MeterModel, 1);
-    EXPECT_DOUBLE_EQ(d.driver().CMTRFactor[0], 2 * 1.7e-10);
-    EXPECT_EQ(d.driver().CMTRZero[1], 3.5);
-    EXPECT_EQ(d.driver().DACZero, 4);
-    EXPECT_EQ(d.driver().DataPort, 0x378); // no lower bound at startup
+    EXPECT_EQ(d.driver().meterModel, 1);
+    EXPECT_DOUBLE_EQ(d.driver().meterFactor[0], 2 * 1.7e-10);
+    EXPECT_EQ(d.driver().meterZero[1], 3.5);
+    EXPECT_EQ(d.driver().dacZero, 4);
+    EXPECT_EQ(d.driver().dataPort, 0x378); // no lower bound at startup
     EXPECT_FALSE(d.lpt3AddressEdit->isHidden());
     EXPECT_EQ(d.electrodesEdit->maximum(), 3);
     EXPECT_EQ(f.electrodes.maximum(), 3);
@@ -84,13 +85,13 @@ TEST(Device, SettingsAreReadAndTheModelSetsTheElectrodeLimits) {
 
     d.meterBox->setCurrentIndex(0);
     EXPECT_EQ(f.electrodes.maximum(), 4);
-    EXPECT_EQ(d.driver().CMTRFactor[0], 2);
+    EXPECT_EQ(d.driver().meterFactor[0], 2);
     d.lpt3AddressEdit->setText(QStringLiteral("$378")); // typed: below 4096, kept
-    EXPECT_EQ(d.driver().DataPort, 0x378);
+    EXPECT_EQ(d.driver().dataPort, 0x378);
     d.lpt3AddressEdit->setText(QStringLiteral("$EC00"));
-    EXPECT_EQ(d.driver().ControlPort, 0xEC02);
+    EXPECT_EQ(d.driver().controlPort, 0xEC02);
     d.portBox->setCurrentIndex(1);
-    EXPECT_EQ(d.driver().DataPort, 0x278);
+    EXPECT_EQ(d.driver().dataPort, 0x278);
     EXPECT_TRUE(d.lpt3AddressEdit->isHidden());
 }
 
@@ -98,7 +99,7 @@ TEST(Device, AMeterModelOutOfRangeFromTheSettingsFailsTheTest) {
     DeviceFixture f("[Device setup]\r\nCapacitance meter=7\r\n");
     EXPECT_EQ(f.device->meterBox->currentIndex(), -1);
     EXPECT_FALSE(f.device->checkInstruments());
-    EXPECT_EQ(f.device->driver().CMTRGetCapacitance(), 0);
+    EXPECT_EQ(f.device->driver().meterCapacitance(), 0);
 }
 
 TEST(Device, AbsentMeterIsNotReady) {
@@ -154,15 +155,15 @@ TEST(Device, RangesCalibrationAndTheLiveReading) {
     DeviceFixture f("[Device setup]\r\nCMTR Zero 1=5\r\nCMTR LSB 1=1.5\r\n");
     DeviceDialog& d = *f.device;
     d.electrodesOnCheck->click();
-    EXPECT_EQ(d.driver().ActiveRange, 0);
+    EXPECT_EQ(d.driver().activeRange, 0);
     d.chargingCurrentBox->setCurrentIndex(1);
     EXPECT_EQ(d.zeroEdit->text(), QStringLiteral("5"));
     EXPECT_EQ(d.factorEdit->text(), QStringLiteral("1.5"));
-    EXPECT_EQ(d.driver().ActiveRange, 1); // switched on again with range 1
+    EXPECT_EQ(d.driver().activeRange, 1); // switched on again with range 1
     d.zeroEdit->setText(QStringLiteral("0"));
     d.factorEdit->setText(QStringLiteral("1"));
-    EXPECT_EQ(d.driver().CMTRZeroText[1], QStringLiteral("0"));
-    EXPECT_EQ(d.driver().CMTRZeroText[0], QStringLiteral("0"));
+    EXPECT_EQ(d.driver().meterZeroText[1], QStringLiteral("0"));
+    EXPECT_EQ(d.driver().meterZeroText[0], QStringLiteral("0"));
 
     d.refreshLiveTest();
     const double shown = d.capacitanceReading->text().section(u' ', 0, 0).toDouble();
@@ -194,7 +195,7 @@ TEST(Device, LeavingTheDialogSwitchesTheMeterOff) {
     EXPECT_FALSE(d.checkInstruments());
     d.driver().setPortDriver(&f.bench);
     // The simulated VX-610 reads open electrodes now.
-    EXPECT_LT(d.driver().CMTRGetCapacitance(), 50e-12);
+    EXPECT_LT(d.driver().meterCapacitance(), 50e-12);
 }
 
 TEST(Device, TheMeterThatIsOnIsTheOneSwitchedOffWhenModelOrPortChanges) {
@@ -216,17 +217,17 @@ TEST(Device, TheMeterThatIsOnIsTheOneSwitchedOffWhenModelOrPortChanges) {
         SCOPED_TRACE(c.name);
         DeviceFixture f(c.ini);
         DeviceDialog& d = *f.device;
-        ASSERT_EQ(d.driver().DataPort, 0x378); // where the simulated bench is
+        ASSERT_EQ(d.driver().dataPort, 0x378); // where the simulated bench is
         d.electrodesOnCheck->click();
-        ASSERT_GT(d.driver().CMTRGetCapacitance(), 5e-9); // electrodes on
+        ASSERT_GT(d.driver().meterCapacitance(), 5e-9); // electrodes on
         c.retarget(d);
         EXPECT_FALSE(d.electrodesOnCheck->isChecked());
         // Back at the VX-610 on the first port, which sends no command with
         // the check box clear: the meter was switched off before the change.
         d.meterBox->setCurrentIndex(0);
         d.portBox->setCurrentIndex(0);
-        ASSERT_EQ(d.driver().DataPort, 0x378);
-        EXPECT_LT(d.driver().CMTRGetCapacitance(), 50e-12);
+        ASSERT_EQ(d.driver().dataPort, 0x378);
+        EXPECT_LT(d.driver().meterCapacitance(), 50e-12);
     }
 }
 
@@ -242,12 +243,12 @@ TEST(Device, TurningToAnotherProgramDoesNotLeaveTheDialog) {
     QApplication::setActiveWindow(nullptr); // the operator works in another program
     EXPECT_TRUE(d.liveTestTimer->isActive());
     EXPECT_TRUE(d.electrodesOnCheck->isChecked());
-    EXPECT_GT(d.driver().CMTRGetCapacitance(), 5e-9); // electrodes still on
+    EXPECT_GT(d.driver().meterCapacitance(), 5e-9); // electrodes still on
     QApplication::setActiveWindow(&d);
     QApplication::setActiveWindow(&other);
     EXPECT_FALSE(d.liveTestTimer->isActive());
     EXPECT_FALSE(d.electrodesOnCheck->isChecked());
-    EXPECT_LT(d.driver().CMTRGetCapacitance(), 50e-12);
+    EXPECT_LT(d.driver().meterCapacitance(), 50e-12);
     d.hide();
 }
 
@@ -265,9 +266,9 @@ TEST(Device, SetZeroForEachModel) {
     const double ratio = f.bench.cell().idealCapacitance() / 1.7e-10;
     EXPECT_NEAR(d.zeroEdit->text().toDouble(), ratio, 0.05);
     EXPECT_EQ(d.zeroEdit->text().section(u'.', 1).size(), 4);
-    EXPECT_DOUBLE_EQ(d.driver().CMTRZero[0], d.zeroEdit->text().toDouble());
+    EXPECT_DOUBLE_EQ(d.driver().meterZero[0], d.zeroEdit->text().toDouble());
     // With that zero the reading is near nothing.
-    EXPECT_LT(std::abs(d.driver().CMTRGetCapacitance()), 50e-12);
+    EXPECT_LT(std::abs(d.driver().meterCapacitance()), 50e-12);
 
     d.meterBox->setCurrentIndex(2);
     d.electrodesOnCheck->setChecked(false);
@@ -335,7 +336,7 @@ TEST(Device, CalibrationTextsOutsideTheirLimitsAreMarkedAndNotTaken) {
         EXPECT_EQ(edit->toolTip(), QString::fromUtf8(c.fault));
         EXPECT_EQ(edit->accessibleDescription(), edit->toolTip());
         const InstrumentDriver& driver = d.driver();
-        EXPECT_EQ(factor ? driver.CMTRLSBText[0] : driver.CMTRZeroText[0],
+        EXPECT_EQ(factor ? driver.meterFactorText[0] : driver.meterZeroText[0],
                   taken ? QString::fromUtf8(c.text) : QString(factor ? "1" : "0"));
         if (factor) {
             d.refreshLiveTest();
@@ -349,8 +350,8 @@ TEST(Device, CalibrationTextsOutsideTheirLimitsAreMarkedAndNotTaken) {
         EXPECT_EQ(out.readString(
                       QStringLiteral("Device setup"),
                       factor ? QStringLiteral("CMTR LSB 0") : QStringLiteral("CMTR Zero 0"), {}),
-                  factor ? driver.CMTRLSBText[0] : driver.CMTRZeroText[0]);
-        EXPECT_EQ(calibrationRefusal(driver, 0), std::nullopt);
+                  factor ? driver.meterFactorText[0] : driver.meterZeroText[0]);
+        EXPECT_FALSE(calibrationRefusal(driver, 0));
     }
 }
 
@@ -362,29 +363,34 @@ TEST(Device, AStoredCalibrationOutsideItsLimitsIsMarkedAndRefusesTheRun) {
     EXPECT_TRUE(d.factorEdit->property("notInForce").toBool());
     EXPECT_EQ(d.factorEdit->toolTip(), "\"3\" is outside 0.5 .. 2.0. The program uses 3.");
     EXPECT_FALSE(d.zeroEdit->property("notInForce").toBool());
-    const auto range0 = calibrationRefusal(d.driver(), 0);
-    ASSERT_TRUE(range0);
-    EXPECT_EQ(*range0, "The run cannot start. Factor of the charging current I = 1uA (20 nF): "
-                       "\"3\" is outside 0.5 .. 2.0. The program uses 3. Correct it under Setup > "
-                       "Device setup, page \"Capacitance\".");
-    const auto range1 = calibrationRefusal(d.driver(), 1);
-    ASSERT_TRUE(range1);
-    EXPECT_TRUE(range1->contains("Zero of the charging current I = 5uA (100nF): \"abc\" is not a "
-                                 "well-formed number. The program uses 0."))
-        << range1->toStdString();
+    const auto refusal0 = calibrationRefusal(d.driver(), 0);
+    ASSERT_TRUE(refusal0);
+    EXPECT_EQ(refusal0->value, CalibrationValue::Factor);
+    EXPECT_EQ(calibrationRefusalText(*refusal0),
+              "The run cannot start. Factor of the charging current I = 1uA (20 nF): "
+              "\"3\" is outside 0.5 .. 2.0. The program uses 3. Correct it under Setup > "
+              "Device setup, page \"Capacitance\".");
+    const auto refusal1 = calibrationRefusal(d.driver(), 1);
+    ASSERT_TRUE(refusal1);
+    const QString range1 = calibrationRefusalText(*refusal1);
+    EXPECT_TRUE(range1.contains("Zero of the charging current I = 5uA (100nF): \"abc\" is not a "
+                                "well-formed number. The program uses 0."))
+        << range1.toStdString();
 
     // The marks follow the range shown; a valid text ends the refusal.
     d.chargingCurrentBox->setCurrentIndex(1);
     EXPECT_FALSE(d.factorEdit->property("notInForce").toBool());
     EXPECT_TRUE(d.zeroEdit->property("notInForce").toBool());
     d.zeroEdit->setText("0.5");
-    EXPECT_EQ(calibrationRefusal(d.driver(), 1), std::nullopt);
+    EXPECT_FALSE(calibrationRefusal(d.driver(), 1));
 
     // The potential calibration has no field: only the first model uses it.
-    d.driver().DACLSBText = "0";
-    EXPECT_TRUE(calibrationRefusal(d.driver(), 1).value_or("").contains("DAC LSB: \"0\" is 0"));
+    d.driver().dacLsbText = "0";
+    const auto dacRefusal = calibrationRefusal(d.driver(), 1);
+    ASSERT_TRUE(dacRefusal);
+    EXPECT_TRUE(calibrationRefusalText(*dacRefusal).contains("DAC LSB: \"0\" is 0"));
     d.meterBox->setCurrentIndex(1);
-    EXPECT_EQ(calibrationRefusal(d.driver(), 1), std::nullopt);
+    EXPECT_FALSE(calibrationRefusal(d.driver(), 1));
 }
 
 TEST(Device, AnLpt3AddressThatIsNotTakenIsMarked) {

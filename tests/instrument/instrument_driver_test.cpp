@@ -10,8 +10,8 @@ struct DriverFixture : testing::Test {
     RecordingPort port;
     InstrumentDriver driver{&port};
     DriverFixture() {
-        driver.DataPort = 0x378;
-        driver.ControlPort = 0x37A;
+        driver.dataPort = 0x378;
+        driver.controlPort = 0x37A;
     }
     std::vector<BusOp> ops() const { return busOps(port.accesses); }
 };
@@ -20,8 +20,8 @@ using Access = RecordingPort::Access;
 
 TEST_F(DriverFixture, WriteAndReadCyclesIssueTheExactPortAccesses) {
     port.queue(0x84, {0x5A});
-    driver.SetPort(0x85, 0x42);
-    EXPECT_EQ(driver.ReadPort(0x84), 0x5A);
+    driver.writeBus(0x85, 0x42);
+    EXPECT_EQ(driver.readBus(0x84), 0x5A);
     const std::vector<Access> expected = {
         {true, 0x378, 0x85}, {true, 0x37A, 0x04},  {true, 0x37A, 0x0C}, {true, 0x378, 0x42},
         {true, 0x37A, 0x08}, {true, 0x37A, 0x0C}, //
@@ -31,9 +31,9 @@ TEST_F(DriverFixture, WriteAndReadCyclesIssueTheExactPortAccesses) {
 }
 
 TEST_F(DriverFixture, CyclesGoToTheSelectedPort) {
-    driver.DataPort = 0xEC00;
-    driver.ControlPort = 0xEC02;
-    driver.SetPort(0x86, 0);
+    driver.dataPort = 0xEC00;
+    driver.controlPort = 0xEC02;
+    driver.writeBus(0x86, 0);
     ASSERT_EQ(port.accesses.size(), 6u);
     for (const auto& a : port.accesses)
         EXPECT_TRUE(a.port == 0xEC00 || a.port == 0xEC02);
@@ -58,9 +58,9 @@ TEST_F(DriverFixture, ConverterCodesAreClampedAndRoundedHalvesToEven) {
     };
     for (const auto& c : cases) {
         port.accesses.clear();
-        driver.MeterModel = c.model;
-        driver.DACZero = c.dacZero;
-        driver.CMTRSetPotential(c.volts);
+        driver.meterModel = c.model;
+        driver.dacZero = c.dacZero;
+        driver.meterSetPotential(c.volts);
         EXPECT_EQ(ops(), c.writes) << "model " << c.model << " at " << c.volts << " V";
     }
 }
@@ -81,8 +81,8 @@ TEST(ControlByte, ElectrodesAndRangesPerModel) {
 }
 
 TEST_F(DriverFixture, Model1SwitchOnLoadsTheCountersAfterTheControlByte) {
-    driver.MeterModel = 1;
-    driver.CMTROn(2, 1, 0.0);
+    driver.meterModel = 1;
+    driver.meterOn(2, 1, 0.0);
     const std::vector<BusOp> expected = {{'W', 0xF1, 0x08}, {'W', 0xF0, 0x00}, // 2048 at 0 V
                                          {'W', 0xF2, 5},                       //
                                          {'W', 0xF7, 0x74}, {'W', 0xF5, 0xFF}, {'W', 0xF5, 0xFF},
@@ -90,10 +90,10 @@ TEST_F(DriverFixture, Model1SwitchOnLoadsTheCountersAfterTheControlByte) {
                                          {'W', 0xF7, 0x34}, {'W', 0xF4, 0xFF}, {'W', 0xF4, 0xFF},
                                          {'R', 0xF1, 0xFF}};
     EXPECT_EQ(ops(), expected);
-    EXPECT_EQ(driver.ActiveRange, 1);
+    EXPECT_EQ(driver.activeRange, 1);
 
     port.accesses.clear();
-    driver.CMTROn(4, 0, 0.0); // no control byte, the counters all the same
+    driver.meterOn(4, 0, 0.0); // no control byte, the counters all the same
     EXPECT_EQ(ops().size(), 12u);
     EXPECT_EQ(ops()[2], (BusOp{'W', 0xF7, 0x74}));
 }
@@ -101,8 +101,8 @@ TEST_F(DriverFixture, Model1SwitchOnLoadsTheCountersAfterTheControlByte) {
 TEST_F(DriverFixture, SwitchOffPerModel) {
     for (auto [model, addr] : {std::pair{0, 0xC0}, {1, 0xF2}, {2, 0x9A}}) {
         port.accesses.clear();
-        driver.MeterModel = model;
-        driver.CMTROff();
+        driver.meterModel = model;
+        driver.meterOff();
         EXPECT_EQ(ops(), (std::vector<BusOp>{{'W', std::uint8_t(addr), 0}}));
     }
 }
@@ -130,35 +130,35 @@ TEST(MeterPresence, PerModel) {
     for (const auto& c : cases) {
         RecordingPort port;
         InstrumentDriver driver{&port};
-        driver.DataPort = 0x378;
-        driver.ControlPort = 0x37A;
+        driver.dataPort = 0x378;
+        driver.controlPort = 0x37A;
         for (auto [a, v] : c.answers)
             port.queue(a, {v});
-        driver.MeterModel = c.model;
-        EXPECT_EQ(driver.CMTRTest(), c.present) << "model " << c.model;
+        driver.meterModel = c.model;
+        EXPECT_EQ(driver.meterTest(), c.present) << "model " << c.model;
         EXPECT_EQ(busOps(port.accesses).size(), c.reads) << "model " << c.model;
     }
 }
 
 TEST_F(DriverFixture, Model0ReadingArithmetic) {
-    driver.MeterModel = 0;
-    driver.CMTRZeroText[0] = QStringLiteral("6");
-    driver.CMTRLSBText[0] = QStringLiteral("2");
+    driver.meterModel = 0;
+    driver.meterZeroText[0] = QStringLiteral("6");
+    driver.meterFactorText[0] = QStringLiteral("2");
     driver.deriveZeros();
     driver.deriveFactors();
     port.queue(0xC1, {0x01});
     port.queue(0xC0, {0x00});
-    EXPECT_DOUBLE_EQ(driver.CMTRGetCapacitance(), 5e-10);
+    EXPECT_DOUBLE_EQ(driver.meterCapacitance(), 5e-10);
     EXPECT_EQ(ops(), (std::vector<BusOp>{{'R', 0xC1, 0x01}, {'R', 0xC0, 0x00}}));
-    EXPECT_EQ(driver.LastCapacitance, 0);
+    EXPECT_EQ(driver.lastCapacitance, 0);
 }
 
 TEST_F(DriverFixture, Model1ReadingArithmeticAndSequence) {
-    driver.MeterModel = 1;
-    driver.CMTRZeroText[0] = QStringLiteral("1");
+    driver.meterModel = 1;
+    driver.meterZeroText[0] = QStringLiteral("1");
     driver.deriveZeros();
     driver.deriveFactors();
-    EXPECT_DOUBLE_EQ(driver.CMTRFactor[0], 1.7e-10);
+    EXPECT_DOUBLE_EQ(driver.meterFactor[0], 1.7e-10);
     // A timer that passes 0.02 s between two looks, then a busy status before completion.
     port.queue(0x84, {0x00, 0x00});
     port.queue(0x85, {0x00, 0x00, 0x08, 0x08}); // byte 1 is read before and after the others
@@ -167,7 +167,7 @@ TEST_F(DriverFixture, Model1ReadingArithmeticAndSequence) {
     port.queue(0xF0, {0x2A, 0x28});
     port.queue(0xF5, {0x9B, 0xFF}); // measuring 100
     port.queue(0xF4, {0xCD, 0xFF}); // reference 50
-    EXPECT_DOUBLE_EQ(driver.CMTRGetCapacitance(), 1.7e-10);
+    EXPECT_DOUBLE_EQ(driver.meterCapacitance(), 1.7e-10);
     const std::vector<BusOp> expected = {
         {'R', 0xF1, 0xFF}, {'W', 0x85, 0x00}, {'R', 0x85, 0x00}, {'R', 0x86, 0x00},
         {'R', 0x87, 0x00}, {'R', 0x84, 0x00}, {'R', 0x85, 0x00}, {'R', 0x85, 0x08},
@@ -178,9 +178,9 @@ TEST_F(DriverFixture, Model1ReadingArithmeticAndSequence) {
 }
 
 TEST_F(DriverFixture, Model2ReadingSequenceAndAReferenceOfZeroKeepsTheLastReading) {
-    driver.MeterModel = 2;
+    driver.meterModel = 2;
     driver.deriveFactors();
-    driver.LastCapacitance = 3e-9;
+    driver.lastCapacitance = 3e-9;
     port.answer(0x85, 0x08); // a timer stuck at one count: the clock ends the pause
     port.answer(0x98, 0x34);
     port.queue(0x9B, {0x00});
@@ -188,7 +188,7 @@ TEST_F(DriverFixture, Model2ReadingSequenceAndAReferenceOfZeroKeepsTheLastReadin
     port.queue(0x99, {0x10}); // measuring 10000
     port.queue(0x9D, {0x00});
     port.queue(0x9C, {0x00}); // reference 0
-    EXPECT_EQ(driver.CMTRGetCapacitance(), 3e-9);
+    EXPECT_EQ(driver.meterCapacitance(), 3e-9);
     const auto o = ops();
     ASSERT_GE(o.size(), 4u);
     EXPECT_EQ(o.front(), (BusOp{'W', 0x9B, 0}));
@@ -206,7 +206,7 @@ TEST_F(DriverFixture, Model2ReadingSequenceAndAReferenceOfZeroKeepsTheLastReadin
     port.queue(0x99, {0x10});
     port.queue(0x9D, {0x03});
     port.queue(0x9C, {0xE8}); // reference 1000: ratio 10
-    EXPECT_DOUBLE_EQ(driver.CMTRGetCapacitance(), 10 * 1.7e-12);
+    EXPECT_DOUBLE_EQ(driver.meterCapacitance(), 10 * 1.7e-12);
 }
 
 TEST_F(DriverFixture, TimerBytesGiveSeconds) {
@@ -214,8 +214,8 @@ TEST_F(DriverFixture, TimerBytesGiveSeconds) {
     port.queue(0x85, {0x27, 0x27, 0xFF, 0xFF});
     port.queue(0x86, {0x00, 0xFF});
     port.queue(0x87, {0x00, 0xFF});
-    EXPECT_DOUBLE_EQ(driver.GetTime(), 0.1);
-    EXPECT_DOUBLE_EQ(driver.GetTime(), 42949.67295); // a floating bus: all ones
+    EXPECT_DOUBLE_EQ(driver.timerTime(), 0.1);
+    EXPECT_DOUBLE_EQ(driver.timerTime(), 42949.67295); // a floating bus: all ones
     EXPECT_EQ(ops().size(), 10u);
 }
 
@@ -228,21 +228,21 @@ TEST_F(DriverFixture, ATornTimerReadingIsMadeAgain) {
     port.queue(0x84, {0x00, 0x01});
     port.answer(0x86, 0x00);
     port.answer(0x87, 0x00);
-    EXPECT_DOUBLE_EQ(driver.GetTime(), 0x1301 * 1e-5);
+    EXPECT_DOUBLE_EQ(driver.timerTime(), 0x1301 * 1e-5);
     EXPECT_EQ(ops().size(), 10u);
 
     port.accesses.clear();
     for (std::uint8_t b = 0; b < 2 * InstrumentDriver::kTimeReadAttempts; ++b)
         port.queue(0x85, {b});
     port.answer(0x84, 0x00);
-    driver.GetTime();
+    driver.timerTime();
     EXPECT_EQ(ops().size(), 5u * InstrumentDriver::kTimeReadAttempts);
 }
 
 TEST_F(DriverFixture, TimerCommandsAndTest) {
-    driver.TimerStart();
-    driver.TimerStop();
-    driver.TimerReset();
+    driver.timerStart();
+    driver.timerStop();
+    driver.timerReset();
     EXPECT_EQ(ops(), (std::vector<BusOp>{{'W', 0x85, 0}, {'W', 0x84, 0}, {'W', 0x86, 0}}));
 
     struct Case {
@@ -252,7 +252,7 @@ TEST_F(DriverFixture, TimerCommandsAndTest) {
     for (const Case c : {Case{0, 3, true}, Case{0, 0, false}, Case{1, 3, false}}) {
         port.accesses.clear();
         port.queue(0x84, {c.first, c.second});
-        EXPECT_EQ(driver.TimerTest(), c.passes);
+        EXPECT_EQ(driver.timerTest(), c.passes);
         const auto o = ops();
         ASSERT_EQ(o.size(), 14u); // twelve writes and two reads, both reads always made
         EXPECT_EQ(o[0], (BusOp{'W', 0x84, 0}));
@@ -265,26 +265,26 @@ TEST_F(DriverFixture, TimerCommandsAndTest) {
 }
 
 TEST_F(DriverFixture, AMeterModelOutsideTheListWritesNothingAndReadsZero) {
-    driver.MeterModel = 5;
-    driver.CMTROn(2, 0, 0.5);
-    driver.CMTRSetPotential(0.1);
-    driver.CMTROff();
-    EXPECT_EQ(driver.CMTRGetCapacitance(), 0);
-    EXPECT_FALSE(driver.CMTRTest());
+    driver.meterModel = 5;
+    driver.meterOn(2, 0, 0.5);
+    driver.meterSetPotential(0.1);
+    driver.meterOff();
+    EXPECT_EQ(driver.meterCapacitance(), 0);
+    EXPECT_FALSE(driver.meterTest());
     EXPECT_TRUE(port.accesses.empty());
     driver.deriveFactors();
-    EXPECT_EQ(driver.CMTRFactor[0], 0);
+    EXPECT_EQ(driver.meterFactor[0], 0);
 }
 
 TEST_F(DriverFixture, ARangeOutsideTheTwoRangesSwitchesNothingOn) {
-    driver.MeterModel = 0;
-    driver.CMTROn(2, 2, 0.0);
+    driver.meterModel = 0;
+    driver.meterOn(2, 2, 0.0);
     EXPECT_TRUE(port.accesses.empty());
-    EXPECT_EQ(driver.ActiveRange, 0);
+    EXPECT_EQ(driver.activeRange, 0);
 }
 
 TEST_F(DriverFixture, ZeroReadingOfModel1IsTheRawRatio) {
-    driver.MeterModel = 1;
+    driver.meterModel = 1;
     port.answer(0x85, 0x08);
     port.answer(0xF0, 0x28);
     port.queue(0xF5, {0x9B, 0xFF}); // 100
@@ -293,14 +293,14 @@ TEST_F(DriverFixture, ZeroReadingOfModel1IsTheRawRatio) {
     EXPECT_EQ(z.outcome, InstrumentDriver::ZeroOutcome::Measured);
     EXPECT_DOUBLE_EQ(z.ratio, 1.25);
 
-    driver.MeterModel = 0;
+    driver.meterModel = 0;
     port.accesses.clear();
     EXPECT_EQ(driver.measureZero().outcome, InstrumentDriver::ZeroOutcome::NotApplicable);
     EXPECT_TRUE(port.accesses.empty());
 }
 
 TEST_F(DriverFixture, ZeroReadingOfModel2SettlesOnTheClockWithoutTheTimer) {
-    driver.MeterModel = 2;
+    driver.meterModel = 2;
     port.answer(0x98, 0x34);
     const auto before = port.clock_.now();
     const auto z = driver.measureZero(); // every count reads 0xFF: reference 65535
@@ -315,9 +315,9 @@ TEST_F(DriverFixture, ZeroReadingOfModel2SettlesOnTheClockWithoutTheTimer) {
 }
 
 TEST_F(DriverFixture, ABusThatNeverAnswersEndsTheWaitsByTheClock) {
-    driver.MeterModel = 1; // every read gives 0xFF: status never 0x28, timer reads 0xFFFFFFFF
+    driver.meterModel = 1; // every read gives 0xFF: status never 0x28, timer reads 0xFFFFFFFF
     const auto before = port.clock_.now();
-    driver.CMTRGetCapacitance();
+    driver.meterCapacitance();
     const auto spent = port.clock_.now() - before;
     EXPECT_GT(spent, std::chrono::milliseconds(1000));
     EXPECT_LT(spent, std::chrono::milliseconds(1200));

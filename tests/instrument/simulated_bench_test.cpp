@@ -15,8 +15,8 @@ struct Bench {
     explicit Bench(SimulatedBenchConfig config = {}) : bench(config, clock), driver(&bench) {
         bench.open();
         bench.setReadMode(true);
-        driver.DataPort = config.baseAddress;
-        driver.ControlPort = config.baseAddress + 2;
+        driver.dataPort = config.baseAddress;
+        driver.controlPort = config.baseAddress + 2;
     }
     VirtualClock clock;
     SimulatedBench bench;
@@ -27,15 +27,15 @@ TEST(SimulatedBench, EveryModelReadsTheCellsCapacitance) {
     for (int model = 0; model < 3; ++model) {
         for (int range = 0; range < 2; ++range) {
             Bench b;
-            b.driver.MeterModel = model;
+            b.driver.meterModel = model;
             b.driver.deriveFactors(); // default calibration: zero 0, factor 1
-            ASSERT_TRUE(b.driver.CMTRTest()) << model;
-            b.driver.CMTROn(2, static_cast<std::uint8_t>(range), -0.1);
+            ASSERT_TRUE(b.driver.meterTest()) << model;
+            b.driver.meterOn(2, static_cast<std::uint8_t>(range), -0.1);
             for (double e : {-0.1, 0.2, 0.42, 0.8, 0.42, 0.1}) {
-                b.driver.CMTRSetPotential(e);
+                b.driver.meterSetPotential(e);
                 EXPECT_NEAR(b.bench.cell().potential(), e, 1.1e-3);
                 const double expected = b.bench.cell().idealCapacitance();
-                const double c = b.driver.CMTRGetCapacitance();
+                const double c = b.driver.meterCapacitance();
                 EXPECT_NEAR(c, expected, 6 * SimulatedCell::kNoiseSigma + 2e-12)
                     << "model " << model << " range " << range << " at " << e << " V";
             }
@@ -63,15 +63,15 @@ TEST(SimulatedBench, TheCellHasAPeakThatMovesWithTheSweepDirectionAndDrifts) {
 
 TEST(SimulatedBench, RangesSaturateAndOpenElectrodesReadNearZero) {
     Bench b;
-    b.driver.MeterModel = 0;
+    b.driver.meterModel = 0;
     b.driver.deriveFactors();
-    b.driver.CMTROn(2, 0, 2.0); // the top of the converter: far above 20 nF
+    b.driver.meterOn(2, 0, 2.0); // the top of the converter: far above 20 nF
     EXPECT_GT(b.bench.cell().idealCapacitance(), 21e-9);
-    EXPECT_NEAR(b.driver.CMTRGetCapacitance(), 20e-9, 1e-12);
-    b.driver.CMTROn(2, 1, 2.0);
-    EXPECT_NEAR(b.driver.CMTRGetCapacitance(), b.bench.cell().idealCapacitance(), 30e-12);
-    b.driver.CMTROff();
-    EXPECT_LT(std::abs(b.driver.CMTRGetCapacitance()), 50e-12);
+    EXPECT_NEAR(b.driver.meterCapacitance(), 20e-9, 1e-12);
+    b.driver.meterOn(2, 1, 2.0);
+    EXPECT_NEAR(b.driver.meterCapacitance(), b.bench.cell().idealCapacitance(), 30e-12);
+    b.driver.meterOff();
+    EXPECT_LT(std::abs(b.driver.meterCapacitance()), 50e-12);
 }
 
 TEST(SimulatedBench, AbsentDevicesAreNotReady) {
@@ -80,16 +80,16 @@ TEST(SimulatedBench, AbsentDevicesAreNotReady) {
     config.meter1Present = false;
     config.boardPresent = false;
     Bench b(config);
-    EXPECT_FALSE(b.driver.TimerTest());
-    b.driver.MeterModel = 0; // the meter answers, its converter board does not
-    EXPECT_FALSE(b.driver.CMTRTest());
-    b.driver.MeterModel = 1;
-    EXPECT_FALSE(b.driver.CMTRTest());
-    b.driver.MeterModel = 2;
-    EXPECT_TRUE(b.driver.CMTRTest());
+    EXPECT_FALSE(b.driver.timerTest());
+    b.driver.meterModel = 0; // the meter answers, its converter board does not
+    EXPECT_FALSE(b.driver.meterTest());
+    b.driver.meterModel = 1;
+    EXPECT_FALSE(b.driver.meterTest());
+    b.driver.meterModel = 2;
+    EXPECT_TRUE(b.driver.meterTest());
 
     Bench present;
-    EXPECT_TRUE(present.driver.TimerTest());
+    EXPECT_TRUE(present.driver.timerTest());
 }
 
 // The timer counts while its four bytes are read: around a carry out of the
@@ -99,13 +99,13 @@ TEST(SimulatedBench, ATimerReadAcrossACarryGivesACountOfTheReadingsTime) {
     for (const std::int64_t wrap : {0x100LL, 0x10000LL, 0x1000000LL}) {
         for (int offsetUs = -60; offsetUs <= 10; ++offsetUs) {
             Bench b;
-            b.driver.TimerReset();
+            b.driver.timerReset();
             const auto startFrom = b.clock.now();
-            b.driver.TimerStart();
+            b.driver.timerStart();
             const auto startTo = b.clock.now();
             b.clock.waitUntil(startTo + wrap * 10us + offsetUs * 1us);
             const auto readFrom = b.clock.now();
-            const double t = b.driver.GetTime();
+            const double t = b.driver.timerTime();
             const auto readTo = b.clock.now();
             // The count starts somewhere within the start command's bus cycle.
             const auto lowest = (readFrom - startTo) / 10us;
@@ -119,19 +119,19 @@ TEST(SimulatedBench, ATimerReadAcrossACarryGivesACountOfTheReadingsTime) {
 
 TEST(SimulatedBench, TheTimerCountsTenMicrosecondStepsAndStartDoesNotClear) {
     Bench b;
-    b.driver.TimerReset();
-    b.driver.TimerStart();
+    b.driver.timerReset();
+    b.driver.timerStart();
     b.clock.spend(100ms);
-    const double t1 = b.driver.GetTime();
+    const double t1 = b.driver.timerTime();
     EXPECT_NEAR(t1, 0.1, 1e-4);
-    b.driver.TimerStart();
-    EXPECT_GT(b.driver.GetTime(), t1);
-    b.driver.TimerStop();
-    const double stopped = b.driver.GetTime();
+    b.driver.timerStart();
+    EXPECT_GT(b.driver.timerTime(), t1);
+    b.driver.timerStop();
+    const double stopped = b.driver.timerTime();
     b.clock.spend(50ms);
-    EXPECT_EQ(b.driver.GetTime(), stopped);
-    b.driver.TimerReset();
-    EXPECT_EQ(b.driver.GetTime(), 0);
+    EXPECT_EQ(b.driver.timerTime(), stopped);
+    b.driver.timerReset();
+    EXPECT_EQ(b.driver.timerTime(), 0);
 }
 
 TEST(SimulatedBench, ATimerThatDoesNotCountHangsNoReading) {
@@ -139,12 +139,12 @@ TEST(SimulatedBench, ATimerThatDoesNotCountHangsNoReading) {
     config.timerCounts = false;
     for (int model = 1; model < 3; ++model) {
         Bench b(config);
-        b.driver.MeterModel = model;
+        b.driver.meterModel = model;
         b.driver.deriveFactors();
-        b.driver.CMTROn(2, 0, 0.0);
-        EXPECT_FALSE(b.driver.TimerTest());
+        b.driver.meterOn(2, 0, 0.0);
+        EXPECT_FALSE(b.driver.timerTest());
         const auto before = b.clock.now();
-        const double c = b.driver.CMTRGetCapacitance();
+        const double c = b.driver.meterCapacitance();
         EXPECT_LT(b.clock.now() - before, 150ms);
         EXPECT_NEAR(c, b.bench.cell().idealCapacitance(), 6 * SimulatedCell::kNoiseSigma);
     }
@@ -152,10 +152,10 @@ TEST(SimulatedBench, ATimerThatDoesNotCountHangsNoReading) {
 
 TEST(SimulatedBench, ReadingsOfModels1And2TakeThePauseAndTheMeasuringTime) {
     Bench b;
-    b.driver.MeterModel = 2;
-    b.driver.CMTROn(2, 0, 0.0);
+    b.driver.meterModel = 2;
+    b.driver.meterOn(2, 0, 0.0);
     const auto before = b.clock.now();
-    b.driver.CMTRGetCapacitance();
+    b.driver.meterCapacitance();
     const auto spent = b.clock.now() - before;
     EXPECT_GE(spent, 25ms); // 20 ms pause + 5 ms measuring time
     EXPECT_LT(spent, 30ms);
@@ -168,12 +168,12 @@ TEST(SimulatedBench, AWrongCycleGivesAWrongResult) {
     SimulatedBench bench({}, clock);
     bench.open();
     InstrumentDriver driver(&bench);
-    driver.DataPort = 0x378;
-    driver.ControlPort = 0x37A;
-    driver.MeterModel = 1;
-    EXPECT_FALSE(driver.CMTRTest());
+    driver.dataPort = 0x378;
+    driver.controlPort = 0x37A;
+    driver.meterModel = 1;
+    EXPECT_FALSE(driver.meterTest());
     bench.setReadMode(true);
-    EXPECT_TRUE(driver.CMTRTest());
+    EXPECT_TRUE(driver.meterTest());
 
     // A read strobe without the read select bit drives nothing.
     bench.writePort(0x378, 0xF0);
@@ -185,9 +185,9 @@ TEST(SimulatedBench, AWrongCycleGivesAWrongResult) {
     bench.writePort(0x37A, 0x0C);
 
     // The wrong port: nothing answers.
-    driver.DataPort = 0x278;
-    driver.ControlPort = 0x27A;
-    EXPECT_FALSE(driver.CMTRTest());
+    driver.dataPort = 0x278;
+    driver.controlPort = 0x27A;
+    EXPECT_FALSE(driver.meterTest());
 }
 
 TEST(SimulatedBench, AccessesCostTheirLatency) {
@@ -195,7 +195,7 @@ TEST(SimulatedBench, AccessesCostTheirLatency) {
     config.accessLatency = 3us;
     Bench b(config);
     const auto before = b.clock.now();
-    b.driver.ReadPort(0x84);
+    b.driver.readBus(0x84);
     EXPECT_EQ(b.clock.now() - before, 21us); // seven accesses
 }
 

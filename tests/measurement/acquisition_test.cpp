@@ -1,3 +1,4 @@
+#include "app/run_messages.h"
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
@@ -30,28 +31,28 @@ public:
     };
     TracedInstruments(RunInstruments& inner, SimulatedBench& bench, InstrumentClock& clock)
         : in_(inner), bench_(bench), clock_(clock) {}
-    double GetTime() override { return in_.GetTime(); }
-    double CMTRGetCapacitance() override { return in_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override {
+    double timerTime() override { return in_.timerTime(); }
+    double meterCapacitance() override { return in_.meterCapacitance(); }
+    void meterSetPotential(double p) override {
         note('P', p);
-        in_.CMTRSetPotential(p);
+        in_.meterSetPotential(p);
     }
-    void TimerReset() override {
+    void timerReset() override {
         note('R', bench_.cell().potential());
-        in_.TimerReset();
+        in_.timerReset();
     }
-    void TimerStart() override {
-        in_.TimerStart();
+    void timerStart() override {
+        in_.timerStart();
         note('S', bench_.cell().potential());
     }
-    void TimerStop() override { in_.TimerStop(); }
-    void CMTROn(int e, int r, double p) override {
+    void timerStop() override { in_.timerStop(); }
+    void meterOn(int e, int r, double p) override {
         note('O', p);
-        in_.CMTROn(e, r, p);
+        in_.meterOn(e, r, p);
     }
-    void CMTROff() override {
+    void meterOff() override {
         note('F', bench_.cell().potential());
-        in_.CMTROff();
+        in_.meterOff();
     }
     std::int64_t steadyNanoseconds() override { return in_.steadyNanoseconds(); }
     void waitUntilSteady(std::int64_t ns) override {
@@ -345,9 +346,9 @@ TEST(Acquisition, NoPointIsStoredBeforeItsDeadline) {
         std::vector<int> early;
         int stored = 0;
     } sink(rig);
-    rig.traced.CMTROn(2, 0, run.sweepPotentials.front());
-    rig.traced.TimerReset();
-    rig.traced.TimerStart();
+    rig.traced.meterOn(2, 0, run.sweepPotentials.front());
+    rig.traced.timerReset();
+    rig.traced.timerStart();
     RunGuard guard(run.pointsPerCycle * run.pointPeriod);
     guard.clockRestarted(rig.traced.steadyNanoseconds());
     while (acquisitionSlice(run, rig.traced, sink, guard) == SliceEnd::TimeUp) {

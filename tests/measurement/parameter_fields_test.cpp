@@ -1,3 +1,4 @@
+#include "app/run_messages.h"
 #include "core/number_reader.h"
 #include "measurement/parameter_fields.h"
 #include "measurement/sweep_program.h"
@@ -5,6 +6,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The refusal's text, or "" when the run may start.
+QString refusalText(const std::optional<FieldRefusal>& refusal) {
+    return refusal ? fieldRefusalText(*refusal) : QString();
+}
 
 // The values a program started with the default settings holds.
 MeasurementState defaults() {
@@ -130,11 +136,11 @@ TEST(ParameterFields, HintsAndTheRunRefusalNameTheTextAndTheValueInUse) {
     bad.potentialStep = "0";
     bad.cycles = "x";
     // The first field not in force, in the order of the panel.
-    EXPECT_EQ(sweepFieldRefusal(bad, m).value_or(""),
+    EXPECT_EQ(refusalText(sweepFieldRefusal(bad, m)),
               "The run cannot start. Potential step: \"0\" is not greater than 0. The program "
               "uses 1 mV. Correct the field first.");
 
-    EXPECT_EQ(fieldRefusal(NumericField::QuietTime, u"5000", m).value_or(""),
+    EXPECT_EQ(refusalText(fieldRefusal(NumericField::QuietTime, u"5000", m)),
               "The run cannot start. Quiet time: \"5000\" is more than 3600 s. No value is in "
               "use yet. Correct the field first.");
     EXPECT_FALSE(fieldRefusal(NumericField::QuietTime, u"30", m));

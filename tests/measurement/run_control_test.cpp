@@ -1,4 +1,6 @@
-#include "measurement/run_control.h"
+#include "app/run_messages.h"
+#include "measurement/run_guard.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 
 #include <cmath>
@@ -16,17 +18,17 @@ namespace {
 class FakeBench : public RunInstruments {
 public:
     explicit FakeBench(double readingSeconds) : readingSeconds_(readingSeconds) {}
-    double GetTime() override {
+    double timerTime() override {
         now_ += 1e-5;
         return now_ - resetAt_;
     }
-    double CMTRGetCapacitance() override {
+    double meterCapacitance() override {
         now_ += readingSeconds_;
         return (1.0 + potential_) * 1e-9;
     }
-    void CMTRSetPotential(double p) override { potential_ = p; }
-    void TimerReset() override { resetAt_ = now_; }
-    void TimerStart() override {}
+    void meterSetPotential(double p) override { potential_ = p; }
+    void timerReset() override { resetAt_ = now_; }
+    void timerStart() override {}
 
 private:
     double readingSeconds_;
@@ -90,7 +92,7 @@ TEST(RunControl, ATwoCycleRunFillsTheTableAndEndsByItself) {
     EXPECT_EQ(rec.points[9].point, 1);
     for (size_t i = 1; i < rec.points.size(); ++i)
         EXPECT_NEAR(rec.points[i].readings, 100, 2) << i; // 0.1 s of 1 ms readings
-    EXPECT_FALSE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
+    EXPECT_FALSE(fellBehindSchedule(bench.timerTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AStopInCycleTwoKeepsThePointsStoredSoFar) {
@@ -114,7 +116,7 @@ TEST(RunControl, ASlowMeterGivesOneReadingPerPointAndFallsBehind) {
     ASSERT_EQ(runUntil(m, bench, rec, [](auto&) { return false; }), SliceEnd::LastCycleDone);
     for (const StoredPoint& p : rec.points)
         EXPECT_EQ(p.readings, 1);
-    EXPECT_TRUE(fellBehindSchedule(bench.GetTime(), m.pointIndex, m.pointPeriod));
+    EXPECT_TRUE(fellBehindSchedule(bench.timerTime(), m.pointIndex, m.pointPeriod));
 }
 
 TEST(RunControl, AOnePointCycleNeverStepsPastItsColumn) {
@@ -156,7 +158,7 @@ TEST(RunControl, OnlyARunThatFellBehindReportsItAtItsEnd) {
         for (int i = 0; i < 10000 && end == SliceEnd::TimeUp; ++i)
             end = measurementSlice(m, bench, rec, schedule);
         ASSERT_EQ(end, SliceEnd::LastCycleDone);
-        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.GetTime(), schedule, m.pointIndex,
+        EXPECT_EQ(runFellBehind(RunStop::Completed, bench.timerTime(), schedule, m.pointIndex,
                                 m.pointPeriod),
                   c.behind);
         EXPECT_FALSE(runFellBehind(RunStop::Closing, 1e9, schedule, m.pointIndex, m.pointPeriod));
@@ -216,31 +218,35 @@ TEST(RunControl, APointOutsideItsTableIsNeverStored) {
 }
 
 TEST(RunControl, RefusalsSayWhatToChange) {
+    using R = RunRefusalReason;
     struct Case {
         RunRequest request;
-        const char* contains; // empty: the run may start
+        std::optional<RunRefusalReason> reason; // none: the run may start
+        const char* contains;
     };
     const Case cases[] = {
-        {{-0.1, 1.0, 0.001, 0.1, 1, 0}, ""},
-        {{-0.1, 1.0, 0.001, 0.1, 0, 0}, "number of cycles"},
-        {{-0.1, 1.0, 0.001, 0.0, 1, 0}, "sweep speed"},
-        {{-0.1, 1.0, 0.0, 0.1, 1, 0}, "potential step"},
-        {{-0.1, 1.0, 0.001, 0.1, 1, -1}, "charging current"},
-        {{1.0, -0.1, 0.001, 0.1, 1, 0}, "P max is below P min"},
-        {{0.0, 0.0004, 0.001, 0.1, 2, 0}, "half a potential step"},
-        {{0.0, 0.0004, 0.001, 0.1, 1, 0}, ""},
-        {{0.0, 1.0, 1e-9, 0.1, 100, 0}, "values, more than"},
+        {{-0.1, 1.0, 0.001, 0.1, 1, 0}, {}, ""},
+        {{-0.1, 1.0, 0.001, 0.1, 0, 0}, R::NoCycles, "number of cycles"},
+        {{-0.1, 1.0, 0.001, 0.0, 1, 0}, R::NoSweepSpeed, "sweep speed"},
+        {{-0.1, 1.0, 0.0, 0.1, 1, 0}, R::NoPotentialStep, "potential step"},
+        {{-0.1, 1.0, 0.001, 0.1, 1, -1}, R::NoChargingCurrent, "charging current"},
+        {{1.0, -0.1, 0.001, 0.1, 1, 0}, R::PotMaxBelowPotMin, "P max is below P min"},
+        {{0.0, 0.0004, 0.001, 0.1, 2, 0}, R::RangeBelowHalfStep, "half a potential step"},
+        {{0.0, 0.0004, 0.001, 0.1, 1, 0}, {}, ""},
+        {{0.0, 1.0, 1e-9, 0.1, 100, 0}, R::TooManyValues, "values, more than"},
         // 30 million cycles of 3 points: 90 million cells, in rows that cost more than them.
-        {{0.0, 0.001, 0.001, 0.1, 30'000'000, 0}, "MB, more than"},
-        {{0.0, 0.001, 0.001, 0.1, 1'000'000, 0}, ""},
+        {{0.0, 0.001, 0.001, 0.1, 30'000'000, 0}, R::TableTooLarge, "MB, more than"},
+        {{0.0, 0.001, 0.001, 0.1, 1'000'000, 0}, {}, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.contains);
         const auto refusal = runRefusal(c.request);
-        if (*c.contains == 0)
-            EXPECT_FALSE(refusal.has_value()) << refusal.value_or("").toStdString();
-        else
-            EXPECT_TRUE(refusal && refusal->contains(QLatin1String(c.contains)))
-                << c.contains << " / " << refusal.value_or("none").toStdString();
+        ASSERT_EQ(refusal.has_value(), c.reason.has_value());
+        if (!refusal)
+            continue;
+        EXPECT_EQ(refusal->reason, *c.reason);
+        const QString text = runRefusalText(*refusal);
+        EXPECT_TRUE(text.contains(QLatin1String(c.contains))) << text.toStdString();
     }
 }
 
@@ -252,7 +258,7 @@ struct ClockOnly : RunInstruments {
         std::int64_t steadyMs;
         double t;
     };
-    double GetTime() override {
+    double timerTime() override {
         const Read r = reads.empty() ? Read{steady / 1'000'000, last} : reads.front();
         if (!reads.empty())
             reads.pop_front();
@@ -260,10 +266,10 @@ struct ClockOnly : RunInstruments {
         last = r.t;
         return r.t;
     }
-    double CMTRGetCapacitance() override { return 0; }
-    void CMTRSetPotential(double) override {}
-    void TimerReset() override {}
-    void TimerStart() override {}
+    double meterCapacitance() override { return 0; }
+    void meterSetPotential(double) override {}
+    void timerReset() override {}
+    void timerStart() override {}
     bool portFailed() override { return !failure.isEmpty(); }
     QString portFailure() override { return failure; }
     std::int64_t steadyNanoseconds() override { return steady; }

@@ -1,3 +1,4 @@
+#include "app/run_messages.h"
 #include "measurement/sweep_program.h"
 
 #include <gtest/gtest.h>

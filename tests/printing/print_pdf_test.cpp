@@ -32,12 +32,12 @@ struct PdfReport : ::testing::Test {
             return answer;
         };
         page.refreshPreview();
-        scale.CapAxisMin = 0;
-        scale.CapAxisMax = 1e-7;
-        scale.PotAxisMin = -0.1;
-        scale.PotAxisMax = 1.0;
-        scale.DampingFactor = 0;
-        scale.DampingComplement = 1;
+        scale.capAxisMin = 0;
+        scale.capAxisMax = 1e-7;
+        scale.potAxisMin = -0.1;
+        scale.potAxisMax = 1.0;
+        scale.dampingFactor = 0;
+        scale.dampingComplement = 1;
         m.pointsPerCycle = 2;
         m.sweepPotentials = {-0.1, 1.0, -0.1};
         m.capacitanceTable = {{0, 0, 0}, {20e-9, 80e-9, 30e-9}};

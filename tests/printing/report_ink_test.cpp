@@ -76,15 +76,15 @@ struct ReportInk : ::testing::Test {
         // Margins unlike each other, so that each is seen to hold.
         page.margins = PageMargins{1.5, 2.5, 3.0, 2.0};
         page.lineWidth = 5;
-        scale.CapAxisMin = 0;
-        scale.CapAxisMax = 1e-7;
-        scale.PotAxisMin = -0.4;
-        scale.PotAxisMax = 0.4;
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
-        scale.PotDecimals = 1;
-        scale.DampingFactor = 0;
-        scale.DampingComplement = 1;
+        scale.capAxisMin = 0;
+        scale.capAxisMax = 1e-7;
+        scale.potAxisMin = -0.4;
+        scale.potAxisMax = 0.4;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
+        scale.potDecimals = 1;
+        scale.dampingFactor = 0;
+        scale.dampingComplement = 1;
         // Points beyond every edge of the axes.
         m.pointsPerCycle = 4;
         m.sweepPotentials = {-0.7, -0.5, 0.7, 0.5, -0.7};

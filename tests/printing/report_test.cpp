@@ -60,15 +60,15 @@ struct Report : ::testing::Test {
         page.lineWidth = 5;
         page.fontPointSize = 12;
         page.fontColor = kFontColor;
-        scale.CapAxisMin = 0;
-        scale.CapAxisMax = 1e-7;
-        scale.PotAxisMin = -0.1;
-        scale.PotAxisMax = 1.0;
-        scale.DampingFactor = 0.5;
-        scale.DampingComplement = 0.5;
-        scale.CapUnitFactor = 1e-9;
-        scale.CapDecimals = 2;
-        scale.PotDecimals = 1;
+        scale.capAxisMin = 0;
+        scale.capAxisMax = 1e-7;
+        scale.potAxisMin = -0.1;
+        scale.potAxisMax = 1.0;
+        scale.dampingFactor = 0.5;
+        scale.dampingComplement = 0.5;
+        scale.capUnitFactor = 1e-9;
+        scale.capDecimals = 2;
+        scale.potDecimals = 1;
         // Two cycles of four steps, the second stopped after two points.
         m.pointsPerCycle = 4;
         m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
@@ -211,7 +211,7 @@ TEST_F(Report, CurveIsOneSmoothedPolylineAcrossCycles) {
             EXPECT_EQ(curve[i].y1, curve[i - 1].y2);
         }
     }
-    EXPECT_DOUBLE_EQ(scale.SmoothedValue, smoothed);
+    EXPECT_DOUBLE_EQ(scale.smoothedValue, smoothed);
     EXPECT_EQ(progress, (std::vector<int>{50, 100}));
 }
 
@@ -248,10 +248,10 @@ TEST_F(Report, NoRecordedPointsNoCurve) {
         m.pointIndex = c.pointIndex;
         if (c.emptyTable)
             m.capacitanceTable.clear();
-        scale.SmoothedValue = 42;
+        scale.smoothedValue = 42;
         draw();
         EXPECT_TRUE(linesIn(kCurve).empty());
-        EXPECT_EQ(scale.SmoothedValue, 42);
+        EXPECT_EQ(scale.smoothedValue, 42);
         EXPECT_FALSE(linesIn(kGridColor).empty());
         EXPECT_EQ(texts().size(), 13u); // the title and twelve text lines
     }
@@ -440,7 +440,7 @@ TEST_F(Report, GridOffOrAxisWithoutSpan) {
     // is still drawn within the pixel bound.
     canvas.clear();
     page.grid = true;
-    scale.CapAxisMin = scale.CapAxisMax = 0;
+    scale.capAxisMin = scale.capAxisMax = 0;
     draw();
     for (const auto& l : linesIn(kGridColor))
         EXPECT_NE(l.y1, l.y2);

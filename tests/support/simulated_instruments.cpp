@@ -3,6 +3,6 @@
 void connectToBench(SimulatedBench& bench, InstrumentDriver& driver) {
     bench.open();
     bench.setReadMode(true);
-    driver.DataPort = 0x378;
-    driver.ControlPort = 0x37A;
+    driver.dataPort = 0x378;
+    driver.controlPort = 0x37A;
 }

@@ -7,7 +7,7 @@
 #include "instrument/clock.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/simulated_bench.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,22 +21,22 @@ void connectToBench(SimulatedBench& bench, InstrumentDriver& driver);
 class DriverInstruments final : public RunInstruments {
 public:
     explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double p) override {
+    double timerTime() override { return d_.timerTime(); }
+    double meterCapacitance() override { return d_.meterCapacitance(); }
+    void meterSetPotential(double p) override {
         // The converter steps on after each point: a throw here is a throw
         // in the middle of the worker's loop.
         if (++steps_ == throwAtStep && throwing)
             throwing();
-        d_.CMTRSetPotential(p);
+        d_.meterSetPotential(p);
     }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
-    void TimerStop() override { d_.TimerStop(); }
-    void CMTROn(int e, int r, double p) override {
-        d_.CMTROn(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(r), p);
+    void timerReset() override { d_.timerReset(); }
+    void timerStart() override { d_.timerStart(); }
+    void timerStop() override { d_.timerStop(); }
+    void meterOn(int e, int r, double p) override {
+        d_.meterOn(static_cast<std::uint8_t>(e), static_cast<std::uint8_t>(r), p);
     }
-    void CMTROff() override { d_.CMTROff(); }
+    void meterOff() override { d_.meterOff(); }
     std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
     void waitUntilSteady(std::int64_t ns) override {
         d_.clock().waitUntil(InstrumentClock::Duration(ns));

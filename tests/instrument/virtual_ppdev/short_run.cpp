@@ -7,7 +7,8 @@
 #include "instrument/port_driver.h"
 #include "instrument/port_driver_factory.h"
 #include "instrument/port_selection.h"
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
+#include "measurement/run_layout.h"
 #include "measurement/sweep_program.h"
 
 #include <QDir>
@@ -23,11 +24,11 @@ namespace {
 class DriverInstruments final : public RunInstruments {
 public:
     explicit DriverInstruments(InstrumentDriver& d) : d_(d) {}
-    double GetTime() override { return d_.GetTime(); }
-    double CMTRGetCapacitance() override { return d_.CMTRGetCapacitance(); }
-    void CMTRSetPotential(double potential) override { d_.CMTRSetPotential(potential); }
-    void TimerReset() override { d_.TimerReset(); }
-    void TimerStart() override { d_.TimerStart(); }
+    double timerTime() override { return d_.timerTime(); }
+    double meterCapacitance() override { return d_.meterCapacitance(); }
+    void meterSetPotential(double potential) override { d_.meterSetPotential(potential); }
+    void timerReset() override { d_.timerReset(); }
+    void timerStart() override { d_.timerStart(); }
 
 private:
     InstrumentDriver& d_;
@@ -70,16 +71,16 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
     // What the device dialog sets up: the port, the meter model and the
     // calibration of the default texts.
     InstrumentDriver d(port.get());
-    d.DataPort = port_selection::storedDataPort(ini);
-    d.ControlPort = port_selection::controlPortOf(d.DataPort);
-    d.MeterModel = meterModel;
+    d.dataPort = port_selection::storedDataPort(ini);
+    d.controlPort = port_selection::controlPortOf(d.dataPort);
+    d.meterModel = meterModel;
     d.deriveZeros();
     d.deriveFactors();
     d.deriveDac();
-    d.CMTROff();
+    d.meterOff();
 
-    r.meterReady = d.CMTRTest();
-    r.timerReady = d.TimerTest();
+    r.meterReady = d.meterTest();
+    r.timerReady = d.timerTest();
     if (r.meterReady && r.timerReady && !port->failed()) {
         r.ran = true;
         MeasurementState m;
@@ -92,9 +93,9 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         m.cycleIndex = 1;
         m.pointIndex = 0;
         m.measuring = 1;
-        d.CMTROn(2, 0, 0.0);
-        d.TimerReset();
-        d.TimerStart();
+        d.meterOn(2, 0, 0.0);
+        d.timerReset();
+        d.timerStart();
         DriverInstruments instruments(d);
         RunWatch watch(*port);
         while (!port->failed()) {
@@ -103,8 +104,8 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
                 break;
             }
         }
-        d.TimerStop();
-        d.CMTROff();
+        d.timerStop();
+        d.meterOff();
         m.measuring = 0;
         r.pointsBeforeFailure = watch.pointsBeforeFailure;
         if (watch.timedPoints > 0)

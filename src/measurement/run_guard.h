@@ -2,7 +2,6 @@
 
 #include "measurement/measurement_state.h"
 
-#include <QDateTime>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -15,14 +14,14 @@
 class RunInstruments {
 public:
     virtual ~RunInstruments() = default;
-    virtual double GetTime() = 0;
-    virtual double CMTRGetCapacitance() = 0;
-    virtual void CMTRSetPotential(double potential) = 0;
-    virtual void TimerReset() = 0;
-    virtual void TimerStart() = 0;
-    virtual void TimerStop() {}
-    virtual void CMTROn(int /*electrodes*/, int /*range*/, double /*potential*/) {}
-    virtual void CMTROff() {}
+    virtual double timerTime() = 0;
+    virtual double meterCapacitance() = 0;
+    virtual void meterSetPotential(double potential) = 0;
+    virtual void timerReset() = 0;
+    virtual void timerStart() = 0;
+    virtual void timerStop() {}
+    virtual void meterOn(int /*electrodes*/, int /*range*/, double /*potential*/) {}
+    virtual void meterOff() {}
     // Whether the port stopped working while in use, and why (naming the
     // port and the reason).
     virtual bool portFailed() { return false; }
@@ -209,28 +208,3 @@ enum class RunStop {
 // single point included, never reports.
 bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int pointIndex,
                    double pointPeriod);
-
-// What the operator is told when a run fell behind its schedule: the title
-// "Sweep speed too fast", then how long the cycle took on the instrument clock
-// (`measuredSeconds`) against the time planned for the points it finished
-// (`plannedSeconds`), and the remedy with the sweep speed (in mV/s, rounded
-// down to two figures) at which the meter keeps up with the present step.
-QString sweepTooFastText(double measuredSeconds, double plannedSeconds, double sweepSpeedMvPerS,
-                         double pointPeriodSeconds);
-
-// What a run start needs to know before anything starts.
-struct RunRequest {
-    double potMin = 0; // V
-    double potMax = 0; // V
-    double potentialStep = 0;
-    double sweepSpeed = 0;
-    int cycleCount = 0;
-    int rangeIndex = -1;
-};
-
-// Why a run cannot start, in words that say what to change; nullopt when it can.
-std::optional<QString> runRefusal(const RunRequest& request);
-
-// The start time as the system writes it: short date, a blank, the long time
-// (without a time-zone name), of `at`.
-QString startTimeText(const QDateTime& at = QDateTime::currentDateTime());

@@ -1,13 +1,7 @@
-#include "measurement/run_control.h"
+#include "measurement/run_guard.h"
 
 #include "core/contract_check.h"
-#include "core/fixed_notation.h"
-#include "measurement/sweep_program.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -92,10 +86,10 @@ bool RunGuard::portWorks(RunInstruments& instruments) {
 }
 
 bool RunGuard::readClock(RunInstruments& instruments, double& t) {
-    t = instruments.GetTime();
+    t = instruments.timerTime();
     Verdict v = judge(instruments, t);
     if (v == Verdict::Jumped) {
-        t = instruments.GetTime();
+        t = instruments.timerTime();
         v = judge(instruments, t);
         if (v == Verdict::Jumped) {
             fault_ = InstrumentFault::ClockJumped;
@@ -152,7 +146,7 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
             return SliceEnd::Stopped;
         if (!guard.readClock(instruments, t))
             return SliceEnd::Fault;
-        const double reading = instruments.CMTRGetCapacitance();
+        const double reading = instruments.meterCapacitance();
         if (!guard.portWorks(instruments))
             return SliceEnd::Fault;
         run.readingSum += reading;
@@ -179,15 +173,15 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
             if (p.opensNextCycle) {
                 run.cycle += 1;
                 run.point = 0;
-                instruments.TimerReset();
-                instruments.TimerStart();
+                instruments.timerReset();
+                instruments.timerStart();
                 guard.clockRestarted(instruments.steadyNanoseconds());
                 if (!guard.readClock(instruments, t0))
                     return SliceEnd::Fault;
                 passTime = 0; // the new cycle's clock has read nothing yet
             }
             run.point += 1;
-            instruments.CMTRSetPotential(potential(run.point));
+            instruments.meterSetPotential(potential(run.point));
         }
         run.schedule.lastPass = passTime;
     } while (t - t0 < sliceSeconds);
@@ -251,105 +245,4 @@ bool runFellBehind(RunStop how, double now, const RunSchedule& schedule, int poi
         return false;
     }
     return false;
-}
-
-namespace {
-
-// `value` rounded down to two significant figures, as text ("83", "8.3",
-// "0.83").
-QString twoFiguresDown(double value) {
-    int decimals = 0;
-    double scaled = value;
-    while (scaled < 10 && decimals < 6) {
-        scaled *= 10;
-        ++decimals;
-    }
-    while (scaled >= 100) {
-        scaled /= 10;
-        --decimals;
-    }
-    // A hair above the floor, so that 80 computed as 79.999... stays 80.
-    const double rounded = std::floor(scaled + 1e-9) * std::pow(10.0, -decimals);
-    return fixedText(rounded, std::max(decimals, 0));
-}
-
-} // namespace
-
-QString sweepTooFastText(double measuredSeconds, double plannedSeconds, double sweepSpeedMvPerS,
-                         double pointPeriodSeconds) {
-    QString text = QCoreApplication::translate("RunControl", "Sweep speed too fast");
-    if (!(plannedSeconds > 0) || !(measuredSeconds > plannedSeconds))
-        return text + QCoreApplication::translate(
-                          "RunControl", "\n\nThe meter could not keep up with the schedule. Lower "
-                                        "the sweep speed or enlarge the potential step.");
-    text += QCoreApplication::translate(
-                "RunControl", "\n\nThe cycle took %1 s on the instrument clock where %2 s were "
-                              "planned: the meter could not finish its readings within the %3 ms "
-                              "of each point, so the points averaged fewer readings than planned.")
-                .arg(fixedText(measuredSeconds, 1), fixedText(plannedSeconds, 1),
-                     periodMillisecondsText(pointPeriodSeconds));
-    const double keepsUp = sweepSpeedMvPerS * plannedSeconds / measuredSeconds;
-    if (sweepSpeedMvPerS > 0 && keepsUp > 0)
-        text += QCoreApplication::translate(
-                    "RunControl", "\n\nLower the sweep speed to at most about %1 mV/s, or enlarge "
-                                  "the potential step.")
-                    .arg(twoFiguresDown(keepsUp));
-    else
-        text += QCoreApplication::translate(
-            "RunControl", "\n\nLower the sweep speed or enlarge the potential step.");
-    return text;
-}
-
-std::optional<QString> runRefusal(const RunRequest& r) {
-    if (r.cycleCount <= 0)
-        return QCoreApplication::translate(
-            "RunControl", "The number of cycles must be a whole number greater than 0.");
-    if (r.sweepSpeed <= 0)
-        return QCoreApplication::translate("RunControl",
-                                           "The sweep speed must be greater than 0 mV/s.");
-    if (r.potentialStep <= 0)
-        return QCoreApplication::translate("RunControl",
-                                           "The potential step must be greater than 0 mV.");
-    if (r.rangeIndex < 0 || r.rangeIndex > 1)
-        return QCoreApplication::translate(
-            "RunControl", "Choose a charging current under Options before starting a run.");
-    if (r.potMax < r.potMin)
-        return QCoreApplication::translate(
-            "RunControl", "P max is below P min: enter a maximum potential above the "
-                          "minimum potential.");
-    const long double half = sweepHalfPoints(r.potMin, r.potMax, r.potentialStep);
-    if (!(half > 0) && r.cycleCount > 1)
-        return QCoreApplication::translate(
-            "RunControl", "The potential range is shorter than half a potential step: widen "
-                          "the range, reduce the step, or run a single cycle.");
-    // One table row: points 0 .. pointsPerCycle of a cycle.
-    const long double points = 2.0L * half + 1.0L;
-    const long double cells = points * (static_cast<long double>(r.cycleCount) + 1.0L);
-    if (points > kMaxPointsPerCycle + 1.0L || cells > static_cast<long double>(kMaxTableCells))
-        return QCoreApplication::translate(
-                   "RunControl", "This run would need %1 values, more than the %2 the program can "
-                                 "hold: reduce the number of cycles or the potential range, or "
-                                 "enlarge the potential step.")
-            .arg(QString::fromStdString(fixedString(static_cast<double>(cells), 0)))
-            .arg(kMaxTableCells);
-    // Many short rows cost more than their cells: the table's memory is bounded too.
-    const double bytes = capacitanceTableBytes(r.cycleCount + 1LL, static_cast<long long>(points));
-    if (bytes > kMaxTableBytes)
-        return QCoreApplication::translate(
-                   "RunControl", "This run's table of %1 cycles would take %2 MB, more than the %3 "
-                                 "MB the program can hold: reduce the number of cycles.")
-            .arg(r.cycleCount)
-            .arg(QString::fromStdString(fixedString(bytes / 1e6, 0)))
-            .arg(QString::fromStdString(fixedString(kMaxTableBytes / 1e6, 0)));
-    return std::nullopt;
-}
-
-QString startTimeText(const QDateTime& now) {
-    const QLocale locale = QLocale::system();
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    // Qt's long time names the time zone ("t"); the run time never did.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    timeFormat.remove(zone);
-    return locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(now.time(), timeFormat.trimmed());
 }
