@@ -161,8 +161,8 @@ void drawCycleLegend(Canvas& canvas, const GraphScale& s, const MeasurementState
     // tell an empty corner from a full one.
     std::vector<QPoint> points;
     forEachCurvePoint(m, o.curves, [&](double potential, double value) {
-        const double x = (potential - s.PotAxisMin) * s.PotScale;
-        const double y = (value - s.CapAxisMin) * s.CapScale;
+        const double x = (potential - s.potAxisMin) * s.potScale;
+        const double y = (value - s.capAxisMin) * s.capScale;
         if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < kPixelLimit &&
             std::abs(y) < kPixelLimit)
             points.emplace_back(static_cast<int>(std::lround(x)),
