@@ -27,6 +27,7 @@
 #include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
+#include "graph/cycle_colours.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/graph_view.h"
 #include "graph/mouse_readout.h"
@@ -485,6 +486,8 @@ void MainWindow::printReport() {
         for (const AnalysisTable& table : analysisWindow_->tables())
             source.results.push_back({table.title, tableItems(table)});
     }
+    source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
+    source.palette = windows->graphColorsDialog->cyclePalette();
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
@@ -590,6 +593,8 @@ PlotOptions MainWindow::plotOptions() const {
     if (windows && windows->graphColorsDialog) {
         o.background = windows->graphColorsDialog->backgroundColor();
         o.curve = windows->graphColorsDialog->curveColor();
+        o.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
+        o.palette = windows->graphColorsDialog->cyclePalette();
     }
     return o;
 }
@@ -599,10 +604,14 @@ void MainWindow::drawGraph() {
     graphPanel->drawGraph(scale, measurement, plotOptions(), shownUnitName());
 }
 
-void MainWindow::drawPoint(double potential, double capacitance) {
-    const QColor curve = windows && windows->graphColorsDialog
-                             ? windows->graphColorsDialog->curveColor()
-                             : QColor(Qt::blue);
+void MainWindow::drawPoint(double potential, double capacitance, int cycle) {
+    QColor curve = Qt::blue;
+    if (windows && windows->graphColorsDialog) {
+        curve = windows->graphColorsDialog->curveColor();
+        if (windows->graphColorsDialog->colourPerCycle())
+            curve = curveColourOf(measurement, plotOptions(),
+                                  cycle > 0 ? cycle : measurement.cycleIndex);
+    }
     graphPanel->drawPoint(scale, potential, capacitance, curve);
 }
 

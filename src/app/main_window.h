@@ -151,7 +151,9 @@ public:
     void redrawGraph();
     void drawScheduledGraph();
     void drawGraph();
-    void drawPoint(double potential, double capacitance);
+    // One point of the live curve, in the colour of `cycle` (0: the cycle
+    // being measured).
+    void drawPoint(double potential, double capacitance, int cycle = 0);
     // What a full redraw takes from the controls besides the axes: damping,
     // curves shown and colours.
     PlotOptions plotOptions() const;

@@ -200,7 +200,7 @@ void RunBinding::storePoint(const StoredPoint& p) {
     storeFinishedPoint(m, p);
     window_.showUnsavedMark(); // a point stored after a save
     window_.crashProtection().pointsStored();
-    window_.drawPoint(p.potential, p.capacitance);
+    window_.drawPoint(p.potential, p.capacitance, p.cycle);
     if (p.opensNextCycle && !m.sweepPotentials.empty())
         window_.drawPoint(m.sweepPotentials[0], p.capacitance);
     lastPoint_ = p;

@@ -85,6 +85,10 @@ inline const QString kSection = QStringLiteral("Graph setup");
 inline const QString kCurveColor = QStringLiteral("C line color");
 inline const QString kAdditionalColor = QStringLiteral("P line color");
 inline const QString kBackgroundColor = QStringLiteral("Bkg color");
+// A colour for each cycle (0 or 1) and the palette it runs through (0 light
+// to dark, 1 colour-blind safe).
+inline const QString kCycleColors = QStringLiteral("Cycle colors");
+inline const QString kCyclePalette = QStringLiteral("Cycle palette");
 } // namespace GraphSetupKeys
 
 // Section "Page setup": the printed report.

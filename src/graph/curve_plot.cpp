@@ -1,6 +1,7 @@
 #include "graph/curve_plot.h"
 
 #include "core/nearest.h"
+#include "graph/cycle_colours.h"
 #include "graph/grid.h"
 #include "graph/smoothing.h"
 
@@ -76,8 +77,23 @@ int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
 
 void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
                 int height) {
-    forEachCurvePoint(m, o.curves, [&](double potential, double value) {
-        drawPoint(canvas, s, potential, value, o.curve, height, o.lineWidth);
+    if (!o.colourPerCycle) {
+        forEachCurvePoint(m, o.curves, [&](double potential, double value) {
+            drawPoint(canvas, s, potential, value, o.curve, height, o.lineWidth);
+        });
+        return;
+    }
+    // One polyline still, so that smoothing runs on across cycles as it
+    // does in one colour; each segment takes the colour of the cycle it
+    // leads into.
+    int colourCycle = -1;
+    QColor colour;
+    forEachIndexedCurvePoint(m, o.curves, [&](int cycle, int, double potential, double value) {
+        if (cycle != colourCycle) {
+            colourCycle = cycle;
+            colour = curveColourOf(m, o, cycle);
+        }
+        drawPoint(canvas, s, potential, value, colour, height, o.lineWidth);
     });
 }
 
@@ -85,5 +101,6 @@ int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const Pl
               int width, int height) {
     const int zeroRow = drawPlotBackground(canvas, s, m, o, width, height);
     drawCurves(canvas, s, m, o, height);
+    drawCycleLegend(canvas, s, m, o, width, height);
     return zeroRow;
 }

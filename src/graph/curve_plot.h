@@ -118,6 +118,11 @@ void forEachCurvePoint(const MeasurementState& m, const CurveChoice& choice, Vis
         m, choice, [&visit](int, int, double potential, double value) { visit(potential, value); });
 }
 
+// The palettes a graph with a colour for each cycle runs through: light to
+// dark of one hue, so that the order of the cycles reads off the shade, or a
+// qualitative set whose neighbours stay apart for colour-blind eyes.
+enum class CyclePalette { LightToDark = 0, ColourBlindSafe = 1 };
+
 // What a full redraw reads from the controls besides the axes.
 struct PlotOptions {
     QString dampingText; // smoothing strength
@@ -126,13 +131,18 @@ struct PlotOptions {
     QColor background = Qt::white;
     QColor curve = Qt::blue;
     int lineWidth = 1; // pixels; the screen draws with 1, larger pictures wider
+    // Off: every cycle in `curve`. On: each cycle in its colour of
+    // `palette` (cycle_colours.h), with a legend.
+    bool colourPerCycle = false;
+    CyclePalette palette = CyclePalette::LightToDark;
 };
 
 inline const QColor kGridColor{128, 128, 128};
 
 // The full redraw of a plot area of width x height pixels after its axes
 // were scaled: smoothing factors, background and frame, grid with solid zero
-// lines, then the chosen curves through drawPoint. Returns the pixel row of
+// lines, then the chosen curves through drawPoint, and the legend of a graph
+// with a colour for each cycle (drawCycleLegend). Returns the pixel row of
 // capacitance 0 (where the "0" mark goes; may lie outside the area).
 int drawGraph(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
               const PlotOptions& options, int width, int height);

@@ -6,9 +6,12 @@
 
 #include "widgets/dialog_button.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -40,7 +43,7 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     : QDialog(parent), pickColor(runColorDialog) {
     setObjectName(QStringLiteral("GColors"));
     setWindowTitle(tr("Graph colors"));
-    setFixedSize(275, 172);
+    setFixedSize(275, 232);
 
     sampleFrame = new QFrame(this);
     sampleFrame->setObjectName(QStringLiteral("Bevel1"));
@@ -63,11 +66,25 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     auto button = [this](const char* name, const QString& text, QRect place) {
         return makeDialogButton(this, name, text, place);
     };
-    okButton = button("Button1", tr("OK"), QRect(184, 136, 75, 25));
+    okButton = button("Button1", tr("OK"), QRect(184, 196, 75, 25));
     okButton->setDefault(true);
     curveColorButton = button("Button2", tr("Current line"), QRect(144, 24, 113, 25));
     additionalColorButton = button("Button3", tr("Additional line"), QRect(144, 56, 113, 25));
     backgroundColorButton = button("Button4", tr("Background"), QRect(144, 88, 113, 25));
+    cycleColoursBox = new QCheckBox(tr("A colour for each cycle"), this);
+    cycleColoursBox->setObjectName(QStringLiteral("CycleColors"));
+    cycleColoursBox->setGeometry(16, 130, 249, 21);
+    paletteLabel = new QLabel(tr("Palette:"), this);
+    paletteLabel->setGeometry(16, 160, 60, 21);
+    paletteBox = new QComboBox(this);
+    paletteBox->setObjectName(QStringLiteral("CyclePalette"));
+    // In the order of CyclePalette.
+    paletteBox->addItems({tr("Light to dark"), tr("Colour-blind safe")});
+    paletteBox->setGeometry(80, 158, 185, 25);
+    paletteLabel->setBuddy(paletteBox);
+    paletteBox->setAccessibleName(tr("Palette"));
+    connect(cycleColoursBox, &QCheckBox::toggled, paletteBox, &QWidget::setEnabled);
+    connect(cycleColoursBox, &QCheckBox::toggled, paletteLabel, &QWidget::setEnabled);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(curveColorButton, &QPushButton::clicked, this, &GraphColorsDialog::pickCurveColor);
     connect(additionalColorButton, &QPushButton::clicked, this,
@@ -82,6 +99,13 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     curveSample->setOutlineColor(colors.curve);
     additionalLineSample->setOutlineColor(colors.additional);
     backgroundSample->setFillColor(colors.background);
+    const int palette = ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCyclePalette, 0);
+    paletteBox->setCurrentIndex(palette == 1 ? 1 : 0);
+    const bool perCycle =
+        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCycleColors, 0) != 0;
+    cycleColoursBox->setChecked(perCycle);
+    paletteBox->setEnabled(perCycle);
+    paletteLabel->setEnabled(perCycle);
 }
 
 void GraphColorsDialog::writeSettings(ProfileDocument& ini) const {
@@ -91,6 +115,19 @@ void GraphColorsDialog::writeSettings(ProfileDocument& ini) const {
                      colorToInt(additionalColor()));
     ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor,
                      colorToInt(backgroundColor()));
+    ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCycleColors,
+                     colourPerCycle() ? 1 : 0);
+    ini.writeInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCyclePalette,
+                     static_cast<int>(cyclePalette()));
+}
+
+bool GraphColorsDialog::colourPerCycle() const {
+    return cycleColoursBox->isChecked();
+}
+
+CyclePalette GraphColorsDialog::cyclePalette() const {
+    return paletteBox->currentIndex() == 1 ? CyclePalette::ColourBlindSafe
+                                           : CyclePalette::LightToDark;
 }
 
 QColor GraphColorsDialog::curveColor() const {

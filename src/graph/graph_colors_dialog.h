@@ -1,13 +1,17 @@
 #pragma once
 
 #include "graph/color_sample.h"
+#include "graph/curve_plot.h"
 
 #include <QColor>
 #include <QDialog>
 #include <functional>
 
 class ProfileDocument;
+class QCheckBox;
+class QComboBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 
 // The colours of section "Graph setup" as the program takes them at start,
@@ -35,6 +39,10 @@ public:
     QColor curveColor() const;      // outline of the current-line sample
     QColor backgroundColor() const; // fill of the background sample
     QColor additionalColor() const; // outline of the additional-line sample
+    // "A colour for each cycle", off unless the settings say otherwise, and
+    // the palette it runs through.
+    bool colourPerCycle() const;
+    CyclePalette cyclePalette() const;
 
     // Runs the colour picker preset to `initial`; gives the colour picked,
     // or `initial` when the picker was cancelled. Tests replace it.
@@ -48,6 +56,9 @@ public:
     QPushButton* curveColorButton;
     QPushButton* additionalColorButton;
     QPushButton* backgroundColorButton;
+    QCheckBox* cycleColoursBox;
+    QLabel* paletteLabel;
+    QComboBox* paletteBox;
 
     void pickCurveColor();
     void pickAdditionalColor();

@@ -1,5 +1,7 @@
 #include "graph/graph_export.h"
 
+#include "graph/cycle_colours.h"
+
 #include "core/atomic_file.h"
 #include "core/nearest.h"
 #include "graph/painter_canvas.h"
@@ -173,6 +175,7 @@ QImage renderGraphImage(const GraphPicture& p, const QSize& size) {
     const PictureLayout l = layoutPicture(p, size);
     RasterCanvas plot;
     plot.resize(l.plot.width(), l.plot.height());
+    plot.setFont(l.font); // the legend's, grown with the picture
     GraphScale s = l.scale;
     PlotOptions o = p.options;
     o.lineWidth = l.lineWidth;
@@ -233,10 +236,10 @@ ExportResult exportGraphPng(const QString& path, const GraphPicture& picture, co
 
 namespace {
 
-// The pixel runs of the curve in each column of `mask` (black on white),
+// The pixel runs of `colour` in each column of `mask` (curves on white),
 // as rectangles of whole pixels: filled, they cover exactly the pixels of
 // the runs.
-QPainterPath pixelRuns(const QImage& mask) {
+QPainterPath pixelRuns(const QImage& mask, QRgb colour) {
     QPainterPath path;
     const int w = mask.width();
     const int h = mask.height();
@@ -244,7 +247,7 @@ QPainterPath pixelRuns(const QImage& mask) {
         int start = -1;
         for (int y = 0; y <= h; ++y) {
             const bool set =
-                y < h && reinterpret_cast<const QRgb*>(mask.constScanLine(y))[x] != 0xffffffffu;
+                y < h && reinterpret_cast<const QRgb*>(mask.constScanLine(y))[x] == colour;
             if (set && start < 0) {
                 start = y;
             } else if (!set && start >= 0) {
@@ -322,8 +325,21 @@ PictureBytes graphSvgBytes(const GraphPicture& picture, const QSize& size) {
             black.curve = Qt::black;
             drawCurves(mask, s, m, black, h);
             painter.translate(-0.5, -0.5); // whole pixels again
-            painter.fillPath(pixelRuns(mask.image()), o.curve);
+            if (!o.colourPerCycle) {
+                painter.fillPath(pixelRuns(mask.image(), 0xff000000u), o.curve);
+            } else {
+                std::vector<QRgb> done;
+                for (const LegendEntry& e : cycleLegend(m, o)) {
+                    const QRgb colour = e.colour.rgb();
+                    if (std::find(done.begin(), done.end(), colour) != done.end())
+                        continue;
+                    done.push_back(colour);
+                    painter.fillPath(pixelRuns(mask.image(), colour), e.colour);
+                }
+            }
+            painter.translate(0.5, 0.5);
         }
+        drawCycleLegend(canvas, s, m, o, w, h);
         painter.restore();
 
         if (l.caption)

@@ -4,6 +4,7 @@
 #include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
+#include "graph/cycle_colours.h"
 #include "graph/grid.h"
 #include "graph/smoothing.h"
 #include "measurement/run_outcome.h"
@@ -229,6 +230,13 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         const double cycles = m.cycleIndex;
         int shown = -1;
         int lastRow = -1;
+        // The report draws every cycle as the plain graph does.
+        PlotOptions colours;
+        colours.curves = CurveChoice{static_cast<int>(CurveSelection::AllCycles), 1,
+                                     static_cast<int>(CurveType::Normal), 1};
+        colours.curve = page.curveColor;
+        colours.colourPerCycle = source.colourPerCycle;
+        colours.palette = source.palette;
         forEachRecordedPoint(m, [&](int row, int k, double value) {
             const double potential = m.sweepPotentials[static_cast<size_t>(k)];
             if (lastRow < 0) {
@@ -239,6 +247,8 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
             }
             if (row != lastRow) {
                 lastRow = row;
+                if (colours.colourPerCycle)
+                    canvas.setPen(curveColourOf(m, colours, row), curveWidth, PenStyle::Solid);
                 const int percent = nearest(row * 100 / cycles);
                 if (percent != shown && progress.curve) {
                     shown = percent;
@@ -249,6 +259,23 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
                                              scale.dampingComplement);
             canvas.lineTo(px(potential), py(scale.smoothedValue));
         });
+        if (colours.colourPerCycle) {
+            const std::vector<LegendEntry> entries = cycleLegend(m, colours);
+            fonts.useFont(ReportFont::Body);
+            const QSize legend = legendSize(canvas, entries, thinWidth);
+            const QSize frame(frameRight - frameLeft, frameBottom - g.frameTop);
+            std::vector<QPoint> points;
+            forEachRecordedPoint(m, [&](int, int k, double value) {
+                points.emplace_back(px(m.sweepPotentials[static_cast<size_t>(k)]) - frameLeft,
+                                    py(value) - g.frameTop);
+            });
+            const int margin = 3 * thinWidth;
+            const QRect box =
+                legendBox(emptiestCorner(points, legend, frame, margin), legend, frame, margin);
+            if (!entries.empty())
+                drawLegend(canvas, entries, box.topLeft() + QPoint(frameLeft, g.frameTop),
+                           thinWidth, Qt::white);
+        }
     }
 
     // Bands that trim the curve and the grid to the frame: the top margin,

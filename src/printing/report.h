@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graph/canvas.h"
+#include "graph/curve_plot.h"
 #include "graph/graph_scale.h"
 #include "measurement/experiment_facts.h"
 #include "measurement/measurement_state.h"
@@ -60,6 +61,10 @@ struct ReportSource {
     // Printed under the graph, which gives up room for them; none: the graph
     // takes the whole lower half.
     std::vector<ReportResults> results;
+    // A colour for each cycle, as the graph on screen, with a legend in the
+    // frame's emptiest corner.
+    bool colourPerCycle = false;
+    CyclePalette palette = CyclePalette::LightToDark;
 };
 
 // The product name printed as the title.

@@ -1,6 +1,8 @@
 #include "core/profile_file.h"
 #include "graph/graph_colors_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -72,4 +74,20 @@ TEST(GraphColors, BackgroundPickerPresetsTheBackground) {
     EXPECT_EQ(dialog.backgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(picker->presets, (std::vector<QColor>{QColor(Qt::white), QColor(10, 20, 30)}));
     EXPECT_EQ(dialog.curveColor(), QColor(Qt::blue)); // the others untouched
+}
+
+TEST(GraphColors, ColourForEachCycleIsOffUntilChosenAndKept) {
+    GraphColorsDialog fresh{ProfileDocument{}};
+    EXPECT_FALSE(fresh.colourPerCycle());
+    EXPECT_FALSE(fresh.paletteBox->isEnabled());
+    EXPECT_EQ(fresh.cycleColoursBox->text(), "A colour for each cycle");
+
+    fresh.cycleColoursBox->setChecked(true);
+    fresh.paletteBox->setCurrentIndex(1);
+    EXPECT_TRUE(fresh.paletteBox->isEnabled());
+    ProfileDocument out;
+    fresh.writeSettings(out);
+    GraphColorsDialog again(out);
+    EXPECT_TRUE(again.colourPerCycle());
+    EXPECT_EQ(again.cyclePalette(), CyclePalette::ColourBlindSafe);
 }

@@ -1,5 +1,6 @@
 #include "core/nearest.h"
 #include "graph/curve_plot.h"
+#include "graph/cycle_colours.h"
 #include "graph/recording_canvas.h"
 #include "printing/report.h"
 
@@ -213,6 +214,28 @@ TEST_F(Report, CurveIsOneSmoothedPolylineAcrossCycles) {
     }
     EXPECT_DOUBLE_EQ(scale.smoothedValue, smoothed);
     EXPECT_EQ(progress, (std::vector<int>{50, 100}));
+}
+
+TEST_F(Report, ColourForEachCycleWithItsLegendInTheFrame) {
+    source.colourPerCycle = true;
+    source.palette = CyclePalette::ColourBlindSafe;
+    draw();
+    const QColor first = cycleColour(CyclePalette::ColourBlindSafe, 1, 2);
+    const QColor second = cycleColour(CyclePalette::ColourBlindSafe, 2, 2);
+    // The five lines into row 1's points in its colour, the two into row
+    // 2's in the next; the legend adds one sample line of each.
+    EXPECT_EQ(linesIn(first).size(), 5u + 1u);
+    EXPECT_EQ(linesIn(second).size(), 2u + 1u);
+    EXPECT_TRUE(linesIn(kCurve).empty());
+    std::vector<QString> legend;
+    for (const auto& t : canvas.texts())
+        if (t.text.startsWith("Cycle")) {
+            legend.push_back(t.text);
+            EXPECT_TRUE(
+                QRect(QPoint(FrameLeft, G), QPoint(FrameRight, FrameBottom)).contains(t.box))
+                << t.text.toStdString();
+        }
+    EXPECT_EQ(legend, (std::vector<QString>{"Cycle 1", "Cycle 2"}));
 }
 
 TEST_F(Report, NoRecordedPointsNoCurve) {

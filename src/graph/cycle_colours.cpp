@@ -1,0 +1,175 @@
+#include "graph/cycle_colours.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The qualitative set of Okabe and Ito without its yellow, which a white
+// background swallows, and without its black, which the reference cycle
+// takes.
+constexpr std::array<QRgb, 6> kQualitative = {0x0072B2, 0xD55E00, 0x009E73,
+                                              0xCC79A7, 0xE69F00, 0x56B4E9};
+
+bool referenceShown(const PlotOptions& o) {
+    return o.curves.graphType == static_cast<int>(CurveType::RefNormal) ||
+           o.curves.graphType == static_cast<int>(CurveType::RefDifference);
+}
+
+// The cycles the chosen curves hold points of, in order.
+std::vector<int> shownCycles(const MeasurementState& m, const CurveChoice& choice) {
+    std::vector<int> cycles;
+    forEachIndexedCurvePoint(m, choice, [&cycles](int cycle, int, double, double) {
+        if (cycles.empty() || cycles.back() != cycle)
+            cycles.push_back(cycle);
+    });
+    return cycles;
+}
+
+constexpr int kSampleLength = 20; // the sample line before each text, pixels
+
+} // namespace
+
+QColor cycleColour(CyclePalette palette, int cycle, int cycleCount) {
+    if (palette == CyclePalette::ColourBlindSafe) {
+        const int i = std::max(cycle - 1, 0) % static_cast<int>(kQualitative.size());
+        return QColor::fromRgb(kQualitative[static_cast<size_t>(i)]);
+    }
+    // Blue from a light shade that still stands out on white to a dark one;
+    // a lone cycle takes the middle shade.
+    const int n = std::max(cycleCount, 1);
+    const double t = n == 1 ? 0.5 : std::clamp(double(cycle - 1) / (n - 1), 0.0, 1.0);
+    return QColor::fromHslF(215.0 / 360.0, 0.9, 0.72 - 0.52 * t);
+}
+
+QColor referenceCycleColour(CyclePalette palette) {
+    return palette == CyclePalette::ColourBlindSafe ? QColor(Qt::black) : QColor(0xD55E00);
+}
+
+QColor curveColourOf(const MeasurementState& m, const PlotOptions& o, int cycle) {
+    if (!o.colourPerCycle)
+        return o.curve;
+    if (referenceShown(o) && cycle == o.curves.referenceCycle)
+        return referenceCycleColour(o.palette);
+    return cycleColour(o.palette, cycle, std::max(m.cycleCount, m.cycleIndex));
+}
+
+std::vector<LegendEntry> cycleLegend(const MeasurementState& m, const PlotOptions& o) {
+    std::vector<LegendEntry> entries;
+    for (const int c : shownCycles(m, o.curves)) {
+        const bool reference = referenceShown(o) && c == o.curves.referenceCycle;
+        const QString text =
+            reference ? QCoreApplication::translate("CycleLegend", "Reference: cycle %1").arg(c)
+                      : QCoreApplication::translate("CycleLegend", "Cycle %1").arg(c);
+        entries.push_back({text, curveColourOf(m, o, c)});
+    }
+    return entries;
+}
+
+QRect legendBox(PlotCorner corner, QSize legendSize, QSize plotSize, int margin) {
+    const bool left = corner == PlotCorner::TopLeft || corner == PlotCorner::BottomLeft;
+    const bool top = corner == PlotCorner::TopLeft || corner == PlotCorner::TopRight;
+    const int x = left ? margin : plotSize.width() - margin - legendSize.width();
+    const int y = top ? margin : plotSize.height() - margin - legendSize.height();
+    return QRect(QPoint(x, y), legendSize);
+}
+
+PlotCorner emptiestCorner(const std::vector<QPoint>& points, QSize legendSize, QSize plotSize,
+                          int margin, const std::vector<QRect>& keepClear) {
+    constexpr std::array<PlotCorner, 4> kOrder = {PlotCorner::TopRight, PlotCorner::TopLeft,
+                                                  PlotCorner::BottomRight, PlotCorner::BottomLeft};
+    PlotCorner best = kOrder[0];
+    long long fewest = -1;
+    for (const PlotCorner corner : kOrder) {
+        const QRect box = legendBox(corner, legendSize, plotSize, margin);
+        if (std::any_of(keepClear.begin(), keepClear.end(),
+                        [&box](const QRect& r) { return r.intersects(box); }))
+            continue;
+        const long long inside = std::count_if(points.begin(), points.end(),
+                                               [&box](const QPoint& p) { return box.contains(p); });
+        if (fewest < 0 || inside < fewest) {
+            fewest = inside;
+            best = corner;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+struct LegendMetrics {
+    int pad = 0;
+    int sample = 0;
+    int textWidth = 0;
+    int rowHeight = 0;
+};
+
+LegendMetrics legendMetrics(Canvas& canvas, const std::vector<LegendEntry>& entries,
+                            int lineWidth) {
+    LegendMetrics lm;
+    const int w = std::max(lineWidth, 1);
+    lm.pad = 4 * w;
+    lm.sample = kSampleLength * w;
+    for (const LegendEntry& e : entries) {
+        const QSize size = canvas.textSize(e.text);
+        lm.textWidth = std::max(lm.textWidth, size.width());
+        lm.rowHeight = std::max(lm.rowHeight, size.height());
+    }
+    return lm;
+}
+
+} // namespace
+
+QSize legendSize(Canvas& canvas, const std::vector<LegendEntry>& entries, int lineWidth) {
+    const LegendMetrics lm = legendMetrics(canvas, entries, lineWidth);
+    return QSize(lm.pad + lm.sample + lm.pad + lm.textWidth + lm.pad,
+                 lm.pad + lm.rowHeight * static_cast<int>(entries.size()) + lm.pad);
+}
+
+void drawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries, QPoint at, int lineWidth,
+                const QColor& background) {
+    const LegendMetrics lm = legendMetrics(canvas, entries, lineWidth);
+    const QSize size = legendSize(canvas, entries, lineWidth);
+    const int w = std::max(lineWidth, 1);
+    canvas.setPen(kGridColor, w, PenStyle::Solid);
+    canvas.setBrush(background);
+    canvas.rectangle(at.x(), at.y(), at.x() + size.width(), at.y() + size.height());
+    int y = at.y() + lm.pad;
+    for (const LegendEntry& e : entries) {
+        const int lineY = y + lm.rowHeight / 2;
+        canvas.setPen(e.colour, 2 * w, PenStyle::Solid);
+        canvas.moveTo(at.x() + lm.pad, lineY);
+        canvas.lineTo(at.x() + lm.pad + lm.sample, lineY);
+        canvas.setPen(Qt::black, w, PenStyle::Solid);
+        canvas.text(at.x() + 2 * lm.pad + lm.sample, y, e.text);
+        y += lm.rowHeight;
+    }
+}
+
+void drawCycleLegend(Canvas& canvas, const GraphScale& s, const MeasurementState& m,
+                     const PlotOptions& o, int width, int height) {
+    if (!o.colourPerCycle)
+        return;
+    const std::vector<LegendEntry> entries = cycleLegend(m, o);
+    if (entries.empty())
+        return;
+    const QSize legend = legendSize(canvas, entries, o.lineWidth);
+
+    // Where the curves lie, as plotted without smoothing: near enough to
+    // tell an empty corner from a full one.
+    std::vector<QPoint> points;
+    forEachCurvePoint(m, o.curves, [&](double potential, double value) {
+        const double x = (potential - s.potAxisMin) * s.potScale;
+        const double y = (value - s.capAxisMin) * s.capScale;
+        if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < kPixelLimit &&
+            std::abs(y) < kPixelLimit)
+            points.emplace_back(static_cast<int>(std::lround(x)),
+                                height - static_cast<int>(std::lround(y)));
+    });
+    const QSize plot(width, height);
+    const int margin = 3 * std::max(o.lineWidth, 1);
+    const QRect box = legendBox(emptiestCorner(points, legend, plot, margin), legend, plot, margin);
+    drawLegend(canvas, entries, box.topLeft(), o.lineWidth, o.background);
+}

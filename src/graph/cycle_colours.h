@@ -1,0 +1,58 @@
+#pragma once
+
+#include "graph/canvas.h"
+#include "graph/curve_plot.h"
+#include "graph/graph_scale.h"
+#include "measurement/measurement_state.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// The colour of `cycle` (1-based) in a run of `cycleCount` cycles.
+QColor cycleColour(CyclePalette palette, int cycle, int cycleCount);
+// The reference cycle's own colour, which no cycle of the palette takes.
+QColor referenceCycleColour(CyclePalette palette);
+
+// The colour `cycle` is drawn in by a full redraw with `options`: the
+// single curve colour unless each cycle has its own.
+QColor curveColourOf(const MeasurementState& m, const PlotOptions& options, int cycle);
+
+// One line of the legend: its text and the colour of its sample line.
+struct LegendEntry {
+    QString text;
+    QColor colour;
+    bool operator==(const LegendEntry&) const = default;
+};
+
+// The cycles the chosen curves show, in order, each named "Cycle N", the
+// reference cycle of the reference graphs as "Reference: cycle N".
+std::vector<LegendEntry> cycleLegend(const MeasurementState& m, const PlotOptions& options);
+
+enum class PlotCorner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// The box of a legend of `legendSize` in `corner` of a plot area of
+// `plotSize`, `margin` pixels in from its edges.
+QRect legendBox(PlotCorner corner, QSize legendSize, QSize plotSize, int margin);
+
+// The corner whose legend box holds the fewest of `points` (pixels of the
+// plot area) among those that cover none of `keepClear`; on a tie, the
+// earlier of top right, top left, bottom right, bottom left.
+PlotCorner emptiestCorner(const std::vector<QPoint>& points, QSize legendSize, QSize plotSize,
+                          int margin, const std::vector<QRect>& keepClear = {});
+
+// The legend's box as `canvas` measures its texts, and the legend drawn
+// with its top-left corner at `at`: a frame in the grid colour filled with
+// `background`, then a line of each entry's colour before its text. Its
+// gaps and lines grow with `lineWidth`.
+QSize legendSize(Canvas& canvas, const std::vector<LegendEntry>& entries, int lineWidth);
+void drawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries, QPoint at, int lineWidth,
+                const QColor& background);
+
+// Draws the legend of a graph with a colour for each cycle into its plot
+// area of width x height pixels (axes as `scale` holds them), in the
+// emptiest corner; nothing when the cycles share one colour or no cycle is
+// shown.
+void drawCycleLegend(Canvas& canvas, const GraphScale& scale, const MeasurementState& m,
+                     const PlotOptions& options, int width, int height);
