@@ -3,7 +3,7 @@
 #include <cmath>
 
 std::optional<FitPoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
-                                         int center, int halfWidth, bool minimum) {
+                                       int center, int halfWidth, bool minimum) {
     const int n = static_cast<int>(x.size());
     const int first = center - halfWidth;
     const int last = center + halfWidth;

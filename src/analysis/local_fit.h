@@ -15,7 +15,7 @@ struct FitPoint {
 // curve, the parabola opens the wrong way or its vertex lies outside the
 // window (the point itself is then the best estimate).
 std::optional<FitPoint> parabolaVertex(const std::vector<double>& x, const std::vector<double>& y,
-                                         int center, int halfWidth, bool minimum);
+                                       int center, int halfWidth, bool minimum);
 
 // A straight line fitted by least squares: y = intercept + slope * x.
 struct LineFit {

@@ -9,9 +9,9 @@
 #include "graph/axis_scale.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/graph_export.h"
+#include "graph/smoothing.h"
 #include "printing/print_setup_dialog.h"
 #include "printing/report_printer.h"
-#include "graph/smoothing.h"
 
 #include <QCoreApplication>
 #include <QDir>

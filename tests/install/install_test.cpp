@@ -169,7 +169,8 @@ TEST_F(InstallTest, InstalledProgramPrintsHelpAndVersion) {
     EXPECT_EQ(version.out, "Morvane " + QByteArray(kMorvaneVersion) + "\n");
     const ProcessResult help = run(program(), {QStringLiteral("--help")}, noDisplay);
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: morvane [options] [file...]\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith("Usage: morvane [options] [file...]\n"))
+        << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--settings <FILE>")) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains("--export")) << help.out.toStdString();
     const ProcessResult wrong = run(program(), {QStringLiteral("--no-such-option")});
