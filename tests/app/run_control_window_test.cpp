@@ -8,6 +8,7 @@
 #include "instrument/simulated_cell.h"
 #include "measurement/acquisition.h"
 #include "run_tables_before.h"
+#include "support/bench_window.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -33,23 +34,8 @@
 
 namespace {
 
-// The program on the simulated bench with a virtual clock: a run of any
-// length finishes in a moment and gives the same numbers every time.
-// Keys of `setup` come first: the first of duplicated keys wins.
-QByteArray benchIni(const QByteArray& instruments = {}, const QByteArray& setup = {}) {
-    return "[Instruments]\r\nPort driver=simulated\r\n" + instruments + "[Setup]\r\n" + setup +
-           "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\nCycles=2\r\n";
-}
-
-struct Bench {
-    explicit Bench(const QByteArray& ini = benchIni()) {
-        dir.writeIni(ini);
-        windows = std::make_unique<AppWindows>(dir.path(), clock);
-        auto p = std::make_unique<RecordingPrompts>();
-        prompts = p.get();
-        w().setPrompts(std::move(p));
-    }
-    MainWindow& w() { return *windows->mainWindow; }
+struct Bench : BenchWindow {
+    using BenchWindow::BenchWindow;
     // The acquisition measures on its own thread: the window stores what it
     // finished until the run has ended.
     void runToEnd() {
@@ -67,11 +53,6 @@ struct Bench {
         return n;
     }
     SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver); }
-
-    TempProgramDir dir;
-    VirtualClock clock;
-    std::unique_ptr<AppWindows> windows;
-    RecordingPrompts* prompts = nullptr;
 };
 
 // The address space the process holds now, from /proc/self/status.

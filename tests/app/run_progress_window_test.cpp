@@ -4,6 +4,7 @@
 #include "app/parameter_panel.h"
 #include "app/run_progress_view.h"
 #include "instrument/clock.h"
+#include "support/bench_window.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -18,22 +19,8 @@
 
 namespace {
 
-// The simulated bench on a virtual clock: 20 mV in steps of 1 mV at
-// 100 mV/s, 40 points of 10 ms a cycle.
-QByteArray benchIni(const QByteArray& instruments = {}, const QByteArray& setup = {}) {
-    return "[Instruments]\r\nPort driver=simulated\r\n" + instruments + "[Setup]\r\n" + setup +
-           "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\nCycles=2\r\n";
-}
-
-struct Bench {
-    explicit Bench(const QByteArray& ini = benchIni()) {
-        dir.writeIni(ini);
-        windows = std::make_unique<AppWindows>(dir.path(), clock);
-        auto p = std::make_unique<RecordingPrompts>();
-        prompts = p.get();
-        w().setPrompts(std::move(p));
-    }
-    MainWindow& w() { return *windows->mainWindow; }
+struct Bench : BenchWindow {
+    using BenchWindow::BenchWindow;
     RunProgressView& view() {
         return *w().findChild<RunProgressView*>(QString(), Qt::FindDirectChildrenOnly);
     }
@@ -41,11 +28,6 @@ struct Bench {
     void runToEnd() {
         ASSERT_TRUE(processEventsUntil([this] { return !w().runInProgress(); }));
     }
-
-    TempProgramDir dir;
-    VirtualClock clock;
-    std::unique_ptr<AppWindows> windows;
-    RecordingPrompts* prompts = nullptr;
 };
 
 } // namespace
