@@ -33,7 +33,7 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     deviceDialog->setContext(
         {main->portDriver.get(), main->parameterPanel->electrodeSystemEdit, &main->scale, unitBox,
          [main](const QString& text) { main->prompts().showError(main->caption(), text); }});
-    dataViewDialog->setSource(&main->measurement, &main->scale, unitBox);
+    dataViewDialog->setSource(&main->measurement(), &main->scale, unitBox);
     mainWindow->windows = this;
     // Every window grows with the desktop's font from its design grid.
     for (QWidget* window :

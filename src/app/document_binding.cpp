@@ -7,6 +7,7 @@
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
 #include "files/text_export.h"
+#include "measurement/measurement.h"
 #include "widgets/list_selection.h"
 #include "widgets/spin_edit.h"
 
@@ -18,9 +19,9 @@ namespace {
 
 class MainDocumentWindow final : public DocumentWindow {
 public:
-    explicit MainDocumentWindow(MainWindow& w) : w_(w) {}
+    MainDocumentWindow(MainWindow& w, Measurement& m) : w_(w), m_(m) {}
 
-    MeasurementState& measurement() override { return w_.measurement; }
+    Measurement& measurement() override { return m_; }
     QString documentFileName() const override { return w_.documentFileName; }
     void setDocumentFileName(const QString& path) override { w_.documentFileName = path; }
     void setCaption(const QString& caption) override { w_.setCaption(caption); }
@@ -36,29 +37,29 @@ public:
     void stopRun() override { w_.stopRun(); }
 
     QByteArray measurementFileBytes() const override {
-        return ::measurementFileBytes(setupTexts(), description(), w_.measurement, unitFactor(),
+        return ::measurementFileBytes(setupTexts(), description(), m_.state(), unitFactor(),
                                       w_.scale.CapDecimals);
     }
     QByteArray textExportBytes() const override {
-        return ::textExportBytes(setupTexts(), description(), w_.measurement, unitFactor(),
+        return ::textExportBytes(setupTexts(), description(), m_.state(), unitFactor(),
                                  w_.scale.CapDecimals);
     }
     // The controls are read here, on the window's thread; the measurement
     // when the work runs.
     std::function<QByteArray()> measurementFileWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.measurement,
+        return [setup = setupTexts(), description = description(), &m = m_.state(),
                 factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> measurementFileSnapshotWork() const override {
-        return [setup = setupTexts(), description = description(), m = w_.measurement,
+        return [setup = setupTexts(), description = description(), m = m_.state(),
                 factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> textExportWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.measurement,
+        return [setup = setupTexts(), description = description(), &m = m_.state(),
                 factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
@@ -73,10 +74,10 @@ public:
         b.potMaxText = panel().potMaxEdit->text();
         b.unitIndex = panel().capacitanceUnitBox->currentIndex();
         b.scaleUnitFactor = w_.scale.CapUnitFactor;
-        b.sweepSpeed = w_.measurement.sweepSpeed;
-        b.potentialStep = w_.measurement.potentialStep;
-        b.pointPeriod = w_.measurement.pointPeriod;
-        b.cycleCount = w_.measurement.cycleCount;
+        b.sweepSpeed = m_.sweepSpeed();
+        b.potentialStep = m_.potentialStep();
+        b.pointPeriod = m_.pointPeriod();
+        b.cycleCount = m_.cycleCount();
         return b;
     }
 
@@ -95,24 +96,11 @@ public:
         w_.scaleAxes();
         w_.graphPanel->showDescription(contents.description);
 
-        MeasurementState& m = w_.measurement;
-        MeasurementState& l = loaded.state;
-        m.sweepSpeed = l.sweepSpeed;
-        m.potentialStep = l.potentialStep;
-        m.pointPeriod = l.pointPeriod;
-        m.cycleCount = l.cycleCount;
-        m.pointsPerCycle = l.pointsPerCycle;
-        m.quietTime = l.quietTime;
-        m.sweepPotentials = std::move(l.sweepPotentials);
-        m.capacitanceTable = std::move(l.capacitanceTable);
-        m.cycleIndex = l.cycleIndex;
-        m.pointIndex = l.pointIndex;
-        if (loaded.startTime)
-            m.startTimeText = *loaded.startTime;
+        m_.load(std::move(loaded.state), loaded.startTime);
 
-        panel().selectedCycle->setMaximum(m.cycleIndex);
-        panel().selectedCycle->setValue(m.cycleIndex);
-        panel().referenceCycle->setMaximum(m.cycleIndex);
+        panel().selectedCycle->setMaximum(m_.cycleIndex());
+        panel().selectedCycle->setValue(m_.cycleIndex());
+        panel().referenceCycle->setMaximum(m_.cycleIndex());
         // The fields now hold the texts the data were laid out with.
         w_.measuredWith = w_.sweepFieldTexts();
         w_.refreshFieldMarks();
@@ -126,7 +114,7 @@ public:
     }
 
     void measurementLoaded() override {
-        const QString& start = w_.measurement.startTimeText;
+        const QString& start = m_.startTimeText();
         setRunHint(QStringLiteral("Start of measurement: ") + start);
         panel().runTimeLabel->setText(QStringLiteral("Run time: ") + start);
         w_.redrawGraph();
@@ -139,7 +127,7 @@ public:
 private:
     SetupTexts setupTexts() const {
         SetupTexts t;
-        t[SetupKey::DateTime] = w_.measurement.startTimeText;
+        t[SetupKey::DateTime] = m_.startTimeText();
         t[SetupKey::CUnits] = panel().capacitanceUnitBox->currentText();
         t[SetupKey::DampingUnits] = panel().dampingUnitBox->currentText();
         for (int k = 0; k < kSetupKeyCount; ++k)
@@ -154,7 +142,7 @@ private:
         t[SetupKey::PotentialStep] = sweep.potentialStep;
         t[SetupKey::Cycles] = sweep.cycles;
         // Like the sweep: the quiet time the data were measured with.
-        t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.quietTime);
+        t[SetupKey::QuietTime] = quietTimeSetupText(m_.quietTime());
         return t;
     }
 
@@ -192,10 +180,11 @@ private:
     ParameterPanel& panel() const { return *w_.parameterPanel; }
 
     MainWindow& w_;
+    Measurement& m_;
 };
 
 } // namespace
 
-std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window) {
-    return std::make_unique<MainDocumentWindow>(window);
+std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window, Measurement& measurement) {
+    return std::make_unique<MainDocumentWindow>(window, measurement);
 }

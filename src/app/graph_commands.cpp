@@ -76,8 +76,8 @@ void GraphCommands::setLimits(const QString& lower, const QString& upper) {
 void GraphCommands::fitCapacitanceAxis() {
     const PlotOptions o = w_.plotOptions();
     const double damping =
-        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement.pointPeriod);
-    const auto limits = fitLimits(w_.measurement, o.curves, damping, w_.shownUnitFactor());
+        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement().pointPeriod);
+    const auto limits = fitLimits(w_.measurement(), o.curves, damping, w_.shownUnitFactor());
     if (!limits) {
         showStatus(QStringLiteral("No curve is shown to fit the capacitance axis to."),
                    kNoteMilliseconds);
@@ -153,7 +153,7 @@ void GraphCommands::exportGraph() {
 
     const PlotFrame& frame = *w_.graphPanel->plotFrame;
     GraphPicture picture;
-    picture.measurement = &w_.measurement;
+    picture.measurement = &w_.measurement();
     picture.scale = w_.scale;
     picture.options = w_.plotOptions();
     picture.unitName = w_.shownUnitName();

@@ -28,6 +28,7 @@
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver_factory.h"
+#include "measurement/measurement.h"
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
@@ -65,7 +66,9 @@ constexpr QSize kClientDesign(805, 664 - 19);
 MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
                        InstrumentClock& clock, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir), settingsPath_(settingsPath),
-      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
+      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock),
+      measurement_(new Measurement(this)) {
+    measurement_->setObjectName(QStringLiteral("Measurement"));
     setObjectName(QStringLiteral("SDIAppForm"));
     setCaption(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
@@ -109,11 +112,11 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     resize(805, 664 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
-    documentWindow_ = makeDocumentWindow(*this);
+    documentWindow_ = makeDocumentWindow(*this, *measurement_);
     documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
                                                     [this]() -> UserPrompts& { return *prompts_; });
-    crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
-    run_ = std::make_unique<RunBinding>(*this);
+    crashProtection_ = std::make_unique<WindowCrashProtection>(*this, *measurement_);
+    run_ = std::make_unique<RunBinding>(*this, *measurement_);
     graphCommands = new GraphCommands(*this);
     connectEvents();
     startUp();
@@ -137,8 +140,12 @@ void MainWindow::setCaption(const QString& caption) {
     setWindowTitle(title);
 }
 
+const MeasurementState& MainWindow::measurement() const {
+    return measurement_->state();
+}
+
 void MainWindow::showUnsavedMark() {
-    const bool unsaved = !measurement.dataSaved;
+    const bool unsaved = !measurement_->dataSaved();
     if (isWindowModified() != unsaved)
         setWindowModified(unsaved);
 }
@@ -153,6 +160,8 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 
 void MainWindow::connectEvents() {
     const MainWindowActions& a = *windowActions;
+    // The title's mark follows the measurement's saved state.
+    connect(measurement_, &Measurement::savedStateChanged, this, &MainWindow::showUnsavedMark);
     connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(a.graphSetupAction, &QAction::triggered, this, &MainWindow::editGraphColors);
     connect(a.printerSetupAction, &QAction::triggered, this, &MainWindow::setUpPrinter);
@@ -239,12 +248,7 @@ void MainWindow::startUp() {
     storedGeometry_ = settings.geometry;
     scaleAxes();
     graphPanel->showDescription(readDescription(ini));
-    measurement.measuring = 0;
-    measurement.dataSaved = true;
-    measurement.newData = true;
-    measurement.startTimeText.clear();
     documentFileName.clear();
-    measurement.cycleIndex = 0;
     showUnsavedMark();
     refreshFieldMarks();
     recentFiles_.read(ini);
@@ -342,7 +346,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
     // Without leave to ask, nothing can be asked: the close that may follow asks.
-    if (closed_ || (measurement.dataSaved && !runInProgress()) || !manager.allowsInteraction())
+    if (closed_ || (measurement_->dataSaved() && !runInProgress()) || !manager.allowsInteraction())
         return;
     const bool mayEnd = documents_->confirmClose();
     manager.release();
@@ -415,7 +419,7 @@ void MainWindow::printReport() {
         return;
     const ParameterPanel& p = *parameterPanel;
     ReportSource source;
-    source.measurement = &measurement;
+    source.measurement = &measurement_->state();
     source.scale = &scale;
     source.caption = caption();
     source.documentFileName = documentFileName;
@@ -533,7 +537,7 @@ PlotOptions MainWindow::plotOptions() const {
 
 void MainWindow::drawGraph() {
     scaleAxes();
-    graphPanel->drawGraph(scale, measurement, plotOptions(), shownUnitName());
+    graphPanel->drawGraph(scale, measurement_->state(), plotOptions(), shownUnitName());
 }
 
 void MainWindow::drawPoint(double potential, double capacitance) {
@@ -544,7 +548,7 @@ void MainWindow::drawPoint(double potential, double capacitance) {
 }
 
 void MainWindow::clearReadoutsAndRedraw() {
-    graphPanel->clearReadouts(measurement.measuring == 1);
+    graphPanel->clearReadouts(measurement_->measuring());
     drawGraph();
 }
 
@@ -570,12 +574,12 @@ QString MainWindow::shownUnitName() const {
 // ---- Sweep values and field marks ----
 
 void MainWindow::takeSweepText(SweepText which, const QString& text) {
-    if (::takeSweepText(measurement, which, text))
-        parameterPanel->showPointPeriod(pointPeriodText(measurement.pointPeriod));
+    if (measurement_->takeSweepText(which, text))
+        parameterPanel->showPointPeriod(pointPeriodText(measurement_->pointPeriod()));
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-    return ::buildSweepProgram(measurement, scale.PotMin, scale.PotMax);
+    return measurement_->buildSweepProgram(scale.PotMin, scale.PotMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {
@@ -587,5 +591,5 @@ SweepFieldTexts MainWindow::measurementSweepTexts() const {
 }
 
 void MainWindow::refreshFieldMarks() {
-    parameterPanel->refreshFieldMarks(measurement);
+    parameterPanel->refreshFieldMarks(measurement_->state());
 }

@@ -19,6 +19,7 @@ class GraphCommands;
 class GraphPanel;
 class IoPortDriver;
 class MainWindowActions;
+class Measurement;
 class ParameterPanel;
 class QKeyEvent;
 class QLabel;
@@ -69,7 +70,10 @@ public:
     // A burst of changes gives one redraw, when this single-shot timer fires.
     QTimer* redrawTimer;
 
-    MeasurementState measurement;
+    // The measurement held, to read: it changes only through the rules of
+    // the `Measurement` that owns it (see measurement/measurement.h), which
+    // the run binding and the document commands are given.
+    const MeasurementState& measurement() const;
     GraphScale scale;
     QString documentFileName;
     // Where the file dialogs open: read from the settings at start, then the
@@ -206,6 +210,8 @@ private:
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
+    // The one measurement; a child of the window.
+    Measurement* measurement_;
     std::unique_ptr<WindowCrashProtection> crashProtection_;
     std::unique_ptr<RunBinding> run_;
     RecentFiles recentFiles_;

@@ -14,6 +14,7 @@
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
+#include "measurement/measurement.h"
 #include "measurement/sweep_program.h"
 #include "widgets/prompts.h"
 #include "widgets/spin_edit.h"
@@ -61,7 +62,8 @@ double potentialOf(const QLineEdit* edit) {
 
 } // namespace
 
-RunBinding::RunBinding(MainWindow& window) : window_(window) {
+RunBinding::RunBinding(MainWindow& window, Measurement& measurement)
+    : window_(window), measurement_(measurement) {
     acquisition_ = new Acquisition(this);
     acquisition_->setObjectName(QStringLiteral("Acquisition"));
     connect(acquisition_, &Acquisition::pointFinished, this, &RunBinding::storePoint);
@@ -76,7 +78,7 @@ bool RunBinding::isRunning() const {
 }
 
 std::optional<QString> RunBinding::refusal() const {
-    const MeasurementState& m = window_.measurement;
+    const MeasurementState& m = measurement_.state();
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
         return refusal;
     const ParameterPanel& panel = *window_.parameterPanel;
@@ -115,8 +117,8 @@ void RunBinding::start() {
     // measurement, the caption and the texts stay as they are.
     const ParameterPanel& panel = *window_.parameterPanel;
     RunLayout layout;
-    const RunLayoutResult prepared = prepareRunLayout(
-        window_.measurement, potentialOf(panel.potMinEdit), potentialOf(panel.potMaxEdit), layout);
+    const RunLayoutResult prepared = measurement_.prepareRun(potentialOf(panel.potMinEdit),
+                                                             potentialOf(panel.potMaxEdit), layout);
     if (prepared != RunLayoutResult::Ready) {
         // The refusals above leave only memory to fail here.
         prompts.showError(window_.caption(),
@@ -135,33 +137,23 @@ void RunBinding::start() {
 }
 
 void RunBinding::begin(RunLayout&& layout) {
-    MeasurementState& m = window_.measurement;
     const QDateTime start = QDateTime::currentDateTime();
     window_.documents().runStarted(start);
-    m.startTimeText = startTimeText(start);
-    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + m.startTimeText);
-    window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") +
-                                            m.startTimeText);
+    const QString startText = startTimeText(start);
+    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + startText);
+    window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") + startText);
     window_.measuredWith = window_.sweepFieldTexts();
     // The refusals let only a quiet time in force come this far.
-    m.quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
+    const double quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
 
-    applyRunLayout(m, std::move(layout));
     // The new run's indices before the redraw: the graph starts empty.
-    m.cycleIndex = 1;
-    m.pointIndex = 0;
-    m.readingCount = 0;
-    m.readingSum = 0;
-    m.dataSaved = false;
-    m.newData = true;
-    m.measuring = 1;
-    window_.showUnsavedMark();
+    measurement_.beginRun(std::move(layout), startText, quietTime);
     showRunning(true);
     window_.clearReadoutsAndRedraw(); // shows "Measuring"
 }
 
 void RunBinding::startAcquisition() {
-    const MeasurementState& m = window_.measurement;
+    const MeasurementState& m = measurement_.state();
     const SpinEdit& electrodes = *window_.parameterPanel->electrodeSystemEdit;
     AcquisitionSetup setup;
     setup.pointPeriod = m.pointPeriod;
@@ -182,11 +174,10 @@ void RunBinding::startAcquisition() {
 }
 
 void RunBinding::storePoint(const StoredPoint& p) {
-    MeasurementState& m = window_.measurement;
-    storeFinishedPoint(m, p);
-    window_.showUnsavedMark(); // a point stored after a save
-    window_.crashProtection().pointsStored();
+    // The title's mark and the journal follow the measurement's signals.
+    measurement_.storePoint(p);
     window_.drawPoint(p.potential, p.capacitance);
+    const MeasurementState& m = measurement_.state();
     if (p.opensNextCycle && !m.sweepPotentials.empty())
         window_.drawPoint(m.sweepPotentials[0], p.capacitance);
     lastPoint_ = p;
@@ -217,8 +208,8 @@ void RunBinding::stop(RunStop how) {
 }
 
 void RunBinding::finish(const RunEnd& end) {
-    MeasurementState& m = window_.measurement;
-    m.measuring = 0;
+    measurement_.endRun();
+    const MeasurementState& m = measurement_.state();
     window_.crashProtection().runStopped();
     showRunning(false);
     window_.graphPanel->clearStatusPanels();

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return path;
                                };
                                ReportSource source;
-                               source.measurement = &p.w->measurement;
+                               source.measurement = &p.w->measurement();
                                source.scale = &p.w->scale;
                                source.caption = p.w->windowTitle();
                                printReportCommand(

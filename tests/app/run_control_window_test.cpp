@@ -58,7 +58,7 @@ struct Bench {
     // Until at least `points` points are recorded, the run going on.
     void runUntilRecorded(int points) {
         ASSERT_TRUE(processEventsUntil(
-            [&] { return !w().runInProgress() || recorded(w().measurement) >= points; }));
+            [&] { return !w().runInProgress() || recorded(w().measurement()) >= points; }));
         ASSERT_TRUE(w().runInProgress());
     }
     static int recorded(const MeasurementState& m) {
@@ -89,14 +89,14 @@ rlim_t addressSpaceBytes() {
 bool idle(MainWindow& w) {
     return !w.runInProgress() && w.windowActions->runButton->isEnabled() &&
            w.windowActions->runAction->isEnabled() && !w.windowActions->stopButton->isEnabled() &&
-           !w.windowActions->stopAction->isEnabled() && w.measurement.measuring == 0;
+           !w.windowActions->stopAction->isEnabled() && w.measurement().measuring == 0;
 }
 
 // What a stopped run leaves, however it ended: indices within the table,
 // every later cycle starting with the point the one before ended on, and no
 // point stored after the end.
 void expectRunInvariants(Bench& b) {
-    const MeasurementState& m = b.w().measurement;
+    const MeasurementState& m = b.w().measurement();
     ASSERT_GE(m.cycleIndex, 1);
     ASSERT_LE(m.cycleIndex, m.cycleCount);
     EXPECT_GE(m.pointIndex, 0);
@@ -128,7 +128,7 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     EXPECT_TRUE(w.parameterPanel->runTimeLabel->text().startsWith("Run time: "));
     b.runToEnd();
 
-    const MeasurementState& m = w.measurement;
+    const MeasurementState& m = w.measurement();
     ASSERT_TRUE(idle(w));
     EXPECT_EQ(m.pointsPerCycle, 40);
     EXPECT_EQ(m.cycleIndex, 2);
@@ -166,7 +166,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         MainWindow& w = b.w();
         w.startRun();
         b.runUntilRecorded(60); // into cycle 2
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         const std::vector<double> row1 = m.capacitanceTable[1];
         ASSERT_TRUE(b.simulated().meterSwitchedOn());
         const std::string command = way;
@@ -213,7 +213,7 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(w.measurement.pointIndex, 10);
+    EXPECT_EQ(w.measurement().pointIndex, 10);
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
@@ -241,17 +241,17 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     MainWindow& w = b.w();
     w.startRun();
     b.runToEnd();
-    ASSERT_FALSE(w.measurement.dataSaved);
-    const MeasurementState before = w.measurement;
+    ASSERT_FALSE(w.measurement().dataSaved);
+    const MeasurementState before = w.measurement();
     w.setCaption("Morvane - old.cyc");
     b.prompts->answers = {QMessageBox::Cancel};
     w.startRun();
     EXPECT_EQ(b.prompts->asked, QStringList({"Data not saved. Save?"}));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.caption(), "Morvane - old.cyc");
-    EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
-    EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
-    EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
+    EXPECT_EQ(w.measurement().capacitanceTable, before.capacitanceTable);
+    EXPECT_EQ(w.measurement().pointIndex, before.pointIndex);
+    EXPECT_EQ(w.measurement().startTimeText, before.startTimeText);
 }
 
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
@@ -262,7 +262,7 @@ TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     EXPECT_TRUE(idle(w));
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors.front().contains("P max is below P min"));
-    EXPECT_EQ(w.measurement.cycleIndex, 0);
+    EXPECT_EQ(w.measurement().cycleIndex, 0);
 }
 
 // Runs that end by themselves on schedule, a one-point run among them, end
@@ -284,9 +284,9 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         b.runToEnd();
         ASSERT_TRUE(idle(w));
         EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-        EXPECT_EQ(w.measurement.pointsPerCycle, c.pointsPerCycle);
-        EXPECT_EQ(w.measurement.cycleIndex, w.measurement.cycleCount);
-        EXPECT_EQ(w.measurement.pointIndex, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement().pointsPerCycle, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement().cycleIndex, w.measurement().cycleCount);
+        EXPECT_EQ(w.measurement().pointIndex, c.pointsPerCycle);
         EXPECT_TRUE(b.prompts->informations.isEmpty())
             << b.prompts->informations.join(' ').toStdString();
     }
@@ -425,7 +425,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     b.runToEnd();
     ASSERT_TRUE(idle(w));
     w.setCaption("Morvane [kept.cyc]");
-    const MeasurementState before = w.measurement;
+    const MeasurementState before = w.measurement();
     const QString label = w.parameterPanel->runTimeLabel->text();
     const QString hint = w.windowActions->runButton->toolTip();
 
@@ -449,7 +449,7 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     EXPECT_EQ(w.caption(), "Morvane [kept.cyc]");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
     EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
-    const MeasurementState& m = w.measurement;
+    const MeasurementState& m = w.measurement();
     EXPECT_EQ(m.startTimeText, before.startTimeText);
     EXPECT_EQ(m.cycleIndex, before.cycleIndex);
     EXPECT_EQ(m.pointIndex, before.pointIndex);
@@ -521,7 +521,7 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
         MainWindow& w = b.w();
         w.startRun();
         b.runToEnd();
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         EXPECT_EQ(m.cycleIndex, before.cycleIndex);
         EXPECT_EQ(m.pointIndex, before.pointIndex);
         EXPECT_EQ(b.prompts->informations.size(), before.messages);
@@ -573,7 +573,7 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
         EXPECT_TRUE(b.prompts->informations.isEmpty());
 
         // The points before the fault, on the curve of the cell.
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         EXPECT_FALSE(m.dataSaved);
         EXPECT_EQ(m.cycleIndex, 1);
         EXPECT_NEAR(m.pointIndex, c.points, 1);

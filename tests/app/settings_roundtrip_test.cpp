@@ -59,7 +59,7 @@ TEST(Settings, FirstStartWritesEveryDefault) {
         EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "nF");
         EXPECT_EQ(w.parameterPanel->dampingUnitBox->currentText(), "%");
         EXPECT_EQ(w.parameterPanel->chargingCurrentBox->currentText(), "I = 1 uA");
-        EXPECT_TRUE(w.measurement.dataSaved);
+        EXPECT_TRUE(w.measurement().dataSaved);
         EXPECT_FALSE(w.startMaximized());
     });
     EXPECT_EQ(sectionText(dir.readIni(), "Setup"),

@@ -67,16 +67,16 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         w.graphPanel->descriptionEdit->setPlainText("Gold\nKCl 0.1 M");
         a.run();
         ASSERT_FALSE(w.runInProgress());
-        ASSERT_EQ(w.measurement.cycleIndex, 2);
-        EXPECT_FALSE(w.measurement.dataSaved);
+        ASSERT_EQ(w.measurement().cycleIndex, 2);
+        EXPECT_FALSE(w.measurement().dataSaved);
 
         a.prompts->saveChoices = {FileChoice{file, 0}};
         w.windowActions->saveAction->trigger();
-        EXPECT_TRUE(w.measurement.dataSaved);
+        EXPECT_TRUE(w.measurement().dataSaved);
         EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
         EXPECT_EQ(w.documentFileName, file);
         EXPECT_EQ(w.initialDirectory, dir.path());
-        saved = w.measurement;
+        saved = w.measurement();
 
         // Exit asks nothing now; the close stores the folder for next time.
         w.windowActions->exitAction->trigger();
@@ -99,18 +99,18 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
     EXPECT_EQ(w.parameterPanel->cyclesEdit->text(), "2");
     EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Gold\nKCl 0.1 M");
-    EXPECT_EQ(w.measurement.cycleIndex, saved.cycleIndex);
-    EXPECT_EQ(w.measurement.pointIndex, saved.pointIndex);
-    EXPECT_EQ(w.measurement.pointsPerCycle, saved.pointsPerCycle);
-    EXPECT_EQ(w.measurement.sweepPotentials, saved.sweepPotentials);
-    EXPECT_EQ(w.measurement.startTimeText, saved.startTimeText);
+    EXPECT_EQ(w.measurement().cycleIndex, saved.cycleIndex);
+    EXPECT_EQ(w.measurement().pointIndex, saved.pointIndex);
+    EXPECT_EQ(w.measurement().pointsPerCycle, saved.pointsPerCycle);
+    EXPECT_EQ(w.measurement().sweepPotentials, saved.sweepPotentials);
+    EXPECT_EQ(w.measurement().startTimeText, saved.startTimeText);
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.startTimeText);
     EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
     EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
     const double half = 0.5 * std::pow(10.0, -(w.scale.CapDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
-        EXPECT_NEAR(w.measurement.capacitanceTable[size_t(r)][size_t(k)], v, half);
+        EXPECT_NEAR(w.measurement().capacitanceTable[size_t(r)][size_t(k)], v, half);
     });
 
     // The data view lists the same points.
@@ -129,7 +129,7 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     a.run(); // asks first, saves, then runs again
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(QFile::exists(dir.filePath("first.cyc")));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_FALSE(w.measurement().dataSaved);
 
     // Save As exports text without marking the data saved.
     a.prompts->saveChoices = {FileChoice{dir.filePath("run.txt"), DocumentCommands::kTextFilter}};
@@ -137,12 +137,12 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     QFile text(dir.filePath("run.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().startsWith("Morvane\r\n"));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_FALSE(w.measurement().dataSaved);
 
     a.prompts->answers = {QMessageBox::No};
     w.windowActions->newFileAction->trigger();
     EXPECT_EQ(a.prompts->asked.size(), 2);
-    EXPECT_EQ(w.measurement.cycleIndex, 0);
+    EXPECT_EQ(w.measurement().cycleIndex, 0);
     EXPECT_EQ(w.caption(), "Morvane");
     EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time:");
     EXPECT_EQ(w.windowActions->runButton->toolTip(), "Start of measurement");
@@ -193,7 +193,7 @@ TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
         a.run();
         a.prompts->saveChoices = {FileChoice{file, 0}};
         a.w().windowActions->saveAction->trigger();
-        ASSERT_TRUE(a.w().measurement.dataSaved);
+        ASSERT_TRUE(a.w().measurement().dataSaved);
         EXPECT_FALSE(a.w().isWindowModified());
         // A unit is a text the file keeps too.
         QComboBox* units = a.w().parameterPanel->capacitanceUnitBox;
@@ -235,16 +235,16 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     MainWindow& w = a.w();
     const QString file = dir.filePath("live.cyc");
     w.startRun();
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement()) > 0; }));
     a.prompts->saveChoices = {FileChoice{file, 0}};
     w.windowActions->saveAction->trigger();
-    const int savedPoints = recordedCount(w.measurement); // written aside
+    const int savedPoints = recordedCount(w.measurement()); // written aside
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     ASSERT_EQ(w.documentFileName, file);
     ASSERT_TRUE(w.runInProgress());
 
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > savedPoints; }));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement()) > savedPoints; }));
+    EXPECT_FALSE(w.measurement().dataSaved);
     a.prompts->answers = {QMessageBox::Cancel};
     w.windowActions->exitAction->trigger();
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
@@ -255,12 +255,12 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     w.stopRun();
     w.windowActions->saveAction->trigger();
     EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
-    EXPECT_TRUE(w.measurement.dataSaved);
-    EXPECT_GT(recordedCount(w.measurement), savedPoints);
+    EXPECT_TRUE(w.measurement().dataSaved);
+    EXPECT_GT(recordedCount(w.measurement()), savedPoints);
     Program b(dir.path(), kShortRun);
     b.prompts->openChoices = {FileChoice{file, 0}};
     b.w().windowActions->openFileAction->trigger();
-    EXPECT_EQ(recordedCount(b.w().measurement), recordedCount(w.measurement));
+    EXPECT_EQ(recordedCount(b.w().measurement()), recordedCount(w.measurement()));
 }
 
 // Cancel, or Yes followed by a save that fails, stops every command that
@@ -270,13 +270,13 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
     Program a(dir.path(), kShortRun);
     MainWindow& w = a.w();
     a.run();
-    ASSERT_FALSE(w.measurement.dataSaved);
+    ASSERT_FALSE(w.measurement().dataSaved);
     {
         QFile other(dir.filePath("other.cyc"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("Cycles=1\r\n[Data]\r\n1\r\n");
     }
-    const MeasurementState before = w.measurement;
+    const MeasurementState before = w.measurement();
     const QString caption = w.caption();
     const QString badPath = dir.filePath("no/such/folder/run.cyc");
 
@@ -314,11 +314,11 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         EXPECT_NE(w.portDriver, nullptr); // the close sequence never ran
         EXPECT_FALSE(w.runInProgress());
         EXPECT_EQ(w.caption(), caption);
-        EXPECT_FALSE(w.measurement.dataSaved);
-        EXPECT_EQ(w.measurement.cycleIndex, before.cycleIndex);
-        EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
-        EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
-        EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
+        EXPECT_FALSE(w.measurement().dataSaved);
+        EXPECT_EQ(w.measurement().cycleIndex, before.cycleIndex);
+        EXPECT_EQ(w.measurement().pointIndex, before.pointIndex);
+        EXPECT_EQ(w.measurement().startTimeText, before.startTimeText);
+        EXPECT_EQ(w.measurement().capacitanceTable, before.capacitanceTable);
     }
     EXPECT_FALSE(QFile::exists(badPath));
 }
@@ -347,7 +347,7 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
             EXPECT_TRUE(e->toolTip().contains("run is in progress"));
         }
         ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
-        ASSERT_EQ(w.measurement.cycleIndex, 3);
+        ASSERT_EQ(w.measurement().cycleIndex, 3);
         EXPECT_FALSE(w.parameterPanel->cyclesEdit->isReadOnly());
         // After the run the fields are the operator's again, e.g. to zoom the
         // potential axis or to prepare the next run.
@@ -358,8 +358,8 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
         w.parameterPanel->sweepSpeedEdit->setText("50");
         a.prompts->saveChoices = {FileChoice{file, 0}};
         w.windowActions->saveAction->trigger();
-        ASSERT_TRUE(w.measurement.dataSaved);
-        measured = w.measurement;
+        ASSERT_TRUE(w.measurement().dataSaved);
+        measured = w.measurement();
     }
     const QByteArray bytes = fileBytes(file);
     for (const char* line : {"P min=0\r\n", "P max=20\r\n", "Sweep speed=100\r\n",
@@ -372,12 +372,12 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     w.windowActions->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
     EXPECT_EQ(w.graphPanel->statusPanel->text(), ""); // no value skipped
-    EXPECT_EQ(w.measurement.pointsPerCycle, measured.pointsPerCycle);
-    EXPECT_EQ(w.measurement.sweepPotentials, measured.sweepPotentials);
-    EXPECT_EQ(w.measurement.cycleCount, 3);
-    EXPECT_EQ(w.measurement.cycleIndex, measured.cycleIndex);
-    EXPECT_EQ(w.measurement.pointIndex, measured.pointIndex);
-    EXPECT_EQ(recordedCount(w.measurement), recordedCount(measured));
+    EXPECT_EQ(w.measurement().pointsPerCycle, measured.pointsPerCycle);
+    EXPECT_EQ(w.measurement().sweepPotentials, measured.sweepPotentials);
+    EXPECT_EQ(w.measurement().cycleCount, 3);
+    EXPECT_EQ(w.measurement().cycleIndex, measured.cycleIndex);
+    EXPECT_EQ(w.measurement().pointIndex, measured.pointIndex);
+    EXPECT_EQ(recordedCount(w.measurement()), recordedCount(measured));
 }
 
 // After Open, a new run's data are in no file: nothing names the opened
@@ -418,5 +418,5 @@ TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
     }
     EXPECT_EQ(w.documentFileName, run);
     EXPECT_EQ(w.caption(), "Morvane [run2.cyc]");
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_TRUE(w.measurement().dataSaved);
 }

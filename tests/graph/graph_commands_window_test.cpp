@@ -5,6 +5,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "graph/plot_widgets.h"
+#include "measurement/measurement.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -59,12 +60,13 @@ struct GraphWindow : ::testing::Test {
 
     // One cycle at -100, 450, 1000, 450, -100 mV with these capacitances.
     void holdCurve(std::vector<double> values) {
-        MeasurementState& m = w.measurement;
+        MeasurementState m = w.measurement();
         m.pointsPerCycle = 4;
         m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
         m.capacitanceTable = {std::vector<double>(5, 0), values};
         m.cycleIndex = 1;
         m.pointIndex = 5;
+        w.findChild<Measurement*>()->load(std::move(m), {});
     }
 
     std::vector<QString> axisTexts() const {

@@ -4,6 +4,7 @@
 #include "app/parameter_panel.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/plot_widgets.h"
+#include "measurement/measurement.h"
 #include "support/process_events_until.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -43,7 +44,7 @@ TEST(MainWindowGraph, DefaultsShowFramedPlotGridZeroMarkAndPeriod) {
     EXPECT_EQ(w.parameterPanel->periodLabel->text(), "Measurement period: 10.0 ms");
     EXPECT_EQ(w.parameterPanel->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
     EXPECT_EQ(w.parameterPanel->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
-    EXPECT_EQ(w.measurement.cycleCount, 1);
+    EXPECT_EQ(w.measurement().cycleCount, 1);
 
     ASSERT_EQ(w.graphPanel->plotArea->width(), 502);
     ASSERT_EQ(w.graphPanel->plotArea->height(), 441);
@@ -143,14 +144,15 @@ TEST(MainWindowGraph, ShiftReleaseReadoutAndDoubleClickReset) {
                       w.graphPanel->cyclePanel, w.graphPanel->potentialPanel,
                       w.graphPanel->capacitancePanel, w.graphPanel->pointNumberPanel})
         l->setText("x");
-    w.measurement.measuring = 1;
+    Measurement& held = *w.findChild<Measurement*>();
+    held.beginRun(RunLayout{}, "x", 0);
     w.clearReadoutsAndRedraw();
     EXPECT_EQ(w.graphPanel->statusPanel->text(), "Measuring");
     for (QLabel* l : {w.graphPanel->analysisPanel, w.graphPanel->cyclePanel,
                       w.graphPanel->potentialPanel, w.graphPanel->capacitancePanel})
         EXPECT_TRUE(l->text().isEmpty());
     EXPECT_EQ(w.graphPanel->pointNumberPanel->text(), "x");
-    w.measurement.measuring = 0;
+    held.endRun();
     w.clearReadoutsAndRedraw();
     EXPECT_TRUE(w.graphPanel->statusPanel->text().isEmpty());
 }
@@ -165,13 +167,13 @@ TEST(MainWindowGraph, SweepEditsFollowTheRules) {
     w.parameterPanel->sweepSpeedEdit->setText("0");
     w.parameterPanel->sweepSpeedEdit->setText("");
     EXPECT_EQ(w.parameterPanel->periodLabel->text(), "Measurement period: 40.0 ms");
-    EXPECT_DOUBLE_EQ(w.measurement.sweepSpeed, 0.05);
+    EXPECT_DOUBLE_EQ(w.measurement().sweepSpeed, 0.05);
     w.parameterPanel->cyclesEdit->setText("3.7");
-    EXPECT_EQ(w.measurement.cycleCount, 3);
+    EXPECT_EQ(w.measurement().cycleCount, 3);
     w.parameterPanel->potentialStepEdit->setText("1");
     w.scaleAxes();
     EXPECT_EQ(w.buildSweepProgram(), SweepProgramResult::Built);
-    EXPECT_EQ(w.measurement.pointsPerCycle, 2200);
+    EXPECT_EQ(w.measurement().pointsPerCycle, 2200);
 }
 
 TEST(MainWindowGraph, FirstPaintDrawsOnceThenTheProgramIdles) {

@@ -91,7 +91,7 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         sizeCapacitanceTable(m);
         m.cycleIndex = 1;
         m.pointIndex = 0;
-        m.measuring = 1;
+        m.measuring = true;
         d.CMTROn(2, 0, 0.0);
         d.TimerReset();
         d.TimerStart();
@@ -105,7 +105,7 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         }
         d.TimerStop();
         d.CMTROff();
-        m.measuring = 0;
+        m.measuring = false;
         r.pointsBeforeFailure = watch.pointsBeforeFailure;
         if (watch.timedPoints > 0)
             r.readingsPerPoint = static_cast<double>(watch.readings) / watch.timedPoints;
