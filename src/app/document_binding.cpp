@@ -22,45 +22,44 @@ public:
     MainDocumentWindow(MainWindow& w, Measurement& m) : w_(w), m_(m) {}
 
     Measurement& measurement() override { return m_; }
-    QString documentFileName() const override { return w_.documentFileName; }
-    void setDocumentFileName(const QString& path) override { w_.documentFileName = path; }
+    QString documentFileName() const override { return w_.documentFileName(); }
+    void setDocumentFileName(const QString& path) override { w_.setDocumentFileName(path); }
     void setCaption(const QString& caption) override { w_.setCaption(caption); }
-    QString statusText() const override { return w_.graphPanel->statusPanel->text(); }
-    void setStatusText(const QString& text) override { w_.graphPanel->statusPanel->setText(text); }
-    QString initialDirectory() const override { return w_.initialDirectory; }
-    void setInitialDirectory(const QString& folder) override {
-        w_.initialDirectory = folder;
-        w_.lastFileFolder = folder;
+    QString statusText() const override { return w_.graphPanel()->statusPanel->text(); }
+    void setStatusText(const QString& text) override {
+        w_.graphPanel()->statusPanel->setText(text);
     }
+    QString initialDirectory() const override { return w_.initialDirectory(); }
+    void setInitialDirectory(const QString& folder) override { w_.fileFolderUsed(folder); }
 
     bool runInProgress() const override { return w_.runInProgress(); }
     void stopRun() override { w_.stopRun(); }
 
     QByteArray measurementFileBytes() const override {
         return ::measurementFileBytes(setupTexts(), description(), m_.state(), unitFactor(),
-                                      w_.scale.CapDecimals);
+                                      w_.scale().CapDecimals);
     }
     QByteArray textExportBytes() const override {
         return ::textExportBytes(setupTexts(), description(), m_.state(), unitFactor(),
-                                 w_.scale.CapDecimals);
+                                 w_.scale().CapDecimals);
     }
     // The controls are read here, on the window's thread; the measurement
     // when the work runs.
     std::function<QByteArray()> measurementFileWork() const override {
         return [setup = setupTexts(), description = description(), &m = m_.state(),
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale().CapDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> measurementFileSnapshotWork() const override {
         return [setup = setupTexts(), description = description(), m = m_.state(),
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale().CapDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> textExportWork() const override {
         return [setup = setupTexts(), description = description(), &m = m_.state(),
-                factor = unitFactor(), decimals = int(w_.scale.CapDecimals)] {
+                factor = unitFactor(), decimals = int(w_.scale().CapDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
     }
@@ -73,7 +72,7 @@ public:
         b.potMinText = panel().potMinEdit->text();
         b.potMaxText = panel().potMaxEdit->text();
         b.unitIndex = panel().capacitanceUnitBox->currentIndex();
-        b.scaleUnitFactor = w_.scale.CapUnitFactor;
+        b.scaleUnitFactor = w_.scale().CapUnitFactor;
         b.sweepSpeed = m_.sweepSpeed();
         b.potentialStep = m_.potentialStep();
         b.pointPeriod = m_.pointPeriod();
@@ -94,7 +93,7 @@ public:
                 selectItemWithText(panel().dampingUnitBox, value);
         }
         w_.scaleAxes();
-        w_.graphPanel->showDescription(contents.description);
+        w_.graphPanel()->showDescription(contents.description);
 
         m_.load(std::move(loaded.state), loaded.startTime);
 
@@ -102,12 +101,12 @@ public:
         panel().selectedCycle->setValue(m_.cycleIndex());
         panel().referenceCycle->setMaximum(m_.cycleIndex());
         // The fields now hold the texts the data were laid out with.
-        w_.measuredWith = w_.sweepFieldTexts();
+        w_.takeMeasuredWithFromFields();
         w_.refreshFieldMarks();
     }
 
     void measurementCleared() override {
-        w_.measuredWith.reset();
+        w_.forgetMeasuredWith();
         panel().runTimeLabel->setText(QStringLiteral("Run time:"));
         w_.drawGraph();
         setRunHint(QStringLiteral("Start of measurement"));
@@ -171,13 +170,13 @@ private:
         }
     }
 
-    QStringList description() const { return w_.graphPanel->description(); }
+    QStringList description() const { return w_.graphPanel()->description(); }
 
     double unitFactor() const { return w_.shownUnitFactor(); }
 
-    void setRunHint(const QString& hint) { w_.windowActions->setRunButtonHint(hint); }
+    void setRunHint(const QString& hint) { w_.windowActions()->setRunButtonHint(hint); }
 
-    ParameterPanel& panel() const { return *w_.parameterPanel; }
+    ParameterPanel& panel() const { return *w_.parameterPanel(); }
 
     MainWindow& w_;
     Measurement& m_;

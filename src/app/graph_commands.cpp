@@ -29,13 +29,13 @@ constexpr int kNoteMilliseconds = 5000;
 } // namespace
 
 GraphCommands::GraphCommands(MainWindow& window) : QObject(&window), w_(window) {
-    const PlotArea* plot = w_.graphPanel->plotArea;
+    const PlotArea* plot = w_.graphPanel()->plotArea;
     connect(plot, &PlotArea::pointerMoved, this, &GraphCommands::showPointer);
     connect(plot, &PlotArea::pointerLeft, this, &GraphCommands::clearPointer);
     connect(plot, &PlotArea::wheelTurned, this, &GraphCommands::turnWheel);
-    connect(w_.windowActions->fitAxisAction, &QAction::triggered, this,
+    connect(w_.windowActions()->fitAxisAction, &QAction::triggered, this,
             &GraphCommands::fitCapacitanceAxis);
-    connect(w_.windowActions->exportGraphAction, &QAction::triggered, this,
+    connect(w_.windowActions()->exportGraphAction, &QAction::triggered, this,
             &GraphCommands::exportGraph);
 }
 
@@ -44,8 +44,8 @@ void GraphCommands::showStatus(const QString& text, int milliseconds) {
 }
 
 void GraphCommands::showPointer(QPoint pos) {
-    const bool difference = showsDifference(w_.parameterPanel->graphType->itemIndex());
-    if (const auto text = pointerReadout(w_.scale, w_.graphPanel->plotArea->height(), pos.x(),
+    const bool difference = showsDifference(w_.parameterPanel()->graphType->itemIndex());
+    if (const auto text = pointerReadout(w_.scale(), w_.graphPanel()->plotArea->height(), pos.x(),
                                          pos.y(), w_.shownUnitName(), difference)) {
         pointerText_ = *text;
         showStatus(pointerText_);
@@ -60,7 +60,7 @@ void GraphCommands::clearPointer() {
 }
 
 std::pair<QLineEdit*, QLineEdit*> GraphCommands::limitEdits() const {
-    const ParameterPanel& p = *w_.parameterPanel;
+    const ParameterPanel& p = *w_.parameterPanel();
     if (showsDifference(p.graphType->itemIndex()))
         return {p.diffMinEdit, p.diffMaxEdit};
     return {p.capMinEdit, p.capMaxEdit};
@@ -107,14 +107,14 @@ void GraphCommands::turnWheel(QPoint pos, QPoint angleDelta, Qt::KeyboardModifie
     double upper = readNumber(upperEdit->text());
     if (lower == upper) {
         const double unit = w_.shownUnitFactor();
-        lower = w_.scale.CapAxisMin / unit;
-        upper = w_.scale.CapAxisMax / unit;
+        lower = w_.scale().CapAxisMin / unit;
+        upper = w_.scale().CapAxisMax / unit;
     }
     std::optional<AxisLimits> limits;
     if (pan) {
         limits = panLimits(lower, upper, pendingNotches_ * kWheelPanFraction);
     } else {
-        const int height = w_.graphPanel->plotArea->height();
+        const int height = w_.graphPanel()->plotArea->height();
         if (height <= 0)
             return;
         const double value = lower + (upper - lower) * (height - pos.y()) / height;
@@ -129,7 +129,7 @@ void GraphCommands::turnWheel(QPoint pos, QPoint angleDelta, Qt::KeyboardModifie
 
 void GraphCommands::exportGraph() {
     // The picture shows what the controls say now.
-    if (w_.redrawTimer->isActive())
+    if (w_.redrawTimer()->isActive())
         w_.drawScheduledGraph();
 
     FileDialogRequest request;
@@ -137,10 +137,10 @@ void GraphCommands::exportGraph() {
     request.filters = {QStringLiteral("PNG pictures (*.png)"),
                        QStringLiteral("SVG pictures (*.svg)")};
     request.defaultSuffixes = {QStringLiteral(".png"), QStringLiteral(".svg")};
-    request.directory = w_.initialDirectory;
-    const QFileInfo document(w_.documentFileName);
+    request.directory = w_.initialDirectory();
+    const QFileInfo document(w_.documentFileName());
     request.fileName =
-        (w_.documentFileName.isEmpty() ? QStringLiteral("graph") : document.completeBaseName()) +
+        (w_.documentFileName().isEmpty() ? QStringLiteral("graph") : document.completeBaseName()) +
         QStringLiteral(".png");
     request.confirmOverwrite = true;
     const auto choice = w_.prompts().chooseSaveFile(request);
@@ -151,13 +151,13 @@ void GraphCommands::exportGraph() {
     const bool svg = suffix == QLatin1String("svg") ||
                      (suffix != QLatin1String("png") && choice->filterIndex == 1);
 
-    const PlotFrame& frame = *w_.graphPanel->plotFrame;
+    const PlotFrame& frame = *w_.graphPanel()->plotFrame;
     GraphPicture picture;
     picture.measurement = &w_.measurement();
-    picture.scale = w_.scale;
+    picture.scale = w_.scale();
     picture.options = w_.plotOptions();
     picture.unitName = w_.shownUnitName();
-    picture.caption = w_.graphPanel->description().value(0);
+    picture.caption = w_.graphPanel()->description().value(0);
     picture.font = frame.font();
     picture.screenSize = frame.size();
     QSize size = defaultPictureSize(picture.screenSize);

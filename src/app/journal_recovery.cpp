@@ -61,7 +61,7 @@ void WindowCrashProtection::runStarted() {
     // The data lines are written as Save writes them: in the unit of the
     // capacitance list, with the decimals of the display scale.
     protection_.runStarted(w.documents().measurementFileBytes(), w.shownUnitFactor(),
-                           w.scale.CapDecimals);
+                           w.scale().CapDecimals);
     showStatus();
 }
 

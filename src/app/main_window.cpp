@@ -78,7 +78,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     setCentralWidget(client);
     client->resize(kClientDesign);
 
-    windowActions = std::make_unique<MainWindowActions>(this, client);
+    windowActions_ = std::make_unique<MainWindowActions>(this, client);
     auto* anchors = new Anchors(client, kClientDesign);
     // The parameter panel scrolls where the window is shorter than it (a
     // small screen, a large font); it grows with a taller window.
@@ -87,27 +87,27 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     parameterScroll->setFrameShape(QFrame::NoFrame);
     parameterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     parameterScroll->setWidgetResizable(true);
-    parameterPanel = new ParameterPanel(parameterScroll);
-    parameterPanel->setMinimumSize(parameterPanel->size());
-    parameterScroll->setWidget(parameterPanel);
+    parameterPanel_ = new ParameterPanel(parameterScroll);
+    parameterPanel_->setMinimumSize(parameterPanel_->size());
+    parameterScroll->setWidget(parameterPanel_);
     anchors->place(parameterScroll, QRect(8, 32, 201, 591),
                    Anchors::Left | Anchors::Top | Anchors::Bottom);
-    graphPanel = new GraphPanel(client);
-    anchors->place(graphPanel, QRect(216, 32, 585, 591), Anchors::All);
+    graphPanel_ = new GraphPanel(client);
+    anchors->place(graphPanel_, QRect(216, 32, 585, 591), Anchors::All);
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setMinimumWidth(420);
     setStatusBar(bar);
-    instrumentsLabel = new QLabel(bar);
-    instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
-    instrumentsLabel->setAccessibleDescription(QStringLiteral("Instruments"));
-    bar->addPermanentWidget(instrumentsLabel);
+    instrumentsLabel_ = new QLabel(bar);
+    instrumentsLabel_->setObjectName(QStringLiteral("InstrumentsLabel"));
+    instrumentsLabel_->setAccessibleDescription(QStringLiteral("Instruments"));
+    bar->addPermanentWidget(instrumentsLabel_);
 
-    redrawTimer = new QTimer(this);
-    redrawTimer->setObjectName(QStringLiteral("Timer2"));
-    redrawTimer->setInterval(100);
-    redrawTimer->setSingleShot(true);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setObjectName(QStringLiteral("Timer2"));
+    redrawTimer_->setInterval(100);
+    redrawTimer_->setSingleShot(true);
 
     resize(805, 664 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
@@ -117,7 +117,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
                                                     [this]() -> UserPrompts& { return *prompts_; });
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this, *measurement_);
     run_ = std::make_unique<RunBinding>(*this, *measurement_);
-    graphCommands = new GraphCommands(*this);
+    graphCommands_ = new GraphCommands(*this);
     connectEvents();
     startUp();
 }
@@ -140,6 +140,19 @@ void MainWindow::setCaption(const QString& caption) {
     setWindowTitle(title);
 }
 
+void MainWindow::fileFolderUsed(const QString& folder) {
+    initialDirectory_ = folder;
+    lastFileFolder_ = folder;
+}
+
+void MainWindow::takeMeasuredWithFromFields() {
+    measuredWith_ = sweepFieldTexts();
+}
+
+void MainWindow::forgetMeasuredWith() {
+    measuredWith_.reset();
+}
+
 const MeasurementState& MainWindow::measurement() const {
     return measurement_->state();
 }
@@ -159,7 +172,7 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 }
 
 void MainWindow::connectEvents() {
-    const MainWindowActions& a = *windowActions;
+    const MainWindowActions& a = *windowActions_;
     // The title's mark follows the measurement's saved state.
     connect(measurement_, &Measurement::savedStateChanged, this, &MainWindow::showUnsavedMark);
     connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
@@ -184,7 +197,7 @@ void MainWindow::connectEvents() {
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     for (QLineEdit* e : {p.potMinEdit, p.potMaxEdit, p.capMinEdit, p.capMaxEdit, p.dampingEdit,
                          p.diffMinEdit, p.diffMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &MainWindow::redrawGraph);
@@ -203,7 +216,7 @@ void MainWindow::connectEvents() {
         connect(edit, &QLineEdit::textChanged, this,
                 // An init-capture: clang before 16 cannot capture a structured binding.
                 [this, which = which](const QString& text) { takeSweepText(which, text); });
-    connect(redrawTimer, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
+    connect(redrawTimer_, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
     // After the handlers above have taken what they take, the fields show
     // whether their texts are in force.
     for (QLineEdit* e :
@@ -218,17 +231,17 @@ void MainWindow::connectEvents() {
         connect(e, &QLineEdit::textChanged, this, &MainWindow::fileTextChanged);
     for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
         connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::fileTextChanged);
-    connect(graphPanel->descriptionEdit, &QPlainTextEdit::textChanged, this,
+    connect(graphPanel_->descriptionEdit, &QPlainTextEdit::textChanged, this,
             &MainWindow::fileTextChanged);
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitSessionData);
 #endif
 
-    const GraphPanel& g = *graphPanel;
+    const GraphPanel& g = *graphPanel_;
     // The plot keeps its picture in its own image: only a plot never drawn,
     // or resized since, needs the redraw when its frame is painted.
     connect(g.plotFrame, &PlotFrame::painted, this, [this] {
-        if (graphPanel->plotArea->needsRedraw())
+        if (graphPanel_->plotArea->needsRedraw())
             redrawGraph();
     });
     connect(g.plotArea, &PlotArea::resized, this, &MainWindow::redrawGraph);
@@ -240,27 +253,27 @@ void MainWindow::connectEvents() {
 // ---- Startup and shutdown ----
 
 void MainWindow::startUp() {
-    parameterPanel->capacitanceUnitBox->setCurrentIndex(0);
+    parameterPanel_->capacitanceUnitBox->setCurrentIndex(0);
     const ProfileDocument ini = ProfileDocument::load(settingsFilePath(), &settingsReadError_);
-    const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
-    initialDirectory = settings.initialDirectory;
+    const WindowSettings settings = readWindowSettings(ini, *parameterPanel_);
+    initialDirectory_ = settings.initialDirectory;
     startMaximized_ = settings.maximized;
     storedGeometry_ = settings.geometry;
     scaleAxes();
-    graphPanel->showDescription(readDescription(ini));
-    documentFileName.clear();
+    graphPanel_->showDescription(readDescription(ini));
+    documentFileName_.clear();
     showUnsavedMark();
     refreshFieldMarks();
     recentFiles_.read(ini);
-    windowActions->showRecentFiles(recentFiles_.paths());
+    windowActions_->showRecentFiles(recentFiles_.paths());
     // Whether the driver opens is seen in the device dialog, not here.
-    portDriver = createPortDriver(ini, *clock_);
-    portDriver->open();
-    portDriver->setReadMode(true);
-    instrumentsLabel->setText(portDriver->statusText());
+    portDriver_ = createPortDriver(ini, *clock_);
+    portDriver_->open();
+    portDriver_->setReadMode(true);
+    instrumentsLabel_->setText(portDriver_->statusText());
     // Nobody may take simulated data for a measurement.
-    instrumentsLabel->setStyleSheet(
-        portDriver->isSimulated()
+    instrumentsLabel_->setStyleSheet(
+        portDriver_->isSimulated()
             ? QStringLiteral("QLabel { background: #f2b632; color: black; font-weight: bold; "
                              "padding: 0 8px; }")
             : QString());
@@ -283,30 +296,30 @@ void MainWindow::closeDown() {
     } else if (!error.isEmpty()) {
         error += QStringLiteral("\nThe settings file is left as it is.");
     } else {
-        writeWindowSettings(ini, *parameterPanel,
-                            {lastFileFolder, isMaximized(),
+        writeWindowSettings(ini, *parameterPanel_,
+                            {lastFileFolder_, isMaximized(),
                              placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
-        if (windows) {
-            windows->graphColorsDialog->writeSettings(ini);
-            windows->printSetupDialog->writeSettings(ini);
-            windows->deviceDialog->writeSettings(ini);
+        if (windows_) {
+            windows_->graphColorsDialog->writeSettings(ini);
+            windows_->printSetupDialog->writeSettings(ini);
+            windows_->deviceDialog->writeSettings(ini);
         }
-        writeDescription(ini, graphPanel->description());
+        writeDescription(ini, graphPanel_->description());
         recentFiles_.write(ini);
         written = ini.save(settingsFilePath(), &error);
     }
     if (!written) {
-        if (windows && windows->deviceDialog)
-            windows->deviceDialog->leaveSettingsFileAlone();
+        if (windows_ && windows_->deviceDialog)
+            windows_->deviceDialog->leaveSettingsFileAlone();
         if (!error.isEmpty())
             prompts_->showError(caption(), error);
     }
 
-    if (windows && windows->deviceDialog)
-        windows->deviceDialog->detachPortDriver();
-    if (portDriver)
-        portDriver->close();
-    portDriver.reset();
+    if (windows_ && windows_->deviceDialog)
+        windows_->deviceDialog->detachPortDriver();
+    if (portDriver_)
+        portDriver_->close();
+    portDriver_.reset();
 }
 
 void MainWindow::placeOnScreen() {
@@ -364,7 +377,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::stopOnEscape(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && windowActions->stopButton->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && windowActions_->stopButton->isEnabled()) {
         stopRun();
         event->accept();
         return;
@@ -397,33 +410,33 @@ Acquisition& MainWindow::acquisition() const {
 // ---- Commands that open another window ----
 
 void MainWindow::showAbout() {
-    if (windows)
-        windows->aboutBox->exec();
+    if (windows_)
+        windows_->aboutBox->exec();
 }
 
 void MainWindow::editGraphColors() {
-    if (windows)
-        windows->graphColorsDialog->exec();
+    if (windows_)
+        windows_->graphColorsDialog->exec();
     redrawGraph();
 }
 
 void MainWindow::setUpPrinter() {
     // The report's printer; the print setup dialog shows a change at its
     // next refresh.
-    if (windows)
-        windows->printSetupDialog->printerSetup(this);
+    if (windows_)
+        windows_->printSetupDialog->printerSetup(this);
 }
 
 void MainWindow::printReport() {
-    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
+    if (!windows_ || windows_->printSetupDialog->exec() != QDialog::Accepted)
         return;
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     ReportSource source;
     source.measurement = &measurement_->state();
-    source.scale = &scale;
+    source.scale = &scale_;
     source.caption = caption();
-    source.documentFileName = documentFileName;
-    source.description = graphPanel->description();
+    source.documentFileName = documentFileName_;
+    source.description = graphPanel_->description();
     const SweepFieldTexts sweep = measurementSweepTexts();
     source.potMin = sweep.potMin;
     source.potMax = sweep.potMax;
@@ -436,19 +449,19 @@ void MainWindow::printReport() {
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
     printReportCommand(
-        *windows->printSetupDialog, *windows->printProgressBox, source,
+        *windows_->printSetupDialog, *windows_->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
-    if (windows)
-        windows->dataViewDialog->exec();
+    if (windows_)
+        windows_->dataViewDialog->exec();
 }
 
 void MainWindow::setUpDevices() {
     // The device test would reach the port the run's worker is using.
-    if (windows && !runInProgress())
-        windows->deviceDialog->exec();
+    if (windows_ && !runInProgress())
+        windows_->deviceDialog->exec();
 }
 
 void MainWindow::showHelpIndex() {
@@ -472,7 +485,7 @@ bool MainWindow::openMeasurementFile(const QString& path) {
 void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         recentFiles_.remove(path);
-        windowActions->showRecentFiles(recentFiles_.paths());
+        windowActions_->showRecentFiles(recentFiles_.paths());
         prompts_->showError(caption(),
                             QStringLiteral("The file ") + path +
                                 QStringLiteral(" no longer exists. It was removed from the list "
@@ -484,7 +497,7 @@ void MainWindow::openRecentFile(const QString& path) {
 
 void MainWindow::rememberRecentFile(const QString& path) {
     recentFiles_.add(path);
-    windowActions->showRecentFiles(recentFiles_.paths());
+    windowActions_->showRecentFiles(recentFiles_.paths());
 }
 
 void MainWindow::save() {
@@ -502,53 +515,53 @@ void MainWindow::exitProgram() {
 // ---- The graph ----
 
 void MainWindow::scaleAxes() {
-    const PlotArea& plot = *graphPanel->plotArea;
+    const PlotArea& plot = *graphPanel_->plotArea;
     const AxisLabels typed =
-        ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale);
+        ::scaleAxes(parameterPanel_->axisControls(plot.width(), plot.height()), scale_);
     // The captions of the axes' ends read as the numbers beside them.
-    graphPanel->showAxisLabels(axisEndLabels(scale, typed));
+    graphPanel_->showAxisLabels(axisEndLabels(scale_, typed));
 }
 
 void MainWindow::redrawGraph() {
-    scale.PenUp = false;
+    scale_.PenUp = false;
     // A burst of changes gives one redraw, 100 ms after the first.
-    if (!redrawTimer->isActive())
-        redrawTimer->start();
+    if (!redrawTimer_->isActive())
+        redrawTimer_->start();
 }
 
 void MainWindow::drawScheduledGraph() {
-    scale.PenUp = false;
-    redrawTimer->stop();
+    scale_.PenUp = false;
+    redrawTimer_->stop();
     drawGraph();
 }
 
 PlotOptions MainWindow::plotOptions() const {
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     PlotOptions o;
     o.dampingText = p.dampingEdit->text();
     o.dampingUnit = p.dampingUnitBox->currentIndex();
     o.curves = p.curveChoice();
-    if (windows && windows->graphColorsDialog) {
-        o.background = windows->graphColorsDialog->backgroundColor();
-        o.curve = windows->graphColorsDialog->curveColor();
+    if (windows_ && windows_->graphColorsDialog) {
+        o.background = windows_->graphColorsDialog->backgroundColor();
+        o.curve = windows_->graphColorsDialog->curveColor();
     }
     return o;
 }
 
 void MainWindow::drawGraph() {
     scaleAxes();
-    graphPanel->drawGraph(scale, measurement_->state(), plotOptions(), shownUnitName());
+    graphPanel_->drawGraph(scale_, measurement_->state(), plotOptions(), shownUnitName());
 }
 
 void MainWindow::drawPoint(double potential, double capacitance) {
-    const QColor curve = windows && windows->graphColorsDialog
-                             ? windows->graphColorsDialog->curveColor()
+    const QColor curve = windows_ && windows_->graphColorsDialog
+                             ? windows_->graphColorsDialog->curveColor()
                              : QColor(Qt::blue);
-    graphPanel->drawPoint(scale, potential, capacitance, curve);
+    graphPanel_->drawPoint(scale_, potential, capacitance, curve);
 }
 
 void MainWindow::clearReadoutsAndRedraw() {
-    graphPanel->clearReadouts(measurement_->measuring());
+    graphPanel_->clearReadouts(measurement_->measuring());
     drawGraph();
 }
 
@@ -557,39 +570,40 @@ void MainWindow::showCapacitanceAt(Qt::MouseButton, Qt::KeyboardModifiers shift,
     if (!isShiftOnlyRelease(shift, held))
         return;
     if (const auto text =
-            capacitanceReadout(scale, graphPanel->plotArea->height(), pos.y(), shownUnitName()))
-        graphPanel->analysisPanel->setText(*text);
+            capacitanceReadout(scale_, graphPanel_->plotArea->height(), pos.y(), shownUnitName()))
+        graphPanel_->analysisPanel->setText(*text);
     redrawGraph();
 }
 
 double MainWindow::shownUnitFactor() const {
-    return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
-                             scale.CapUnitFactor);
+    return displayUnitFactor(parameterPanel_->capacitanceUnitBox->currentIndex(),
+                             scale_.CapUnitFactor);
 }
 
 QString MainWindow::shownUnitName() const {
-    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.CapUnitFactor);
+    return displayUnitName(parameterPanel_->capacitanceUnitBox->currentIndex(),
+                           scale_.CapUnitFactor);
 }
 
 // ---- Sweep values and field marks ----
 
 void MainWindow::takeSweepText(SweepText which, const QString& text) {
     if (measurement_->takeSweepText(which, text))
-        parameterPanel->showPointPeriod(pointPeriodText(measurement_->pointPeriod()));
+        parameterPanel_->showPointPeriod(pointPeriodText(measurement_->pointPeriod()));
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-    return measurement_->buildSweepProgram(scale.PotMin, scale.PotMax);
+    return measurement_->buildSweepProgram(scale_.PotMin, scale_.PotMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {
-    return parameterPanel->sweepFieldTexts();
+    return parameterPanel_->sweepFieldTexts();
 }
 
 SweepFieldTexts MainWindow::measurementSweepTexts() const {
-    return measuredWith ? *measuredWith : sweepFieldTexts();
+    return measuredWith_ ? *measuredWith_ : sweepFieldTexts();
 }
 
 void MainWindow::refreshFieldMarks() {
-    parameterPanel->refreshFieldMarks(measurement_->state());
+    parameterPanel_->refreshFieldMarks(measurement_->state());
 }

@@ -81,7 +81,7 @@ std::optional<QString> RunBinding::refusal() const {
     const MeasurementState& m = measurement_.state();
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
         return refusal;
-    const ParameterPanel& panel = *window_.parameterPanel;
+    const ParameterPanel& panel = *window_.parameterPanel();
     if (auto refusal = fieldRefusal(NumericField::QuietTime, panel.quietTimeEdit->text(), m))
         return refusal;
     RunRequest request;
@@ -95,18 +95,18 @@ std::optional<QString> RunBinding::refusal() const {
         return refused;
     // A calibration that is no number in its limits would measure every
     // point wrong without a word.
-    return calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex);
+    return calibrationRefusal(window_.windows()->deviceDialog->driver(), request.rangeIndex);
 }
 
 void RunBinding::start() {
-    if (isRunning() || !window_.windows)
+    if (isRunning() || !window_.windows())
         return;
     UserPrompts& prompts = window_.prompts();
     if (const auto refused = refusal()) {
         prompts.showError(window_.caption(), *refused);
         return;
     }
-    DeviceDialog& device = *window_.windows->deviceDialog;
+    DeviceDialog& device = *window_.windows()->deviceDialog;
     if (!device.checkInstruments() && device.execForRefusedRun() != QDialog::Accepted)
         return;
     // Yes saves; a save that failed keeps the data and ends the command.
@@ -115,7 +115,7 @@ void RunBinding::start() {
 
     // Everything that can fail comes first: until the memory is had, the
     // measurement, the caption and the texts stay as they are.
-    const ParameterPanel& panel = *window_.parameterPanel;
+    const ParameterPanel& panel = *window_.parameterPanel();
     RunLayout layout;
     const RunLayoutResult prepared = measurement_.prepareRun(potentialOf(panel.potMinEdit),
                                                              potentialOf(panel.potMaxEdit), layout);
@@ -140,11 +140,12 @@ void RunBinding::begin(RunLayout&& layout) {
     const QDateTime start = QDateTime::currentDateTime();
     window_.documents().runStarted(start);
     const QString startText = startTimeText(start);
-    window_.parameterPanel->runTimeLabel->setText(QStringLiteral("Run time: ") + startText);
-    window_.windowActions->setRunButtonHint(QStringLiteral("Start of measurement: ") + startText);
-    window_.measuredWith = window_.sweepFieldTexts();
+    window_.parameterPanel()->runTimeLabel->setText(QStringLiteral("Run time: ") + startText);
+    window_.windowActions()->setRunButtonHint(QStringLiteral("Start of measurement: ") + startText);
+    window_.takeMeasuredWithFromFields();
     // The refusals let only a quiet time in force come this far.
-    const double quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
+    const double quietTime =
+        quietTimeOf(window_.parameterPanel()->quietTimeEdit->text()).value_or(0);
 
     // The new run's indices before the redraw: the graph starts empty.
     measurement_.beginRun(std::move(layout), startText, quietTime);
@@ -154,7 +155,7 @@ void RunBinding::begin(RunLayout&& layout) {
 
 void RunBinding::startAcquisition() {
     const MeasurementState& m = measurement_.state();
-    const SpinEdit& electrodes = *window_.parameterPanel->electrodeSystemEdit;
+    const SpinEdit& electrodes = *window_.parameterPanel()->electrodeSystemEdit;
     AcquisitionSetup setup;
     setup.pointPeriod = m.pointPeriod;
     setup.pointsPerCycle = m.pointsPerCycle;
@@ -165,9 +166,9 @@ void RunBinding::startAcquisition() {
     // when it loses the focus.
     setup.electrodes = std::clamp(electrodes.value(), electrodes.minimum(),
                                   std::max(electrodes.minimum(), electrodes.maximum()));
-    setup.range = window_.parameterPanel->chargingCurrentBox->currentIndex();
+    setup.range = window_.parameterPanel()->chargingCurrentBox->currentIndex();
     setup.quietTime = m.quietTime;
-    instruments_ = std::make_unique<DeviceInstruments>(window_.windows->deviceDialog->driver());
+    instruments_ = std::make_unique<DeviceInstruments>(window_.windows()->deviceDialog->driver());
     stopAs_ = RunStop::ByOperator;
     lastPoint_ = {};
     acquisition_->start(setup, *instruments_);
@@ -185,8 +186,8 @@ void RunBinding::storePoint(const StoredPoint& p) {
 
 void RunBinding::showProgress(qint64 readings) {
     const StoredPoint& p = lastPoint_;
-    const GraphScale& s = window_.scale;
-    GraphPanel& graph = *window_.graphPanel;
+    const GraphScale& s = window_.scale();
+    GraphPanel& graph = *window_.graphPanel();
     graph.potentialPanel->setText(fixedText(p.potential * 1000, s.PotDecimals) +
                                   QStringLiteral(" mV"));
     graph.capacitancePanel->setText(
@@ -212,7 +213,7 @@ void RunBinding::finish(const RunEnd& end) {
     const MeasurementState& m = measurement_.state();
     window_.crashProtection().runStopped();
     showRunning(false);
-    window_.graphPanel->clearStatusPanels();
+    window_.graphPanel()->clearStatusPanels();
     // A message is no place to wait in the middle of a shutdown.
     if (stopAs_ == RunStop::Closing)
         return;
@@ -230,6 +231,6 @@ void RunBinding::finish(const RunEnd& end) {
 }
 
 void RunBinding::showRunning(bool running) {
-    window_.windowActions->showRunning(running);
+    window_.windowActions()->showRunning(running);
     window_.refreshFieldMarks();
 }

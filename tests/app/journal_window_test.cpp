@@ -165,12 +165,12 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     MainWindow& w = again.w();
     EXPECT_EQ(recorded(w.measurement()), n);
     EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
-    EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "1000");
+    EXPECT_EQ(w.parameterPanel()->potMaxEdit->text(), "1000");
     EXPECT_FALSE(w.measurement().dataSaved);
     EXPECT_TRUE(w.measurement().newData);
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_TRUE(w.documentFileName().isEmpty());
     EXPECT_EQ(w.caption(), "Morvane");
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + start);
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), "Run time: " + start);
 
     // The recovered measurement keeps its journal, held, until it is saved.
     EXPECT_TRUE(QFile::exists(journal));
@@ -355,18 +355,18 @@ TEST(CrashProtectionWindow, ASaveDuringARunIsWrittenInTheBackground) {
                recorded(w.measurement()) > atSave + 100;
     }));
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(w.graphPanel->statusPanel->text(), "Saving");
+    EXPECT_EQ(w.graphPanel()->statusPanel->text(), "Saving");
     pressEscape(w);
     EXPECT_FALSE(w.runInProgress());
     EXPECT_FALSE(disk.heldTooLong());
     EXPECT_TRUE(program.prompts->asked.isEmpty());
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_TRUE(w.documentFileName().isEmpty());
 
     program.prompts->answers = {QMessageBox::Cancel};
     disk.release();
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(fileBytes(target), snapshot);
-    EXPECT_EQ(w.documentFileName, target);
+    EXPECT_EQ(w.documentFileName(), target);
     EXPECT_FALSE(w.measurement().dataSaved);
     EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
     protection.waitForWriters();
@@ -389,7 +389,7 @@ TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
               QStringList{"Unable to write to " + target + "\n" + qt_error_string(ENOENT)});
     EXPECT_FALSE(w.measurement().dataSaved);
     EXPECT_TRUE(w.measurement().newData);
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_TRUE(w.documentFileName().isEmpty());
     w.stopRun();
 }
 

@@ -66,7 +66,7 @@ struct Bench {
         forEachRecordedPoint(m, [&](int, int, double) { ++n; });
         return n;
     }
-    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver); }
+    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver()); }
 
     TempProgramDir dir;
     VirtualClock clock;
@@ -87,9 +87,10 @@ rlim_t addressSpaceBytes() {
 }
 
 bool idle(MainWindow& w) {
-    return !w.runInProgress() && w.windowActions->runButton->isEnabled() &&
-           w.windowActions->runAction->isEnabled() && !w.windowActions->stopButton->isEnabled() &&
-           !w.windowActions->stopAction->isEnabled() && w.measurement().measuring == 0;
+    return !w.runInProgress() && w.windowActions()->runButton->isEnabled() &&
+           w.windowActions()->runAction->isEnabled() &&
+           !w.windowActions()->stopButton->isEnabled() &&
+           !w.windowActions()->stopAction->isEnabled() && w.measurement().measuring == 0;
 }
 
 // What a stopped run leaves, however it ended: indices within the table,
@@ -123,9 +124,9 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     MainWindow& w = b.w();
     w.startRun();
     EXPECT_TRUE(w.runInProgress());
-    EXPECT_FALSE(w.windowActions->runButton->isEnabled());
-    EXPECT_FALSE(w.windowActions->deviceSetupAction->isEnabled());
-    EXPECT_TRUE(w.parameterPanel->runTimeLabel->text().startsWith("Run time: "));
+    EXPECT_FALSE(w.windowActions()->runButton->isEnabled());
+    EXPECT_FALSE(w.windowActions()->deviceSetupAction->isEnabled());
+    EXPECT_TRUE(w.parameterPanel()->runTimeLabel->text().startsWith("Run time: "));
     b.runToEnd();
 
     const MeasurementState& m = w.measurement();
@@ -135,12 +136,12 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     EXPECT_EQ(m.pointIndex, 40);
     EXPECT_EQ(m.capacitanceTable[2][0], m.capacitanceTable[1][40]);
     EXPECT_FALSE(m.dataSaved);
-    for (QLabel* panel :
-         {w.graphPanel->pointNumberPanel, w.graphPanel->analysisPanel, w.graphPanel->statusPanel,
-          w.graphPanel->cyclePanel, w.graphPanel->potentialPanel, w.graphPanel->capacitancePanel})
+    for (QLabel* panel : {w.graphPanel()->pointNumberPanel, w.graphPanel()->analysisPanel,
+                          w.graphPanel()->statusPanel, w.graphPanel()->cyclePanel,
+                          w.graphPanel()->potentialPanel, w.graphPanel()->capacitancePanel})
         EXPECT_TRUE(panel->text().isEmpty()) << panel->objectName().toStdString();
     EXPECT_TRUE(b.prompts->informations.isEmpty()); // no "Sweep speed too fast"
-    EXPECT_TRUE(w.windowActions->deviceSetupAction->isEnabled());
+    EXPECT_TRUE(w.windowActions()->deviceSetupAction->isEnabled());
 
     // The same potentials through a noiseless cell give the curve the run must follow.
     SimulatedCell cell;
@@ -177,7 +178,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             w.stopOnEscape(&esc);
         } else if (command == "new") {
-            w.windowActions->newFileAction->trigger();
+            w.windowActions()->newFileAction->trigger();
         } else {
             EXPECT_TRUE(w.close());
         }
@@ -186,7 +187,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         }
         EXPECT_TRUE(idle(w));
         if (command == "close") {
-            EXPECT_EQ(w.portDriver, nullptr);
+            EXPECT_EQ(w.portDriver(), nullptr);
             continue;
         }
         EXPECT_FALSE(b.simulated().meterSwitchedOn());
@@ -209,7 +210,7 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     // What the panel shows each time the window has taken over points.
     QStringList readings;
     QObject::connect(&w.acquisition(), &Acquisition::readingCount,
-                     [&] { readings << w.graphPanel->analysisPanel->text(); });
+                     [&] { readings << w.graphPanel()->analysisPanel->text(); });
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
@@ -257,7 +258,7 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     Bench b;
     MainWindow& w = b.w();
-    w.parameterPanel->potMaxEdit->setText("-50");
+    w.parameterPanel()->potMaxEdit->setText("-50");
     w.startRun();
     EXPECT_TRUE(idle(w));
     ASSERT_EQ(b.prompts->errors.size(), 1);
@@ -277,9 +278,9 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         SCOPED_TRACE(std::string(c.potMin) + ".." + c.potMax);
         Bench b;
         MainWindow& w = b.w();
-        w.parameterPanel->potMinEdit->setText(c.potMin);
-        w.parameterPanel->potMaxEdit->setText(c.potMax);
-        w.parameterPanel->cyclesEdit->setText(c.cycles);
+        w.parameterPanel()->potMinEdit->setText(c.potMin);
+        w.parameterPanel()->potMaxEdit->setText(c.potMax);
+        w.parameterPanel()->cyclesEdit->setText(c.cycles);
         w.startRun();
         b.runToEnd();
         ASSERT_TRUE(idle(w));
@@ -319,7 +320,7 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
         {&ParameterPanel::dampingEdit, "150", "more than 100 %", ""},
     };
     for (const Case& c : cases) {
-        QLineEdit* edit = w.parameterPanel->*c.edit;
+        QLineEdit* edit = w.parameterPanel()->*c.edit;
         SCOPED_TRACE(edit->objectName().toStdString() + " " + c.text);
         const QString kept = edit->text();
         b.prompts->errors.clear();
@@ -345,18 +346,18 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
         edit->setText(kept);
         EXPECT_FALSE(edit->property("notInForce").toBool());
     }
-    EXPECT_EQ(w.parameterPanel->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_EQ(w.parameterPanel()->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
 }
 
 TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
     Bench b;
     MainWindow& w = b.w();
-    const QList<QLineEdit*> fields = {w.parameterPanel->potMinEdit, w.parameterPanel->potMaxEdit,
-                                      w.parameterPanel->sweepSpeedEdit,
-                                      w.parameterPanel->potentialStepEdit,
-                                      w.parameterPanel->cyclesEdit};
+    const QList<QLineEdit*> fields = {
+        w.parameterPanel()->potMinEdit, w.parameterPanel()->potMaxEdit,
+        w.parameterPanel()->sweepSpeedEdit, w.parameterPanel()->potentialStepEdit,
+        w.parameterPanel()->cyclesEdit};
     // The pointer rests on a field whose hint is empty once the run is over.
-    QLineEdit* pointed = w.parameterPanel->cyclesEdit;
+    QLineEdit* pointed = w.parameterPanel()->cyclesEdit;
     pointed->setAttribute(Qt::WA_UnderMouse);
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QApplication::sendEvent(pointed, &enter);
@@ -366,12 +367,12 @@ TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
         EXPECT_TRUE(e->toolTip().startsWith("Fixed while a run is in progress"));
     }
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Fixed while a run is in progress"));
-    EXPECT_FALSE(w.parameterPanel->capMaxEdit->isReadOnly()); // the display follows the operator
+    EXPECT_FALSE(w.parameterPanel()->capMaxEdit->isReadOnly()); // the display follows the operator
     w.stopRun();
     for (QLineEdit* e : fields)
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
-    EXPECT_EQ(w.parameterPanel->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
-    EXPECT_TRUE(w.parameterPanel->cyclesEdit->toolTip().isEmpty());
+    EXPECT_EQ(w.parameterPanel()->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_TRUE(w.parameterPanel()->cyclesEdit->toolTip().isEmpty());
     // The status bar does not keep saying so after the run.
     EXPECT_EQ(w.statusBar()->currentMessage(), QString());
     QEvent leave(QEvent::Leave);
@@ -426,14 +427,14 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     ASSERT_TRUE(idle(w));
     w.setCaption("Morvane [kept.cyc]");
     const MeasurementState before = w.measurement();
-    const QString label = w.parameterPanel->runTimeLabel->text();
-    const QString hint = w.windowActions->runButton->toolTip();
+    const QString label = w.parameterPanel()->runTimeLabel->text();
+    const QString hint = w.windowActions()->runButton->toolTip();
 
     // 41 rows of 2,000,001 cells (656 MB) against an address space held to
     // about 100 MB more than the program uses now.
-    w.parameterPanel->potMaxEdit->setText("1000");
-    w.parameterPanel->potentialStepEdit->setText("0.001");
-    w.parameterPanel->cyclesEdit->setText("40");
+    w.parameterPanel()->potMaxEdit->setText("1000");
+    w.parameterPanel()->potentialStepEdit->setText("0.001");
+    w.parameterPanel()->cyclesEdit->setText("40");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
@@ -447,8 +448,8 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     EXPECT_TRUE(b.prompts->errors[0].contains("not enough memory"));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.caption(), "Morvane [kept.cyc]");
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
-    EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), label);
+    EXPECT_EQ(w.windowActions()->runButton->toolTip(), hint);
     const MeasurementState& m = w.measurement();
     EXPECT_EQ(m.startTimeText, before.startTimeText);
     EXPECT_EQ(m.cycleIndex, before.cycleIndex);

@@ -64,10 +64,10 @@ struct Program {
 
 TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     Program p;
-    p.main.graphPanel->descriptionEdit->setPlainText("Steel in 0.1 M NaCl\nsecond line");
+    p.main.graphPanel()->descriptionEdit->setPlainText("Steel in 0.1 M NaCl\nsecond line");
     p.page.topMarginEdit->setText("3.0");
     p.answerPageWith(p.page.printButton);
-    p.main.windowActions->printButton->click();
+    p.main.windowActions()->printButton->click();
     EXPECT_EQ(p.asked.size(), 1);
     EXPECT_TRUE(p.prompts->errors.isEmpty());
     EXPECT_FALSE(p.windows.printProgressBox->isVisible());
@@ -88,7 +88,7 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
 TEST(PrintCommand, CancelPrintsNothing) {
     Program p;
     p.answerPageWith(p.page.cancelButton);
-    p.main.windowActions->printAction->trigger();
+    p.main.windowActions()->printAction->trigger();
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_FALSE(QFile::exists(p.dir.filePath("report.pdf")));
 }
