@@ -5,39 +5,65 @@
 #include "graph/grid.h"
 #include "graph/smoothing.h"
 
-namespace {
 
-double clampPixel(double v) {
-    if (v > kPixelLimit)
-        v = kPixelLimit;
-    if (!(v >= -kPixelLimit))
-        v = -kPixelLimit;
-    return v;
+CurveRule curveRule(const MeasurementState& m, const CurveChoice& choice) {
+    CurveRule r; // no cycles
+    if (m.pointIndex == 0 || m.pointsPerCycle < 0)
+        return r;
+    int first = 0;
+    int last = 0;
+    switch (choice.selection) {
+    case static_cast<int>(CurveSelection::AllCycles):
+        first = 1;
+        last = m.cycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::LastCycle):
+        first = last = m.cycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::SelectedCycle):
+        first = last = choice.selectedCycle;
+        break;
+    default:
+        return r;
+    }
+    switch (choice.graphType) {
+    case static_cast<int>(CurveType::Normal):
+        break;
+    case static_cast<int>(CurveType::Difference):
+        r.half = true;
+        break;
+    case static_cast<int>(CurveType::RefNormal):
+        r.ref = true;
+        break;
+    case static_cast<int>(CurveType::RefDifference):
+        r.half = r.ref = true;
+        break;
+    default:
+        return r;
+    }
+    const int rows = static_cast<int>(m.capacitanceTable.size());
+    if (r.ref) {
+        if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
+            return r;
+        r.refRow = &m.capacitanceTable[static_cast<size_t>(choice.referenceCycle)];
+        r.refColumns = recordedColumns(m, choice.referenceCycle);
+    }
+    r.pointsPerCycle = m.pointsPerCycle;
+    r.firstCycle = std::max(first, 1);
+    r.lastCycle = std::min(last, rows - 1);
+    return r;
 }
-
-// Nearest for a value already within the pixel bound: adding and removing
-// 1.5 * 2^52 leaves the double rounded to a whole number in the current
-// (nearest, ties to even) rounding mode, which is what nearest() gives, at a
-// fraction of its cost; the curve takes this for every point it draws. (The
-// build does not allow the compiler to reassociate floating-point sums.)
-int nearestPixel(double v) {
-    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    return static_cast<int>((v + kRound) - kRound);
-}
-
-} // namespace
 
 void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitance,
                const QColor& curve, int height, int lineWidth) {
-    const double x = clampPixel((potential - s.potAxisMin) * s.potScale);
+    const PixelMap map(s, height);
     double v = capacitance;
     if (!s.penUp)
         v = smoothStep(s.smoothedValue, capacitance, s.dampingFactor, s.dampingComplement);
     s.smoothedValue = v;
-    const double y = clampPixel((v - s.capAxisMin) * s.capScale);
     canvas.setPen(curve, lineWidth, PenStyle::Solid);
-    const int px = nearestPixel(x);
-    const int py = height - nearestPixel(y);
+    const int px = map.column(potential);
+    const int py = map.row(v);
     if (s.penUp)
         canvas.moveTo(px, py);
     else
@@ -77,24 +103,46 @@ int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
 
 void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
                 int height) {
-    if (!o.colourPerCycle) {
-        forEachCurvePoint(m, o.curves, [&](double potential, double value) {
-            drawPoint(canvas, s, potential, value, o.curve, height, o.lineWidth);
-        });
-        return;
-    }
-    // One polyline still, so that smoothing runs on across cycles as it
-    // does in one colour; each segment takes the colour of the cycle it
-    // leads into.
-    int colourCycle = -1;
-    QColor colour;
-    forEachIndexedCurvePoint(m, o.curves, [&](int cycle, int, double potential, double value) {
-        if (cycle != colourCycle) {
-            colourCycle = cycle;
-            colour = curveColourOf(m, o, cycle);
+    // Every point as drawPoint plots it, smoothing on along the one
+    // polyline over all cycles, with the pen set once for a curve and each
+    // pixel column handed over at once.
+    const CurveRule rule = curveRule(m, o.curves);
+    const PixelMap map(s, height);
+    ColumnReducer columns(canvas, s.penUp);
+    const double factor = s.dampingFactor;
+    const double complement = s.dampingComplement;
+    double smoothed = s.smoothedValue;
+    bool penUp = s.penUp;
+    bool penSet = false;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
+        const auto [begin, end] = rule.columns(m, c);
+        if (begin >= end)
+            continue;
+        // With a colour for each cycle, the segment into a cycle takes its
+        // colour.
+        if (!penSet || o.colourPerCycle) {
+            columns.close();
+            canvas.setPen(o.colourPerCycle ? curveColourOf(m, o, c) : o.curve, o.lineWidth,
+                          PenStyle::Solid);
+            penSet = true;
         }
-        drawPoint(canvas, s, potential, value, colour, height, o.lineWidth);
-    });
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
+        const double* potentials = m.sweepPotentials.data();
+        int k = begin;
+        if (penUp) {
+            smoothed = rule.value(row, k);
+            columns.point(map.column(potentials[k]), map.row(smoothed));
+            penUp = false;
+            ++k;
+        }
+        for (; k < end; ++k) {
+            smoothed = smoothStep(smoothed, rule.value(row, k), factor, complement);
+            columns.point(map.column(potentials[k]), map.row(smoothed));
+        }
+    }
+    columns.close();
+    s.smoothedValue = smoothed;
+    s.penUp = penUp;
 }
 
 int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
