@@ -94,18 +94,9 @@ void CurveIndex::drawCurves(Canvas& canvas, GraphScale& s, const MeasurementStat
 
     // The pixel column of each column of the sweep, and where the run of
     // sweep columns in the same pixel column ends: every cycle has the same.
-    int sweepEnd = 0;
-    for (const Cycle& c : cycles_)
-        sweepEnd = std::max(sweepEnd, c.end);
-    std::vector<int> pixelColumn(static_cast<size_t>(sweepEnd));
-    std::vector<int> runEnd(static_cast<size_t>(sweepEnd));
-    for (int k = 0; k < sweepEnd; ++k)
-        pixelColumn[static_cast<size_t>(k)] = map.column(m.sweepPotentials[static_cast<size_t>(k)]);
-    for (int k = sweepEnd - 1; k >= 0; --k) {
-        const size_t uk = static_cast<size_t>(k);
-        runEnd[uk] = k + 1 < sweepEnd && pixelColumn[uk + 1] == pixelColumn[uk] ? runEnd[uk + 1]
-                                                                                  : k + 1;
-    }
+    const SweepColumns sweep = sweepColumns(m, rule, map);
+    const std::vector<int>& pixelColumn = sweep.pixel;
+    const std::vector<int>& runEnd = sweep.runEnd;
 
     ColumnReducer columns(canvas, true);
     bool penSet = false;

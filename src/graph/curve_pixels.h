@@ -3,16 +3,17 @@
 #include "graph/canvas.h"
 #include "graph/graph_scale.h"
 
+#include <algorithm>
+
 // Pixel coordinates of the plot are kept within this bound before they are
 // made whole pixels.
 inline constexpr double kPixelLimit = 100000;
 
+// NaN gives the lower bound. Written as two selects, which the compiler
+// makes a max and a min without branches: the curve clamps every point.
 inline double clampPixel(double v) {
-    if (v > kPixelLimit)
-        v = kPixelLimit;
-    if (!(v >= -kPixelLimit))
-        v = -kPixelLimit;
-    return v;
+    v = v > -kPixelLimit ? v : -kPixelLimit;
+    return v < kPixelLimit ? v : kPixelLimit;
 }
 
 // Nearest for a value already within the pixel bound: adding and removing
@@ -58,10 +59,8 @@ public:
 
     void point(int x, int y) {
         if (open_ && x == x_) {
-            if (y < low_)
-                low_ = y;
-            if (y > high_)
-                high_ = y;
+            low_ = std::min(low_, y);
+            high_ = std::max(high_, y);
             last_ = y;
             several_ = true;
             return;
@@ -77,10 +76,8 @@ public:
     // them.
     void points(int x, int first, int low, int high, int last) {
         if (open_ && x == x_) {
-            if (low < low_)
-                low_ = low;
-            if (high > high_)
-                high_ = high;
+            low_ = std::min(low_, low);
+            high_ = std::max(high_, high);
             last_ = last;
             several_ = true;
             return;

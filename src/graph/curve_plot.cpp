@@ -6,6 +6,25 @@
 #include "graph/smoothing.h"
 
 
+SweepColumns sweepColumns(const MeasurementState& m, const CurveRule& rule, const PixelMap& map) {
+    int end = 0;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c)
+        end = std::max(end, rule.columns(m, c).second);
+    SweepColumns columns;
+    columns.pixel.resize(static_cast<size_t>(end));
+    columns.runEnd.resize(static_cast<size_t>(end));
+    for (int k = 0; k < end; ++k)
+        columns.pixel[static_cast<size_t>(k)] =
+            map.column(m.sweepPotentials[static_cast<size_t>(k)]);
+    for (int k = end - 1; k >= 0; --k) {
+        const size_t uk = static_cast<size_t>(k);
+        columns.runEnd[uk] = k + 1 < end && columns.pixel[uk + 1] == columns.pixel[uk]
+                                 ? columns.runEnd[uk + 1]
+                                 : k + 1;
+    }
+    return columns;
+}
+
 CurveRule curveRule(const MeasurementState& m, const CurveChoice& choice) {
     CurveRule r; // no cycles
     if (m.pointIndex == 0 || m.pointsPerCycle < 0)
@@ -108,6 +127,8 @@ void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const 
     // pixel column handed over at once.
     const CurveRule rule = curveRule(m, o.curves);
     const PixelMap map(s, height);
+    const SweepColumns sweep = sweepColumns(m, rule, map);
+    std::vector<int> rows(sweep.pixel.size()); // of the cycle being drawn
     ColumnReducer columns(canvas, s.penUp);
     const double factor = s.dampingFactor;
     const double complement = s.dampingComplement;
@@ -126,18 +147,36 @@ void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const 
                           PenStyle::Solid);
             penSet = true;
         }
-        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
-        const double* potentials = m.sweepPotentials.data();
-        int k = begin;
-        if (penUp) {
-            smoothed = rule.value(row, k);
-            columns.point(map.column(potentials[k]), map.row(smoothed));
-            penUp = false;
-            ++k;
-        }
-        for (; k < end; ++k) {
-            smoothed = smoothStep(smoothed, rule.value(row, k), factor, complement);
-            columns.point(map.column(potentials[k]), map.row(smoothed));
+        // First the rows of the cycle's points, which the smoothing chains
+        // one to the next, then the points column by column.
+        rule.withValues(m.capacitanceTable[static_cast<size_t>(c)], [&](auto valueOf) {
+            double value = smoothed;
+            int k = begin;
+            value = penUp ? valueOf(k) : smoothStep(value, valueOf(k), factor, complement);
+            rows[static_cast<size_t>(k)] = map.row(value);
+            for (++k; k < end; ++k) {
+                value = smoothStep(value, valueOf(k), factor, complement);
+                rows[static_cast<size_t>(k)] = map.row(value);
+            }
+            smoothed = value;
+        });
+        penUp = false;
+        const int* row = rows.data();
+        for (int k = begin; k < end;) {
+            const int x = sweep.pixel[static_cast<size_t>(k)];
+            const int runEnd = std::min(end, sweep.runEnd[static_cast<size_t>(k)]);
+            const int first = row[k];
+            if (runEnd - k == 1) {
+                columns.point(x, first);
+            } else {
+                int low = first, high = first;
+                for (int j = k + 1; j < runEnd; ++j) {
+                    low = std::min(low, row[j]);
+                    high = std::max(high, row[j]);
+                }
+                columns.points(x, first, low, high, row[runEnd - 1]);
+            }
+            k = runEnd;
         }
     }
     columns.close();

@@ -55,22 +55,45 @@ struct CurveRule {
         return {begin, std::max(begin, last + 1)};
     }
 
-    // The value of column k of `row` (a row of the table).
-    double value(const std::vector<double>& row, int k) const {
-        const size_t uk = static_cast<size_t>(k);
-        const size_t mirror = static_cast<size_t>(pointsPerCycle - k);
+    // Calls f(valueOf) with valueOf(k) the value of column k of `row` (a
+    // row of the table), a function of its own for each graph type so that
+    // loops over many points need not ask which type for every point.
+    template <class F> void withValues(const std::vector<double>& row, F&& f) const {
+        const double* r = row.data();
+        const double* reference = refRow ? refRow->data() : nullptr;
+        const int n = pointsPerCycle;
         if (!half && !ref)
-            return row[uk];
-        if (half && !ref)
-            return row[mirror] - row[uk];
-        if (!half)
-            return row[uk] - (*refRow)[uk];
-        return ((row[mirror] - row[uk]) - (*refRow)[mirror]) + (*refRow)[uk];
+            f([r](int k) { return r[k]; });
+        else if (half && !ref)
+            f([r, n](int k) { return r[n - k] - r[k]; });
+        else if (!half)
+            f([r, reference](int k) { return r[k] - reference[k]; });
+        else
+            f([r, reference, n](int k) {
+                return ((r[n - k] - r[k]) - reference[n - k]) + reference[k];
+            });
+    }
+
+    // The value of column k of `row`.
+    double value(const std::vector<double>& row, int k) const {
+        double v = 0;
+        withValues(row, [&](auto valueOf) { v = valueOf(k); });
+        return v;
     }
 };
 
 // The rule of the curves `choice` shows of `m`; no cycles when none.
 CurveRule curveRule(const MeasurementState& m, const CurveChoice& choice);
+
+// The pixel column of each column of the sweep that a cycle of `rule`
+// draws, through the last one drawn, and where the run of sweep columns in
+// the same pixel column that holds each ends (one past its last): the same
+// for every cycle.
+struct SweepColumns {
+    std::vector<int> pixel;
+    std::vector<int> runEnd;
+};
+SweepColumns sweepColumns(const MeasurementState& m, const CurveRule& rule, const PixelMap& map);
 
 // Calls visit(potential, value) for every point of the chosen curves, in
 // plotting order: cycle by cycle, point by point, one polyline over all.
