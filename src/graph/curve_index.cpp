@@ -40,6 +40,12 @@ void CurveIndex::build(const MeasurementState& m, const CurveChoice& choice, dou
     complement_ = complement;
 
     const CurveRule rule = curveRule(m, choice);
+    size_t blocks = 1;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
+        const auto [begin, end] = rule.columns(m, c);
+        blocks += static_cast<size_t>((end - begin + kBlock - 1) / kBlock);
+    }
+    blocks_.reserve(blocks);
     bool first = true;
     double smoothed = std::numeric_limits<double>::quiet_NaN();
     for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
@@ -82,19 +88,27 @@ void CurveIndex::drawCurves(Canvas& canvas, GraphScale& s, const MeasurementStat
         ::drawCurves(canvas, s, m, o, height);
         return;
     }
-    if (!fits(m, o.curves, s.dampingFactor, s.dampingComplement))
-        build(m, o.curves, s.dampingFactor, s.dampingComplement);
-    if (cycles_.empty())
-        return;
-
     const CurveRule rule = curveRule(m, o.curves);
     const PixelMap map(s, height);
-    const double factor = factor_;
-    const double complement = complement_;
-
     // The pixel column of each column of the sweep, and where the run of
     // sweep columns in the same pixel column ends: every cycle has the same.
     const SweepColumns sweep = sweepColumns(m, rule, map);
+    if (!fits(m, o.curves, s.dampingFactor, s.dampingComplement)) {
+        size_t runs = 0;
+        for (size_t k = 0; k < sweep.runEnd.size(); k = static_cast<size_t>(sweep.runEnd[k]))
+            ++runs;
+        if (sweep.runEnd.size() < runs * static_cast<size_t>(shortestRun_)) {
+            forget();
+            ::drawCurves(canvas, s, m, o, height);
+            return;
+        }
+        build(m, o.curves, s.dampingFactor, s.dampingComplement);
+    }
+    if (cycles_.empty())
+        return;
+
+    const double factor = factor_;
+    const double complement = complement_;
     const std::vector<int>& pixelColumn = sweep.pixel;
     const std::vector<int>& runEnd = sweep.runEnd;
 

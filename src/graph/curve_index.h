@@ -24,6 +24,12 @@ class CurveIndex {
 public:
     static constexpr int kBlock = 16;
 
+    // The index is built only where the sweep's runs of points in one pixel
+    // column are at least `shortestRun` points long on average (0: always);
+    // with shorter runs few blocks fit in a column, and the plain walk
+    // draws as fast without building anything.
+    explicit CurveIndex(int shortestRun = 2 * kBlock) : shortestRun_(shortestRun) {}
+
     // True when the index holds the curves of `choice` in `m` smoothed by
     // `factor` (its complement as the plot takes it).
     bool fits(const MeasurementState& m, const CurveChoice& choice, double factor,
@@ -57,6 +63,7 @@ private:
         size_t firstBlock;
     };
 
+    int shortestRun_;
     bool built_ = false;
     const MeasurementState* measurement_ = nullptr;
     int cycleIndex_ = 0;

@@ -88,7 +88,7 @@ Pictures drawThreeWays(const MeasurementState& m, const GraphScale& scale, const
     p.pointByPoint = canvas.image().copy();
     drawGraph(canvas, p.columnScale, m, o, width, height);
     p.byColumns = canvas.image().copy();
-    CurveIndex own;
+    CurveIndex own(0); // used whatever the curve, to show it on every kind
     drawGraph(canvas, p.indexScale, m, o, width, height, index ? *index : own);
     p.indexed = canvas.image().copy();
     return p;
@@ -132,12 +132,13 @@ TEST(CurveRedraw, TenMillionPointsAsPointByPoint) {
     PlotOptions o;
     o.curve = QColor(0, 0, 200);
     o.dampingText = "30";
-    CurveIndex index;
+    CurveIndex index; // as the window has it: a hundred points a column
     {
         SCOPED_TRACE("default axes");
         const Pictures p = drawThreeWays(m, defaultAxes(), o, &index);
         expectSamePictures(p);
         EXPECT_GT(curvePixels(p.pointByPoint, o.curve.rgb()), 5000);
+        EXPECT_GT(index.blockCount(), 600000u); // a block for every 16 points
         EXPECT_LT(index.blockCount(), 700000u);
     }
     {
@@ -228,7 +229,7 @@ TEST(CurveRedraw, IndexFollowsTheChoiceTheDampingAndNewPoints) {
     m.pointIndex = 1000; // a run in its third cycle
     PlotOptions o;
     o.curve = QColor(0, 0, 200);
-    CurveIndex index;
+    CurveIndex index(0);
     auto check = [&](const char* step) {
         SCOPED_TRACE(step);
         expectSamePictures(drawThreeWays(m, defaultAxes(), o, &index));
@@ -248,4 +249,12 @@ TEST(CurveRedraw, IndexFollowsTheChoiceTheDampingAndNewPoints) {
         v += 20e-9;
     index.forget();
     check("values replaced");
+
+    // A few points a column: the plain walk draws, nothing is built.
+    CurveIndex windowIndex;
+    GraphScale s = defaultAxes();
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    drawGraph(canvas, s, m, o, kWidth, kHeight, windowIndex);
+    EXPECT_EQ(windowIndex.blockCount(), 0u);
 }
