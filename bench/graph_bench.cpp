@@ -133,8 +133,8 @@ void exportPicture(benchmark::State& state, bool svg) {
 long long mapCurvePoints(const Scene& s) {
     const CurveRule rule = curveRule(s.m, s.options.curves);
     const PixelMap map(s.scale, kHeight);
-    const double factor = smoothingFactor(s.options.dampingText, s.options.dampingUnit,
-                                          s.m.pointPeriod);
+    const double factor =
+        smoothingFactor(s.options.dampingText, s.options.dampingUnit, s.m.pointPeriod);
     const double complement = 1 - factor;
     long long sum = 0;
     double smoothed = 0;

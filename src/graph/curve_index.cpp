@@ -13,11 +13,24 @@ bool CurveIndex::fits(const MeasurementState& m, const CurveChoice& choice, doub
     return built_ && measurement_ == &m && cycleIndex_ == m.cycleIndex &&
            pointIndex_ == m.pointIndex && pointsPerCycle_ == m.pointsPerCycle &&
            rows_ == m.capacitanceTable.size() && sweepSize_ == m.sweepPotentials.size() &&
-           choice_.selection == choice.selection &&
-           choice_.selectedCycle == choice.selectedCycle &&
+           choice_.selection == choice.selection && choice_.selectedCycle == choice.selectedCycle &&
            choice_.graphType == choice.graphType &&
            choice_.referenceCycle == choice.referenceCycle && factor_ == factor &&
-           complement_ == complement;
+           complement_ == complement && sameEnds(m);
+}
+
+bool CurveIndex::sameEnds(const MeasurementState& m) const {
+    const CurveRule rule = curveRule(m, choice_);
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Cycle& c : cycles_) {
+        if (rule.columns(m, c.cycle) != std::pair<int, int>(c.begin, c.end))
+            return false;
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c.cycle)];
+        if (!same(rule.value(row, c.begin), c.firstValue) ||
+            !same(rule.value(row, c.end - 1), c.lastValue))
+            return false;
+    }
+    return true;
 }
 
 void CurveIndex::forget() {
@@ -52,8 +65,9 @@ void CurveIndex::build(const MeasurementState& m, const CurveChoice& choice, dou
         const auto [begin, end] = rule.columns(m, c);
         if (begin >= end)
             continue;
-        cycles_.push_back(Cycle{c, begin, end, blocks_.size()});
         const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
+        cycles_.push_back(
+            Cycle{c, begin, end, blocks_.size(), rule.value(row, begin), rule.value(row, end - 1)});
         for (int b = begin; b < end; b += kBlock) {
             Block block{smoothed, std::numeric_limits<double>::infinity(),
                         -std::numeric_limits<double>::infinity()};
@@ -82,8 +96,8 @@ void CurveIndex::drawCurves(Canvas& canvas, GraphScale& s, const MeasurementStat
     // highest value give its lowest and highest row, which a finite
     // capacitance scale other than 0 guarantees (the mapping keeps or
     // reverses the order of the values, infinities included).
-    const bool ordered = std::isfinite(s.capScale) && s.capScale != 0 &&
-                         std::isfinite(s.capAxisMin);
+    const bool ordered =
+        std::isfinite(s.capScale) && s.capScale != 0 && std::isfinite(s.capAxisMin);
     if (!s.penUp || !ordered) {
         ::drawCurves(canvas, s, m, o, height);
         return;

@@ -19,7 +19,9 @@
 // Built for one measurement, curve choice and smoothing factor; a redraw
 // builds it again when the choice, the factor or the recorded points
 // change. The values of recorded points are taken to stay as they are:
-// whoever replaces them (a file loaded, the data cleared) calls forget().
+// whoever replaces them (a file loaded, the data cleared, a run begun)
+// calls forget(). As a second guard, the first and last value of every
+// cycle drawn must still be those it was built from.
 class CurveIndex {
 public:
     static constexpr int kBlock = 16;
@@ -61,7 +63,10 @@ private:
         int begin; // columns of the sweep drawn
         int end;
         size_t firstBlock;
+        double firstValue; // the values of its first and last point drawn
+        double lastValue;
     };
+    bool sameEnds(const MeasurementState& m) const;
 
     int shortestRun_;
     bool built_ = false;

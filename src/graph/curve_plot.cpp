@@ -5,7 +5,6 @@
 #include "graph/grid.h"
 #include "graph/smoothing.h"
 
-
 SweepColumns sweepColumns(const MeasurementState& m, const CurveRule& rule, const PixelMap& map) {
     int end = 0;
     for (int c = rule.firstCycle; c <= rule.lastCycle; ++c)

@@ -249,6 +249,12 @@ TEST(CurveRedraw, IndexFollowsTheChoiceTheDampingAndNewPoints) {
         v += 20e-9;
     index.forget();
     check("values replaced");
+    // A new run reaching the same point as the last: its values differ, and
+    // so do the ends of its cycles, which the index also compares.
+    for (auto& row : m.capacitanceTable)
+        for (auto& v : row)
+            v = 80e-9 - v;
+    check("a new run's values, not told");
 
     // A few points a column: the plain walk draws, nothing is built.
     CurveIndex windowIndex;
