@@ -68,23 +68,31 @@ void CurveIndex::build(const MeasurementState& m, const CurveChoice& choice, dou
         const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
         cycles_.push_back(
             Cycle{c, begin, end, blocks_.size(), rule.value(row, begin), rule.value(row, end - 1)});
-        for (int b = begin; b < end; b += kBlock) {
-            Block block{smoothed, std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity()};
-            bool nan = false;
-            const int blockEnd = std::min(end, b + kBlock);
-            for (int k = b; k < blockEnd; ++k) {
-                const double v = rule.value(row, k);
-                smoothed = first ? v : smoothStep(smoothed, v, factor, complement);
-                first = false;
-                nan |= std::isnan(smoothed);
-                block.low = std::min(block.low, smoothed);
-                block.high = std::max(block.high, smoothed);
+        rule.withValues(row, [&](auto valueOf) {
+            for (int b = begin; b < end; b += kBlock) {
+                const double enter = smoothed;
+                const int blockEnd = std::min(end, b + kBlock);
+                int k = b;
+                if (first) {
+                    smoothed = valueOf(k++);
+                    first = false;
+                } else {
+                    smoothed = smoothStep(smoothed, valueOf(k++), factor, complement);
+                }
+                double low = smoothed;
+                double high = smoothed;
+                bool nan = std::isnan(smoothed);
+                for (; k < blockEnd; ++k) {
+                    smoothed = smoothStep(smoothed, valueOf(k), factor, complement);
+                    nan |= std::isnan(smoothed);
+                    low = std::min(low, smoothed);
+                    high = std::max(high, smoothed);
+                }
+                if (nan)
+                    low = high = std::numeric_limits<double>::quiet_NaN();
+                blocks_.push_back(Block{enter, low, high});
             }
-            if (nan)
-                block.low = block.high = std::numeric_limits<double>::quiet_NaN();
-            blocks_.push_back(block);
-        }
+        });
     }
     blocks_.push_back(Block{smoothed, 0, 0});
     built_ = true;
