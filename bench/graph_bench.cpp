@@ -2,15 +2,19 @@
 // without the axis numbers around it, one live point, and the graph written
 // as PNG and SVG pictures. "Naive" draws the same graph through a QPainter,
 // one line per point, which is what a straight port of the drawing code
-// does.
+// does. The redraw is also set against its floor, the mapping loop alone
+// (every point walked, smoothed and made a pixel, nothing drawn), side by
+// side in one run with the thread's CPU time beside the wall time.
 #include "graph/axis_fit.h"
 #include "graph/axis_numbers.h"
 #include "graph/curve_cursor.h"
+#include "graph/curve_index.h"
 #include "graph/curve_plot.h"
 #include "graph/graph_export.h"
 #include "graph/graph_view.h"
 #include "graph/painter_canvas.h"
 #include "graph/raster_canvas.h"
+#include "graph/smoothing.h"
 #include "measurement/sweep_program.h"
 
 #include "bench_support.h"
@@ -19,7 +23,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -119,6 +125,108 @@ void exportPicture(benchmark::State& state, bool svg) {
     }
     state.counters["points"] = static_cast<double>(pointCount(s));
     state.counters["bytes"] = static_cast<double>(QFileInfo(file).size());
+}
+
+// The floor of a full redraw: the points of the chosen curves walked,
+// smoothed and mapped to their pixels as drawCurves does, the pixels folded
+// into a sum so that nothing is left out, and nothing drawn.
+long long mapCurvePoints(const Scene& s) {
+    const CurveRule rule = curveRule(s.m, s.options.curves);
+    const PixelMap map(s.scale, kHeight);
+    const double factor =
+        smoothingFactor(s.options.dampingText, s.options.dampingUnit, s.m.pointPeriod);
+    const double complement = 1 - factor;
+    long long sum = 0;
+    double smoothed = 0;
+    bool first = true;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
+        const std::vector<double>& row = s.m.capacitanceTable[size_t(c)];
+        const auto [begin, end] = rule.columns(s.m, c);
+        for (int k = begin; k < end; ++k) {
+            const double v = rule.value(row, k);
+            smoothed = first ? v : smoothStep(smoothed, v, factor, complement);
+            first = false;
+            sum += map.column(s.m.sweepPotentials[size_t(k)]) ^ map.row(smoothed);
+        }
+    }
+    return sum;
+}
+
+void BM_MappingFloor_1M(benchmark::State& state) {
+    Scene s = makeScene(100, 10000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mapCurvePoints(s));
+    state.counters["points"] = static_cast<double>(pointCount(s));
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The floor, the redraw point by point and the redraw through the block
+// index (built once before, as a redraw that changes nothing but the view
+// finds it), one after the other in each iteration, so that a busy machine
+// weighs on all three alike. Counters: milliseconds of the thread's CPU
+// time and of wall time for each, and the ratios to the floor.
+void redrawAgainstFloor(benchmark::State& state, int cycles, int pointsPerCycle) {
+    Scene s = makeScene(cycles, pointsPerCycle);
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    CurveIndex index;
+    double buildCpu = threadSeconds();
+    {
+        GraphScale scale = s.scale;
+        drawGraph(canvas, scale, s.m, s.options, kWidth, kHeight, index);
+    }
+    buildCpu = threadSeconds() - buildCpu;
+    double cpu[3] = {0, 0, 0};
+    double wall[3] = {0, 0, 0};
+    for (auto _ : state) {
+        for (int what = 0; what < 3; ++what) {
+            const double c0 = threadSeconds();
+            const double w0 = wallSeconds();
+            if (what == 0) {
+                benchmark::DoNotOptimize(mapCurvePoints(s));
+            } else {
+                GraphScale scale = s.scale;
+                if (what == 1)
+                    drawGraph(canvas, scale, s.m, s.options, kWidth, kHeight);
+                else
+                    drawGraph(canvas, scale, s.m, s.options, kWidth, kHeight, index);
+                benchmark::DoNotOptimize(canvas.image().constBits());
+            }
+            cpu[what] += threadSeconds() - c0;
+            wall[what] += wallSeconds() - w0;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    const char* names[3] = {"floor", "redraw", "indexed"};
+    for (int what = 0; what < 3; ++what) {
+        state.counters[std::string(names[what]) + "_cpu_ms"] = 1e3 * cpu[what] / n;
+        state.counters[std::string(names[what]) + "_wall_ms"] = 1e3 * wall[what] / n;
+    }
+    state.counters["redraw_to_floor_cpu"] = cpu[1] / cpu[0];
+    state.counters["indexed_to_floor_cpu"] = cpu[2] / cpu[0];
+    state.counters["redraw_to_floor_wall"] = wall[1] / wall[0];
+    state.counters["indexed_to_floor_wall"] = wall[2] / wall[0];
+    state.counters["index_build_cpu_ms"] = 1e3 * buildCpu;
+    state.counters["index_blocks"] = static_cast<double>(index.blockCount());
+    state.counters["points"] = static_cast<double>(pointCount(s));
+}
+
+void BM_RedrawAgainstFloor_1M(benchmark::State& state) {
+    redrawAgainstFloor(state, 100, 10000);
+}
+// 10,000,000 points: a hundred cycles ten times as finely stepped.
+void BM_RedrawAgainstFloor_10M(benchmark::State& state) {
+    redrawAgainstFloor(state, 100, 100000);
 }
 
 void naiveRedraw(benchmark::State& state, int cycles, int pointsPerCycle) {
@@ -293,6 +401,9 @@ BENCHMARK(BM_PanRedraw_1M)
 BENCHMARK(BM_CursorPoints_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorStep_1M)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorNearest_1M)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MappingFloor_1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAgainstFloor_1M)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RedrawAgainstFloor_10M)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DrawGraph_220k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraph_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawGraphWithAxisNumbers_1M)->Unit(benchmark::kMillisecond);

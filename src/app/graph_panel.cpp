@@ -146,7 +146,8 @@ void GraphPanel::showAxisLabels(const AxisLabels& labels) {
 void GraphPanel::drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options,
                            const QString& unitName) {
     RasterCanvas& canvas = plotArea->beginDrawing();
-    const int zeroRow = ::drawGraph(canvas, scale, m, options, canvas.width(), canvas.height());
+    const int zeroRow =
+        ::drawGraph(canvas, scale, m, options, canvas.width(), canvas.height(), curveIndex_);
     // The "0" mark beside the row of capacitance 0, wherever that row lies.
     const int plotTop = plotArea->mapTo(zeroMarkLabel->parentWidget(), QPoint(0, 0)).y();
     const int top = plotTop + std::clamp(zeroRow, -100000, 100000) - 6;
@@ -181,6 +182,10 @@ void GraphPanel::showAxisNumbers(const GraphScale& scale, const QString& capacit
     if (zeroShown)
         d.keepClear.push_back(zero);
     plotFrame->setAxisDecoration(std::move(d));
+}
+
+void GraphPanel::forgetCurves() {
+    curveIndex_.forget();
 }
 
 void GraphPanel::drawPoint(GraphScale& scale, double potential, double capacitance,

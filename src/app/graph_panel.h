@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/curve_index.h"
+
 #include <QFrame>
 #include <QStringList>
 
@@ -52,6 +54,9 @@ public:
     // are shown in `unitName`.
     void drawGraph(GraphScale& scale, const MeasurementState& m, const PlotOptions& options,
                    const QString& unitName);
+    // The measurement's values were replaced (loaded, cleared): the next
+    // redraw reads them afresh instead of the block index it keeps of them.
+    void forgetCurves();
     // One point of the live curve.
     void drawPoint(GraphScale& scale, double potential, double capacitance, const QColor& curve);
 
@@ -72,4 +77,8 @@ protected:
 
 private:
     void showAxisNumbers(const GraphScale& scale, const QString& capacitanceTitle);
+
+    // Of the curves last drawn, so that a redraw of a long curve that only
+    // changes the view reads blocks instead of every point.
+    CurveIndex curveIndex_;
 };

@@ -216,6 +216,10 @@ void MainWindow::connectEvents() {
     const MainWindowActions& a = *windowActions_;
     // The title's mark follows the measurement's saved state.
     connect(measurement_, &Measurement::savedStateChanged, this, &MainWindow::showUnsavedMark);
+    // The graph's block index holds the values of the curves it drew: gone
+    // when the data are emptied or replaced.
+    connect(measurement_, &Measurement::cleared, graphPanel_, &GraphPanel::forgetCurves);
+    connect(measurement_, &Measurement::loaded, graphPanel_, &GraphPanel::forgetCurves);
     connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(a.graphSetupAction, &QAction::triggered, this, &MainWindow::editGraphColors);
     connect(a.printerSetupAction, &QAction::triggered, this, &MainWindow::setUpPrinter);

@@ -19,6 +19,20 @@ public:
     // A line from the current position to (x, y), both end pixels included;
     // (x, y) becomes the current position.
     virtual void lineTo(int x, int y) = 0;
+    // The line on through several points that all lie in column x: to
+    // (x, first), then over the rows low .. high (low <= first, last <=
+    // high), ending at (x, last), which becomes the current position. What
+    // lineTo through those points draws, wherever a line covers both its
+    // end pixels; a long curve has many points a column and hands each
+    // column over at once.
+    virtual void columnTo(int x, int first, int low, int high, int last) {
+        lineTo(x, first);
+        lineTo(x, low);
+        if (high != low)
+            lineTo(x, high);
+        if (last != high)
+            lineTo(x, last);
+    }
     // Fills x1 .. x2 - 1, y1 .. y2 - 1 with the brush and outlines it with
     // the pen.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;

@@ -5,39 +5,83 @@
 #include "graph/grid.h"
 #include "graph/smoothing.h"
 
-namespace {
-
-double clampPixel(double v) {
-    if (v > kPixelLimit)
-        v = kPixelLimit;
-    if (!(v >= -kPixelLimit))
-        v = -kPixelLimit;
-    return v;
+SweepColumns sweepColumns(const MeasurementState& m, const CurveRule& rule, const PixelMap& map) {
+    int end = 0;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c)
+        end = std::max(end, rule.columns(m, c).second);
+    SweepColumns columns;
+    columns.pixel.resize(static_cast<size_t>(end));
+    columns.runEnd.resize(static_cast<size_t>(end));
+    for (int k = 0; k < end; ++k)
+        columns.pixel[static_cast<size_t>(k)] =
+            map.column(m.sweepPotentials[static_cast<size_t>(k)]);
+    for (int k = end - 1; k >= 0; --k) {
+        const size_t uk = static_cast<size_t>(k);
+        columns.runEnd[uk] = k + 1 < end && columns.pixel[uk + 1] == columns.pixel[uk]
+                                 ? columns.runEnd[uk + 1]
+                                 : k + 1;
+    }
+    return columns;
 }
 
-// Nearest for a value already within the pixel bound: adding and removing
-// 1.5 * 2^52 leaves the double rounded to a whole number in the current
-// (nearest, ties to even) rounding mode, which is what nearest() gives, at a
-// fraction of its cost; the curve takes this for every point it draws. (The
-// build does not allow the compiler to reassociate floating-point sums.)
-int nearestPixel(double v) {
-    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    return static_cast<int>((v + kRound) - kRound);
+CurveRule curveRule(const MeasurementState& m, const CurveChoice& choice) {
+    CurveRule r; // no cycles
+    if (m.pointIndex == 0 || m.pointsPerCycle < 0)
+        return r;
+    int first = 0;
+    int last = 0;
+    switch (choice.selection) {
+    case static_cast<int>(CurveSelection::AllCycles):
+        first = 1;
+        last = m.cycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::LastCycle):
+        first = last = m.cycleIndex;
+        break;
+    case static_cast<int>(CurveSelection::SelectedCycle):
+        first = last = choice.selectedCycle;
+        break;
+    default:
+        return r;
+    }
+    switch (choice.graphType) {
+    case static_cast<int>(CurveType::Normal):
+        break;
+    case static_cast<int>(CurveType::Difference):
+        r.half = true;
+        break;
+    case static_cast<int>(CurveType::RefNormal):
+        r.ref = true;
+        break;
+    case static_cast<int>(CurveType::RefDifference):
+        r.half = r.ref = true;
+        break;
+    default:
+        return r;
+    }
+    const int rows = static_cast<int>(m.capacitanceTable.size());
+    if (r.ref) {
+        if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
+            return r;
+        r.refRow = &m.capacitanceTable[static_cast<size_t>(choice.referenceCycle)];
+        r.refColumns = recordedColumns(m, choice.referenceCycle);
+    }
+    r.pointsPerCycle = m.pointsPerCycle;
+    r.firstCycle = std::max(first, 1);
+    r.lastCycle = std::min(last, rows - 1);
+    return r;
 }
-
-} // namespace
 
 void drawPoint(Canvas& canvas, GraphScale& s, double potential, double capacitance,
                const QColor& curve, int height, int lineWidth) {
-    const double x = clampPixel((potential - s.potAxisMin) * s.potScale);
+    const PixelMap map(s, height);
     double v = capacitance;
     if (!s.penUp)
         v = smoothStep(s.smoothedValue, capacitance, s.dampingFactor, s.dampingComplement);
     s.smoothedValue = v;
-    const double y = clampPixel((v - s.capAxisMin) * s.capScale);
     canvas.setPen(curve, lineWidth, PenStyle::Solid);
-    const int px = nearestPixel(x);
-    const int py = height - nearestPixel(y);
+    const int px = map.column(potential);
+    const int py = map.row(v);
     if (s.penUp)
         canvas.moveTo(px, py);
     else
@@ -77,24 +121,66 @@ int drawPlotBackground(Canvas& canvas, GraphScale& s, const MeasurementState& m,
 
 void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
                 int height) {
-    if (!o.colourPerCycle) {
-        forEachCurvePoint(m, o.curves, [&](double potential, double value) {
-            drawPoint(canvas, s, potential, value, o.curve, height, o.lineWidth);
-        });
-        return;
-    }
-    // One polyline still, so that smoothing runs on across cycles as it
-    // does in one colour; each segment takes the colour of the cycle it
-    // leads into.
-    int colourCycle = -1;
-    QColor colour;
-    forEachIndexedCurvePoint(m, o.curves, [&](int cycle, int, double potential, double value) {
-        if (cycle != colourCycle) {
-            colourCycle = cycle;
-            colour = curveColourOf(m, o, cycle);
+    // Every point as drawPoint plots it, smoothing on along the one
+    // polyline over all cycles, with the pen set once for a curve and each
+    // pixel column handed over at once.
+    const CurveRule rule = curveRule(m, o.curves);
+    const PixelMap map(s, height);
+    const SweepColumns sweep = sweepColumns(m, rule, map);
+    std::vector<int> rows(sweep.pixel.size()); // of the cycle being drawn
+    ColumnReducer columns(canvas, s.penUp);
+    const double factor = s.dampingFactor;
+    const double complement = s.dampingComplement;
+    double smoothed = s.smoothedValue;
+    bool penUp = s.penUp;
+    bool penSet = false;
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
+        const auto [begin, end] = rule.columns(m, c);
+        if (begin >= end)
+            continue;
+        // With a colour for each cycle, the segment into a cycle takes its
+        // colour.
+        if (!penSet || o.colourPerCycle) {
+            columns.close();
+            canvas.setPen(o.colourPerCycle ? curveColourOf(m, o, c) : o.curve, o.lineWidth,
+                          PenStyle::Solid);
+            penSet = true;
         }
-        drawPoint(canvas, s, potential, value, colour, height, o.lineWidth);
-    });
+        // First the rows of the cycle's points, which the smoothing chains
+        // one to the next, then the points column by column.
+        rule.withValues(m.capacitanceTable[static_cast<size_t>(c)], [&](auto valueOf) {
+            double value = smoothed;
+            int k = begin;
+            value = penUp ? valueOf(k) : smoothStep(value, valueOf(k), factor, complement);
+            rows[static_cast<size_t>(k)] = map.row(value);
+            for (++k; k < end; ++k) {
+                value = smoothStep(value, valueOf(k), factor, complement);
+                rows[static_cast<size_t>(k)] = map.row(value);
+            }
+            smoothed = value;
+        });
+        penUp = false;
+        const int* row = rows.data();
+        for (int k = begin; k < end;) {
+            const int x = sweep.pixel[static_cast<size_t>(k)];
+            const int runEnd = std::min(end, sweep.runEnd[static_cast<size_t>(k)]);
+            const int first = row[k];
+            if (runEnd - k == 1) {
+                columns.point(x, first);
+            } else {
+                int low = first, high = first;
+                for (int j = k + 1; j < runEnd; ++j) {
+                    low = std::min(low, row[j]);
+                    high = std::max(high, row[j]);
+                }
+                columns.points(x, first, low, high, row[runEnd - 1]);
+            }
+            k = runEnd;
+        }
+    }
+    columns.close();
+    s.smoothedValue = smoothed;
+    s.penUp = penUp;
 }
 
 int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,

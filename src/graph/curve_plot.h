@@ -1,12 +1,14 @@
 #pragma once
 
 #include "graph/canvas.h"
+#include "graph/curve_pixels.h"
 #include "graph/graph_scale.h"
 #include "measurement/measurement_state.h"
 
 #include <QColor>
 #include <QString>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // Items of the graph selection and graph type groups.
@@ -22,93 +24,91 @@ struct CurveChoice {
     int referenceCycle = 1;
 };
 
-// Calls visit(potential, value) for every point of the chosen curves, in
-// plotting order: cycle by cycle, point by point, one polyline over all.
-// "Normal" gives C[c][k], "Difference" C[c][N-k] - C[c][k] over the rising
-// half, the two "Ref" types the same less the reference cycle's. Only
-// recorded points are read (measurement_state.h): a value some cell of which
-// holds no measured point is left out. Cycles and reference cycles outside
-// the table, and a choice with no item, give no points.
-// forEachIndexedCurvePoint also names each point: visit(cycle, point,
-// potential, value), `point` the column of the sweep the value belongs to.
-template <class Visit>
-void forEachIndexedCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
-    if (m.pointIndex == 0)
-        return;
-    int first = 0;
-    int last = 0;
-    switch (choice.selection) {
-    case static_cast<int>(CurveSelection::AllCycles):
-        first = 1;
-        last = m.cycleIndex;
-        break;
-    case static_cast<int>(CurveSelection::LastCycle):
-        first = last = m.cycleIndex;
-        break;
-    case static_cast<int>(CurveSelection::SelectedCycle):
-        first = last = choice.selectedCycle;
-        break;
-    default:
-        return;
-    }
-    const int rows = static_cast<int>(m.capacitanceTable.size());
-    first = std::max(first, 1);
-    last = std::min(last, rows - 1);
-    const int n = m.pointsPerCycle;
-    if (n < 0)
-        return;
-    bool half = false;
-    bool ref = false;
-    switch (choice.graphType) {
-    case static_cast<int>(CurveType::Normal):
-        break;
-    case static_cast<int>(CurveType::Difference):
-        half = true;
-        break;
-    case static_cast<int>(CurveType::RefNormal):
-        ref = true;
-        break;
-    case static_cast<int>(CurveType::RefDifference):
-        half = ref = true;
-        break;
-    default:
-        return;
-    }
+// The chosen curves as the walk over them sees them: the cycles drawn and,
+// for each, the one run of sweep columns whose values are drawn, with the
+// rule that gives a column's value. Only recorded points are read
+// (measurement_state.h): a value some cell of which holds no measured point
+// is left out. Cycles and reference cycles outside the table, and a choice
+// with no item, give no points.
+struct CurveRule {
+    int firstCycle = 1;
+    int lastCycle = 0; // below firstCycle: no points
+    int pointsPerCycle = 0;
+    bool half = false; // the difference types: the rising half's columns
+    bool ref = false;  // less the reference cycle's value
     const std::vector<double>* refRow = nullptr;
     int refColumns = 0;
-    if (ref) {
-        if (choice.referenceCycle < 1 || choice.referenceCycle >= rows)
-            return;
-        refRow = &m.capacitanceTable[static_cast<size_t>(choice.referenceCycle)];
-        refColumns = recordedColumns(m, choice.referenceCycle);
-    }
-    const int kLast = half ? n / 2 : n;
-    for (int c = first; c <= last; ++c) {
-        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
+
+    // The columns begin .. end - 1 of cycle c drawn.
+    std::pair<int, int> columns(const MeasurementState& m, int c) const {
         // A value is drawn only where every cell it takes holds a measured
         // point: the rising half of a cycle is recorded before its falling
         // half, so a difference of the cycle being measured (or of a run
         // that ended by itself, whose final point is not recorded) begins
         // where both halves are.
-        int columns = recordedColumns(m, c);
+        int recorded = recordedColumns(m, c);
         if (ref)
-            columns = std::min(columns, refColumns);
-        for (int k = 0; k <= kLast && k < columns; ++k) {
-            const size_t uk = static_cast<size_t>(k);
-            const size_t mirror = static_cast<size_t>(n - k);
-            if (half && n - k >= columns)
-                continue;
-            double v;
-            if (!half && !ref)
-                v = row[uk];
-            else if (half && !ref)
-                v = row[mirror] - row[uk];
-            else if (!half)
-                v = row[uk] - (*refRow)[uk];
-            else
-                v = ((row[mirror] - row[uk]) - (*refRow)[mirror]) + (*refRow)[uk];
-            visit(c, k, m.sweepPotentials[uk], v);
-        }
+            recorded = std::min(recorded, refColumns);
+        const int n = pointsPerCycle;
+        const int last = std::min(half ? n / 2 : n, recorded - 1);
+        const int begin = half ? std::max(0, n - recorded + 1) : 0;
+        return {begin, std::max(begin, last + 1)};
+    }
+
+    // Calls f(valueOf) with valueOf(k) the value of column k of `row` (a
+    // row of the table), a function of its own for each graph type so that
+    // loops over many points need not ask which type for every point.
+    template <class F> void withValues(const std::vector<double>& row, F&& f) const {
+        const double* r = row.data();
+        const double* reference = refRow ? refRow->data() : nullptr;
+        const int n = pointsPerCycle;
+        if (!half && !ref)
+            f([r](int k) { return r[k]; });
+        else if (half && !ref)
+            f([r, n](int k) { return r[n - k] - r[k]; });
+        else if (!half)
+            f([r, reference](int k) { return r[k] - reference[k]; });
+        else
+            f([r, reference, n](int k) {
+                return ((r[n - k] - r[k]) - reference[n - k]) + reference[k];
+            });
+    }
+
+    // The value of column k of `row`.
+    double value(const std::vector<double>& row, int k) const {
+        double v = 0;
+        withValues(row, [&](auto valueOf) { v = valueOf(k); });
+        return v;
+    }
+};
+
+// The rule of the curves `choice` shows of `m`; no cycles when none.
+CurveRule curveRule(const MeasurementState& m, const CurveChoice& choice);
+
+// The pixel column of each column of the sweep that a cycle of `rule`
+// draws, through the last one drawn, and where the run of sweep columns in
+// the same pixel column that holds each ends (one past its last): the same
+// for every cycle.
+struct SweepColumns {
+    std::vector<int> pixel;
+    std::vector<int> runEnd;
+};
+SweepColumns sweepColumns(const MeasurementState& m, const CurveRule& rule, const PixelMap& map);
+
+// Calls visit(potential, value) for every point of the chosen curves, in
+// plotting order: cycle by cycle, point by point, one polyline over all.
+// "Normal" gives C[c][k], "Difference" C[c][N-k] - C[c][k] over the rising
+// half, the two "Ref" types the same less the reference cycle's (CurveRule).
+// forEachIndexedCurvePoint also names each point: visit(cycle, point,
+// potential, value), `point` the column of the sweep the value belongs to.
+template <class Visit>
+void forEachIndexedCurvePoint(const MeasurementState& m, const CurveChoice& choice, Visit&& visit) {
+    const CurveRule rule = curveRule(m, choice);
+    for (int c = rule.firstCycle; c <= rule.lastCycle; ++c) {
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(c)];
+        const auto [begin, end] = rule.columns(m, c);
+        for (int k = begin; k < end; ++k)
+            visit(c, k, m.sweepPotentials[static_cast<size_t>(k)], rule.value(row, k));
     }
 }
 
@@ -160,7 +160,3 @@ void drawCurves(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
 // line to it in the curve colour. Takes constant time.
 void drawPoint(Canvas& canvas, GraphScale& scale, double potential, double capacitance,
                const QColor& curve, int height, int lineWidth = 1);
-
-// Pixel coordinates of the plot are kept within this bound before they are
-// made whole pixels.
-inline constexpr double kPixelLimit = 100000;

@@ -147,6 +147,24 @@ void RasterCanvas::lineTo(int x, int y) {
     cy_ = y;
 }
 
+void RasterCanvas::columnTo(int x, int first, int low, int high, int last) {
+    lineTo(x, first);
+    if (style_ != PenStyle::Solid) {
+        Canvas::columnTo(x, first, low, high, last);
+        return;
+    }
+    // In the column now: the rows join its span as lineTo would join them.
+    if (pending_) {
+        spanLo_ = std::min(spanLo_, low);
+        spanHi_ = std::max(spanHi_, high);
+    } else {
+        pending_ = true;
+        spanLo_ = std::min(first, low);
+        spanHi_ = std::max(first, high);
+    }
+    cy_ = last;
+}
+
 void RasterCanvas::endText() {
     if (!textPainter_)
         return;
@@ -189,16 +207,22 @@ template <class Plot> void RasterCanvas::walk(int x0, int y0, int x1, int y1, in
             plot(x0, y0, 0);
         return;
     }
+    // Both ends inside: so is every pixel between them, nothing to clip.
+    const bool inside = x0 >= 0 && x0 <= xLimit && x1 >= 0 && x1 <= xLimit && y0 >= 0 &&
+                        y0 <= yLimit && y1 >= 0 && y1 <= yLimit;
     if (adx >= ady) {
         const int sx = dx > 0 ? 1 : -1;
         long long lo = 0, hi = adx;
-        if (!clipMajor(x0, sx, xLimit, lo, hi) || !clipMinor(y0, dy, adx, yLimit, lo, hi))
+        if (!inside &&
+            (!clipMajor(x0, sx, xLimit, lo, hi) || !clipMinor(y0, dy, adx, yLimit, lo, hi)))
             return;
         const long long den = 2 * adx;
         const long long inc = 2 * dy;
         long long num = 2 * dy * lo + adx;
-        long long y = y0 + floorDiv(num, den);
-        long long r = num - floorDiv(num, den) * den; // 0 <= r < den
+        // From the first end (lo 0) the quotient is 0 and the rest adx.
+        const long long q = lo == 0 ? 0 : floorDiv(num, den);
+        long long y = y0 + q;
+        long long r = num - q * den; // 0 <= r < den
         int x = static_cast<int>(x0 + sx * lo);
         for (long long t = lo; t <= hi; ++t) {
             plot(x, static_cast<int>(y), t);
@@ -215,13 +239,15 @@ template <class Plot> void RasterCanvas::walk(int x0, int y0, int x1, int y1, in
     } else {
         const int sy = dy > 0 ? 1 : -1;
         long long lo = 0, hi = ady;
-        if (!clipMajor(y0, sy, yLimit, lo, hi) || !clipMinor(x0, dx, ady, xLimit, lo, hi))
+        if (!inside &&
+            (!clipMajor(y0, sy, yLimit, lo, hi) || !clipMinor(x0, dx, ady, xLimit, lo, hi)))
             return;
         const long long den = 2 * ady;
         const long long inc = 2 * dx;
         long long num = 2 * dx * lo + ady;
-        long long x = x0 + floorDiv(num, den);
-        long long r = num - floorDiv(num, den) * den;
+        const long long q = lo == 0 ? 0 : floorDiv(num, den);
+        long long x = x0 + q;
+        long long r = num - q * den;
         int y = static_cast<int>(y0 + sy * lo);
         for (long long t = lo; t <= hi; ++t) {
             plot(static_cast<int>(x), y, t);

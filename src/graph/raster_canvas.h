@@ -34,6 +34,7 @@ public:
     void setBrush(const QColor& color) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    void columnTo(int x, int first, int low, int high, int last) override;
     void rectangle(int x1, int y1, int x2, int y2) override;
     void text(int x, int y, const QString& s) override;
     QSize textSize(const QString& s) override;
