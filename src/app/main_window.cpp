@@ -33,6 +33,7 @@
 #include "graph/mouse_readout.h"
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver_factory.h"
 #include "measurement/run_timeline.h"
 #include "printing/print_command.h"
@@ -300,7 +301,7 @@ void MainWindow::startUp() {
     portDriver = createPortDriver(ini, *clock_);
     portDriver->open();
     portDriver->setReadMode(true);
-    instrumentsLabel->setText(portDriver->statusText());
+    instrumentsLabel->setText(portDriverStatusText(*portDriver));
     // Nobody may take simulated data for a measurement.
     instrumentsLabel->setStyleSheet(
         portDriver->isSimulated()
