@@ -10,6 +10,7 @@
 #include "graph/curve_cursor.h"
 #include "graph/curve_index.h"
 #include "graph/curve_plot.h"
+#include "graph/cycle_colours.h"
 #include "graph/graph_export.h"
 #include "graph/graph_view.h"
 #include "graph/painter_canvas.h"
@@ -18,6 +19,7 @@
 #include "measurement/sweep_program.h"
 
 #include "bench_support.h"
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -304,6 +306,65 @@ void BM_DrawPoint_Live(benchmark::State& state) {
     }
 }
 
+// The legend's share of the window's thread during a run at 10 ms per
+// point, half-way through 20 cycles of 6,000 points. Each iteration is one
+// second of the run twice, alternating: 100 points drawn in the one curve
+// colour, and 100 points each in its cycle's colour (the colour looked up
+// for each point, as the window does) plus the legend placed and drawn once
+// (more than a run needs: the window draws it only with a full redraw). The
+// difference against the second is "legend_share_percent" (goal: under 1 %),
+// in wall time and in the thread's CPU time.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+void BM_LegendSecondOfARun(benchmark::State& state) {
+    Scene s = makeScene(20, 6000);
+    s.m.cycleCount = 20;
+    s.m.cycleIndex = 10; // half-way: ten cycles on the plot
+    s.m.pointIndex = 1;
+    PlotOptions perCycle = s.options;
+    perCycle.colourPerCycle = true;
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    drawGraph(canvas, s.scale, s.m, perCycle, kWidth, kHeight);
+    const auto& row = s.m.capacitanceTable[10];
+    size_t k = 0;
+    auto secondOfPoints = [&](bool colourEach) {
+        for (int i = 0; i < 100; ++i) {
+            const QColor colour =
+                colourEach ? curveColourOf(s.m, perCycle, s.m.cycleIndex) : s.options.curve;
+            drawPoint(canvas, s.scale, s.m.sweepPotentials[k], row[k], colour, kHeight);
+            canvas.flush();
+            k = k == row.size() - 1 ? 0 : k + 1;
+        }
+    };
+    double plainWall = 0, plainCpu = 0, legendWall = 0, legendCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
+        double cpu = threadSeconds();
+        secondOfPoints(false);
+        plainWall += wall.nsecsElapsed() * 1e-9;
+        plainCpu += threadSeconds() - cpu;
+
+        wall.restart();
+        cpu = threadSeconds();
+        secondOfPoints(true);
+        drawCycleLegend(canvas, s.scale, s.m, perCycle, kWidth, kHeight);
+        canvas.flush();
+        legendWall += wall.nsecsElapsed() * 1e-9;
+        legendCpu += threadSeconds() - cpu;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_share_percent"] = benchmark::Counter(100 * plainWall / n);
+    state.counters["legend_share_percent"] = benchmark::Counter(100 * (legendWall - plainWall) / n);
+    state.counters["legend_share_cpu_percent"] =
+        benchmark::Counter(100 * (legendCpu - plainCpu) / n);
+}
+
 // A view change on 1,000,000 points as the window makes it: new limits for
 // both axes (a zoom step in and out around a point, or a pan to and fro),
 // the axes scaled to them and the plot drawn again.
@@ -412,6 +473,7 @@ BENCHMARK(BM_ExportSvg_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePainter_220k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePainter_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPoint_Live);
+BENCHMARK(BM_LegendSecondOfARun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureDifference_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -24,8 +24,7 @@ public:
     ~CountingPort() override { close(); }
     long accesses = 0;
     bool isSimulated() const override { return true; }
-    QString statusText() const override { return {}; }
-    QString detailText() const override { return {}; }
+    PortReport report() const override { return {}; }
 
 protected:
     bool doOpen() override { return true; }

@@ -127,7 +127,8 @@ void BM_RealReadCycle(benchmark::State& state) {
     d.dataPort = 0x378;
     d.controlPort = 0x37A;
     d.readBus(0x84); // claims the port
-    if (!port.detailText().contains(QStringLiteral("(in use)")))
+    const PortReport report = port.report();
+    if (report.ports.empty() || !report.ports.front().claimed)
         return state.SkipWithError("the virtual port was not claimed");
     setKernelCrossing(state.range(0) != 0);
     const long before = deviceRequests();

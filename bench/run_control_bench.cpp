@@ -107,8 +107,7 @@ public:
         setReadMode(inner.readMode());
     }
     bool isSimulated() const override { return inner_.isSimulated(); }
-    QString statusText() const override { return inner_.statusText(); }
-    QString detailText() const override { return inner_.detailText(); }
+    PortReport report() const override { return inner_.report(); }
 
     std::vector<long> readingsPerPoint() {
         std::lock_guard lock(mutex_);

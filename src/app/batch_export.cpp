@@ -71,6 +71,8 @@ ExportLook exportLook(const ProfileDocument& settings) {
     const GraphColors colors = readGraphColors(settings);
     look.graphBackground = colors.background;
     look.graphCurve = colors.curve;
+    look.colourPerCycle = colors.colourPerCycle;
+    look.cyclePalette = colors.palette;
     const ReportPageSetup page = readReportPageSetup(settings);
     look.landscape = page.orientation == 1;
     look.page = page.page;
@@ -132,6 +134,8 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
             picture.options.dampingUnit = itemOf(setup[SetupKey::DampingUnits], {"%", "ms", "s"});
             picture.options.background = look.graphBackground;
             picture.options.curve = look.graphCurve;
+            picture.options.colourPerCycle = look.colourPerCycle;
+            picture.options.palette = look.cyclePalette;
             picture.unitName = displayUnitName(axes.unitIndex, scale.capUnitFactor);
             picture.caption = contents.description.value(0);
             picture.font = QGuiApplication::font();
@@ -160,6 +164,8 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         source.capMax = setup[SetupKey::CMax];
         source.capUnit = setup[SetupKey::CUnits];
         source.facts = loaded.facts;
+        source.colourPerCycle = look.colourPerCycle;
+        source.palette = look.cyclePalette;
         const ReportPdf pdf = reportPdfBytes(look.landscape, look.page, look.reportFont, source);
         if (pdf.bytes.isEmpty())
             *error = pdf.problem;

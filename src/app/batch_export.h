@@ -12,11 +12,14 @@
 
 class ProfileDocument;
 
-// What the settings file lends the pictures: the graph's colours and the
+// What the settings file lends the pictures: the graph's colours (a colour
+// for each cycle with its legend, when the settings ask for it) and the
 // report's page setup, the defaults for what it does not hold.
 struct ExportLook {
     QColor graphBackground = Qt::white;
     QColor graphCurve = Qt::blue;
+    bool colourPerCycle = false;
+    CyclePalette cyclePalette = CyclePalette::LightToDark;
     bool landscape = false;
     ReportPageSettings page;
     QFont reportFont;

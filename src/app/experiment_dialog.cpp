@@ -60,8 +60,8 @@ ExperimentDialog::ExperimentDialog(QWidget* parent) : QDialog(parent) {
             for (const char16_t* name : kReferenceElectrodes)
                 referenceBox_->addItem(QString::fromUtf16(name));
             referenceBox_->setCurrentIndex(-1);
-            // A combo box is heard by its current item: its name goes into
-            // the description.
+            // Heard by its name, what is typed as the value
+            // (installComboBoxNames); the description names it too.
             referenceBox_->setAccessibleName(labelText(fact));
             referenceBox_->setAccessibleDescription(labelText(fact));
             field = referenceBox_;

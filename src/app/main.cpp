@@ -8,6 +8,7 @@
 #include "app/termination_signals.h"
 #include "app/translations.h"
 #include "core/settings_location.h"
+#include "widgets/combo_box_names.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     // The windows use the desktop's font; their design grid grows with it.
     // Their texts are German under a German locale, English otherwise.
     installTranslations(app, QLocale::system());
+    // Drop-down lists are heard by their labels, their item as the value.
+    installComboBoxNames();
 
     const CommandLine commandLine =
         parseCommandLine(QCoreApplication::arguments(), programVersion());

@@ -33,6 +33,7 @@
 #include "graph/mouse_readout.h"
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver_factory.h"
 #include "measurement/measurement.h"
 #include "measurement/run_timeline.h"
@@ -321,7 +322,7 @@ void MainWindow::startUp() {
     portDriver_ = createPortDriver(ini, *clock_);
     portDriver_->open();
     portDriver_->setReadMode(true);
-    instrumentsLabel_->setText(portDriver_->statusText());
+    instrumentsLabel_->setText(portDriverStatusText(*portDriver_));
     // Nobody may take simulated data for a measurement.
     instrumentsLabel_->setStyleSheet(
         portDriver_->isSimulated()

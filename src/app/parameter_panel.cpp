@@ -1,6 +1,7 @@
 #include "app/parameter_panel.h"
 #include "app/run_messages.h"
 
+#include "core/field_texts.h"
 #include "core/number_reader.h"
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
@@ -40,8 +41,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& readable) 
     return e;
 }
 
-// A drop-down list announces its current item as its name: its readable
-// name is its description too.
+// A drop-down list is heard by its readable name, its item as the value
+// (installComboBoxNames); the name is its description too.
 QComboBox* makeList(QWidget* parent, const char* name, const QStringList& items,
                     const QString& readable) {
     auto* c = new QComboBox(parent);

@@ -50,7 +50,7 @@ public:
     void meterOff() override { d_.meterOff(); }
     bool portFailed() override { return d_.portDriver() && d_.portDriver()->failed(); }
     QString portFailure() override {
-        return d_.portDriver() ? d_.portDriver()->failure() : QString();
+        return d_.portDriver() ? portProblemText(d_.portDriver()->failure()) : QString();
     }
     std::int64_t steadyNanoseconds() override { return d_.clock().now().count(); }
     void waitUntilSteady(std::int64_t steadyNs) override {

@@ -1,6 +1,6 @@
 #include "app/run_messages.h"
 
-#include "core/field_reading.h"
+#include "core/field_texts.h"
 #include "core/fixed_notation.h"
 #include "measurement/acquisition.h"
 #include "measurement/sweep_program.h"

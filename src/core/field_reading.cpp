@@ -35,22 +35,3 @@ bool isWellFormedReal(QStringView text) {
     }
     return i == n;
 }
-
-QString malformedNumberFault(QStringView text) {
-    QString fault = QStringLiteral("is not a well-formed number");
-    if (text.contains(u','))
-        fault += QStringLiteral(" (the decimal separator is \".\")");
-    return fault;
-}
-
-QString fieldFaultHint(QStringView text, const FieldReading& reading) {
-    if (reading.inForce)
-        return QString();
-    QString hint = text.trimmed().isEmpty()
-                       ? QStringLiteral("The field holds no number.")
-                       : u'"' + text.toString() + QStringLiteral("\" ") + reading.fault + u'.';
-    hint += reading.valueInUse.isEmpty()
-                ? QStringLiteral(" No value is in use yet.")
-                : QStringLiteral(" The program uses ") + reading.valueInUse + u'.';
-    return hint;
-}

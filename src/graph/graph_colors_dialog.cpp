@@ -36,6 +36,11 @@ GraphColors readGraphColors(const ProfileDocument& ini) {
         GraphSetupKeys::kSection, GraphSetupKeys::kAdditionalColor, kDefaultAdditional));
     c.background = colorFromInt(ini.readInteger(
         GraphSetupKeys::kSection, GraphSetupKeys::kBackgroundColor, kDefaultBackground));
+    c.colourPerCycle =
+        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCycleColors, 0) != 0;
+    c.palette = ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCyclePalette, 0) == 1
+                    ? CyclePalette::ColourBlindSafe
+                    : CyclePalette::LightToDark;
     return c;
 }
 
@@ -99,10 +104,8 @@ GraphColorsDialog::GraphColorsDialog(const ProfileDocument& ini, QWidget* parent
     curveSample->setOutlineColor(colors.curve);
     additionalLineSample->setOutlineColor(colors.additional);
     backgroundSample->setFillColor(colors.background);
-    const int palette = ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCyclePalette, 0);
-    paletteBox->setCurrentIndex(palette == 1 ? 1 : 0);
-    const bool perCycle =
-        ini.readInteger(GraphSetupKeys::kSection, GraphSetupKeys::kCycleColors, 0) != 0;
+    paletteBox->setCurrentIndex(static_cast<int>(colors.palette));
+    const bool perCycle = colors.colourPerCycle;
     cycleColoursBox->setChecked(perCycle);
     paletteBox->setEnabled(perCycle);
     paletteLabel->setEnabled(perCycle);

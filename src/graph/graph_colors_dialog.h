@@ -20,6 +20,8 @@ struct GraphColors {
     QColor curve;
     QColor additional;
     QColor background;
+    bool colourPerCycle = false;
+    CyclePalette palette = CyclePalette::LightToDark;
 };
 GraphColors readGraphColors(const ProfileDocument& ini);
 

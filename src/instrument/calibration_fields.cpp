@@ -22,9 +22,9 @@ QString hexAddress(std::uint32_t address) {
 FieldReading readDacText(QStringView text, bool zeroRefused) {
     const double v = readNumber(text);
     if (!isWellFormedReal(text))
-        return FieldReading{false, malformedNumberFault(text), valueText(v)};
+        return notInForce(FieldFault::Malformed, valueText(v));
     if (zeroRefused && v == 0)
-        return FieldReading{false, QStringLiteral("is 0"), valueText(v)};
+        return notInForce(FieldFault::IsZero, valueText(v));
     return {};
 }
 
@@ -40,11 +40,11 @@ FieldReading readCalibrationText(CalibrationField field, QStringView text,
                                  QStringView inForceText) {
     const QString inUse = valueText(readNumber(inForceText));
     if (!isWellFormedReal(text))
-        return FieldReading{false, malformedNumberFault(text), inUse};
+        return notInForce(FieldFault::Malformed, inUse);
     const CalibrationLimits limits = calibrationLimits(field);
     const double v = readNumber(text);
     if (!(v >= limits.lowest && v <= limits.highest))
-        return FieldReading{false, QStringLiteral("is outside ") + limits.text, inUse};
+        return notInForce(FieldFault::Outside, inUse, limits.text);
     return {};
 }
 
@@ -77,18 +77,17 @@ std::optional<CalibrationRefusal> calibrationRefusal(const InstrumentDriver& dri
 }
 
 FieldReading readLpt3AddressText(QStringView text, std::uint16_t dataPortInUse) {
-    const QString inUse = QStringLiteral("the port at ") + hexAddress(dataPortInUse);
+    auto portInUse = [&](FieldFault fault, QString limit = QString()) {
+        FieldReading r = notInForce(fault, hexAddress(dataPortInUse), std::move(limit));
+        r.inUse = InUse::Port;
+        return r;
+    };
     const auto n = parseStrict32BitInteger(text);
     if (!n)
-        return FieldReading{false,
-                            QStringLiteral("is not an address (decimal, or hexadecimal after "
-                                           "\"$\", \"x\" or \"0x\")"),
-                            inUse};
+        return portInUse(FieldFault::NoAddress);
     if (static_cast<std::uint16_t>(static_cast<std::uint32_t>(*n)) == dataPortInUse)
         return {};
     if (*n < port_selection::kLowestTypedAddress)
-        return FieldReading{
-            false, QStringLiteral("is below ") + hexAddress(port_selection::kLowestTypedAddress),
-            inUse};
-    return FieldReading{false, QStringLiteral("has not been taken"), inUse};
+        return portInUse(FieldFault::Below, hexAddress(port_selection::kLowestTypedAddress));
+    return portInUse(FieldFault::NotTaken);
 }

@@ -1,5 +1,6 @@
 #include "instrument/device_dialog.h"
 
+#include "core/field_texts.h"
 #include "core/fixed_notation.h"
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
@@ -309,11 +310,8 @@ void DeviceDialog::showDriver() {
         driverDetailLabel->setText(QString());
         setColoredBackground(driverLabel, QColor(255, 200, 120));
     } else {
-        driverLabel->setText(d->statusText());
-        QString detail = d->detailText();
-        if (!d->note().isEmpty())
-            detail += u' ' + d->note();
-        driverDetailLabel->setText(detail);
+        driverLabel->setText(portDriverStatusText(*d));
+        driverDetailLabel->setText(portDriverDetailText(*d));
         // Simulated data must never pass for a measurement: amber for the bench.
         setColoredBackground(driverLabel,
                              d->isSimulated() ? QColor(255, 200, 120) : QColor(192, 220, 192));

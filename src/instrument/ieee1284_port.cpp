@@ -142,14 +142,6 @@ private:
     int error_ = 0;
 };
 
-QString hex(unsigned long v) {
-    return QStringLiteral("0x") + QString::number(v, 16).toUpper();
-}
-
-QString systemErrorText(int e) {
-    return qt_error_string(e);
-}
-
 } // namespace
 
 std::unique_ptr<Ieee1284Library> makeIeee1284Library() {
@@ -159,30 +151,6 @@ std::unique_ptr<Ieee1284Library> makeIeee1284Library() {
 ControlLines controlLinesFromRegister(std::uint8_t pcControl) {
     return {static_cast<std::uint8_t>((pcControl & 0x0F) ^ C1284_INVERTED),
             (pcControl & 0x20) != 0};
-}
-
-QString ieee1284ErrorText(int code) {
-    switch (code) {
-    case E1284_OK:
-        return QStringLiteral("no error");
-    case E1284_NOTIMPL:
-        return QStringLiteral("not implemented by the library");
-    case E1284_NOTAVAIL:
-        return QStringLiteral("not available on this system");
-    case E1284_TIMEDOUT:
-        return QStringLiteral("timed out");
-    case E1284_NOMEM:
-        return QStringLiteral("out of memory");
-    case E1284_INIT:
-        return QStringLiteral("the port could not be initialised (no such hardware, or no "
-                              "permission: is the user in the lp group?)");
-    case E1284_SYS:
-        return QStringLiteral("the system refused access");
-    case E1284_INVALIDPORT:
-        return QStringLiteral("invalid port");
-    default:
-        return QStringLiteral("error %1").arg(code);
-    }
 }
 
 bool kernelReportsParallelPort(const QString& devDir, const QString& ioports) {
@@ -254,104 +222,6 @@ PortDiagnosis diagnoseFailedPort(const QString& port, const QString& deviceFile,
     return {PortProblem::Failed, port, deviceFile, {}, libraryError, systemError, {}};
 }
 
-namespace {
-
-QString portAndFile(const PortDiagnosis& d) {
-    return d.deviceFile.isEmpty() ? d.port : d.port + QStringLiteral(" (") + d.deviceFile + u')';
-}
-
-QString reasonText(const PortDiagnosis& d) {
-    if (d.systemError != 0)
-        return systemErrorText(d.systemError);
-    return ieee1284ErrorText(d.libraryError);
-}
-
-} // namespace
-
-QString portProblemText(const PortDiagnosis& d) {
-    const QString port = portAndFile(d);
-    switch (d.problem) {
-    case PortProblem::None:
-        return {};
-    case PortProblem::NoDeviceNode:
-        return QStringLiteral("The kernel has the parallel port %1, but not its device %2: the "
-                              "ppdev module is not loaded. Load it with \"sudo modprobe ppdev\" "
-                              "(to load it at every start, add the line \"ppdev\" to "
-                              "/etc/modules), then restart Morvane.")
-            .arg(d.port, d.deviceFile);
-    case PortProblem::PermissionDenied: {
-        const bool ownGroup = !d.group.isEmpty() && d.group != QLatin1String("root");
-        const QString group = ownGroup ? d.group : QStringLiteral("lp");
-        QString text = QStringLiteral("The parallel port %1 cannot be opened: permission "
-                                      "denied. ")
-                           .arg(port);
-        if (ownGroup)
-            text += QStringLiteral("Add your user to the group %1 (\"sudo usermod -aG %1 "
-                                   "$USER\"), then log out and in again, or let a udev rule "
-                                   "give the port to a group you are in (see the manual, "
-                                   "Troubleshooting).")
-                        .arg(group);
-        else
-            text += QStringLiteral("The device belongs to no group you can join: give it to the "
-                                   "group lp with a udev rule (see the manual, Troubleshooting), "
-                                   "add your user to lp (\"sudo usermod -aG lp $USER\"), then log "
-                                   "out and in again.");
-        return text;
-    }
-    case PortProblem::InUse:
-        if (!d.holder.isEmpty())
-            return QStringLiteral("The parallel port %1 is in use by %2 (another Morvane, a "
-                                  "print job or another driver). Once it is free, restart "
-                                  "Morvane.")
-                .arg(port, d.holder);
-        return QStringLiteral("The parallel port %1 is in use by another program (another "
-                              "Morvane, or a print job): %2. Close that program, then restart "
-                              "Morvane.")
-            .arg(port, reasonText(d));
-    case PortProblem::HeldExclusively:
-        return QStringLiteral("The parallel port %1 is held for exclusive use by another program "
-                              "or driver: %2. Close that program, then restart Morvane.")
-            .arg(port, reasonText(d));
-    case PortProblem::Failed:
-        return QStringLiteral("The parallel port %1 stopped working: %2. The port or its adapter "
-                              "was removed or has failed; check it, then restart Morvane.")
-            .arg(port, reasonText(d));
-    case PortProblem::Other:
-        break;
-    }
-    QString text = QStringLiteral("The parallel port %1 cannot be used: %2")
-                       .arg(port, ieee1284ErrorText(d.libraryError));
-    if (d.systemError != 0)
-        text += QStringLiteral(" (") + systemErrorText(d.systemError) + u')';
-    return text + u'.';
-}
-
-QString portProblemStatus(const PortDiagnosis& d) {
-    QString what;
-    switch (d.problem) {
-    case PortProblem::None:
-        return {};
-    case PortProblem::NoDeviceNode:
-        what = QStringLiteral("ppdev module not loaded");
-        break;
-    case PortProblem::PermissionDenied:
-        what = QStringLiteral("no permission for ") +
-               (d.deviceFile.isEmpty() ? QStringLiteral("the parallel port") : d.deviceFile);
-        break;
-    case PortProblem::InUse:
-    case PortProblem::HeldExclusively:
-        what = QStringLiteral("parallel port in use by another program");
-        break;
-    case PortProblem::Failed:
-        what = QStringLiteral("parallel port stopped working");
-        break;
-    case PortProblem::Other:
-        what = QStringLiteral("parallel port cannot be used");
-        break;
-    }
-    return QStringLiteral("Real instruments: ") + what + QStringLiteral(" (see Device setup)");
-}
-
 // ---- the driver ----
 
 Ieee1284PortDriver::Ieee1284PortDriver(std::unique_ptr<Ieee1284Library> library,
@@ -378,8 +248,8 @@ bool Ieee1284PortDriver::doOpen() {
             PortState s;
             s.tried = true;
             if (!k.holder.isEmpty())
-                s.diagnosis = diagnoseHeldPort(portName(static_cast<int>(ports_.size() - 1)),
-                                               ports_.back().fileName, k.holder);
+                s.diagnosis = placed(diagnoseHeldPort(k.name, ports_.back().fileName, k.holder),
+                                     static_cast<int>(ports_.size() - 1));
             state_.push_back(s);
         }
         return true;
@@ -399,7 +269,8 @@ bool Ieee1284PortDriver::doOpen() {
         const Ieee1284Library::NodeAccess node = library_->probeDeviceNode(file);
         if (node.error != 0)
             state_[i].diagnosis =
-                diagnoseRefusedPort(portName(static_cast<int>(i)), file, E1284_INIT, 0, node);
+                placed(diagnoseRefusedPort(ports_[i].name, file, E1284_INIT, 0, node),
+                       static_cast<int>(i));
     }
     return true;
 }
@@ -431,13 +302,11 @@ PortDiagnosis Ieee1284PortDriver::diagnosis(int index) const {
     return state_[static_cast<size_t>(index)].diagnosis;
 }
 
-QString Ieee1284PortDriver::portName(int port) const {
+PortDiagnosis Ieee1284PortDriver::placed(PortDiagnosis d, int port) const {
     const auto& p = ports_[static_cast<size_t>(port)];
-    QString address = hex(p.baseAddress);
-    // The library names a legacy port by its address.
-    if (p.name.compare(address, Qt::CaseInsensitive) == 0)
-        return address;
-    return p.name + QStringLiteral(" at ") + address;
+    d.port = p.name;
+    d.baseAddress = p.baseAddress;
+    return d;
 }
 
 Ieee1284PortDriver::Target Ieee1284PortDriver::locate(std::uint16_t address) const {
@@ -464,7 +333,7 @@ bool Ieee1284PortDriver::claim(int port) {
         s.tried = true;
         const Ieee1284Library::Port& p = ports_[static_cast<size_t>(port)];
         if (const QString holder = holderOf(p.name); !holder.isEmpty()) {
-            s.diagnosis = diagnoseHeldPort(portName(port), deviceFileOf(p), holder);
+            s.diagnosis = placed(diagnoseHeldPort(p.name, deviceFileOf(p), holder), port);
             return false; // claiming it would wait until it is free
         }
         const int rc = library_->openPort(port);
@@ -476,7 +345,7 @@ bool Ieee1284PortDriver::claim(int port) {
             const Ieee1284Library::NodeAccess node = error == 0 && !file.isEmpty()
                                                          ? library_->probeDeviceNode(file)
                                                          : Ieee1284Library::NodeAccess{};
-            s.diagnosis = diagnoseRefusedPort(portName(port), file, rc, error, node);
+            s.diagnosis = placed(diagnoseRefusedPort(p.name, file, rc, error, node), port);
         }
     }
     return s.claimed;
@@ -484,10 +353,10 @@ bool Ieee1284PortDriver::claim(int port) {
 
 void Ieee1284PortDriver::portFailed(int port, int libraryError) {
     PortState& s = state_[static_cast<size_t>(port)];
-    s.diagnosis =
-        diagnoseFailedPort(portName(port), deviceFileOf(ports_[static_cast<size_t>(port)]),
-                           libraryError, library_->systemError());
-    setFailure(portProblemText(s.diagnosis));
+    const Ieee1284Library::Port& p = ports_[static_cast<size_t>(port)];
+    s.diagnosis = placed(
+        diagnoseFailedPort(p.name, deviceFileOf(p), libraryError, library_->systemError()), port);
+    setFailure(s.diagnosis);
 }
 
 void Ieee1284PortDriver::doWrite(std::uint16_t address, std::uint8_t value) {
@@ -552,47 +421,26 @@ QString Ieee1284PortDriver::holderOf(const QString& name) const {
     return {};
 }
 
-const PortDiagnosis* Ieee1284PortDriver::shownProblem() const {
+PortDiagnosis Ieee1284PortDriver::shownProblem() const {
     const PortDiagnosis* first = nullptr;
     for (const PortState& s : state_) {
         if (s.claimed && s.diagnosis.problem == PortProblem::None)
-            return nullptr; // a port in use and working: nothing to report
+            return {}; // a port in use and working: nothing to report
         if (!first && s.diagnosis.problem != PortProblem::None)
             first = &s.diagnosis;
     }
-    return first;
+    return first ? *first : PortDiagnosis{};
 }
 
-QString Ieee1284PortDriver::statusText() const {
-    if (const PortDiagnosis* d = shownProblem())
-        return portProblemStatus(*d);
-    return QStringLiteral("Real instruments on the parallel port");
-}
-
-QString Ieee1284PortDriver::detailText() const {
-    if (!isOpen()) {
-        if (findError_ != 0)
-            return QStringLiteral("Parallel ports: none found (%1).")
-                .arg(ieee1284ErrorText(findError_));
-        return QStringLiteral("Parallel ports: driver closed.");
-    }
-    if (ports_.empty())
-        return QStringLiteral("Parallel ports: none found.");
-    QStringList parts;
-    QStringList problems;
-    for (size_t i = 0; i < ports_.size(); ++i) {
-        const PortState& s = state_[i];
-        QString part = portName(static_cast<int>(i));
-        if (s.diagnosis.problem != PortProblem::None) {
-            part += QStringLiteral(" (cannot be used)");
-            problems << portProblemText(s.diagnosis);
-        } else if (s.claimed) {
-            part += QStringLiteral(" (in use)");
-        }
-        parts << part;
-    }
-    QString text = QStringLiteral("Parallel ports: ") + parts.join(QStringLiteral("; ")) + u'.';
-    for (const QString& p : problems)
-        text += u'\n' + p;
-    return text;
+PortReport Ieee1284PortDriver::report() const {
+    PortReport r;
+    r.open = isOpen();
+    r.findError = findError_;
+    if (!r.open)
+        return r;
+    for (size_t i = 0; i < ports_.size(); ++i)
+        r.ports.push_back(
+            {ports_[i].name, ports_[i].baseAddress, state_[i].claimed, state_[i].diagnosis});
+    r.shownProblem = shownProblem();
+    return r;
 }

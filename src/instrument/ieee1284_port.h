@@ -66,35 +66,11 @@ struct ControlLines {
 };
 ControlLines controlLinesFromRegister(std::uint8_t pcControl);
 
-// A library error code in words.
-QString ieee1284ErrorText(int code);
-
 // True when the kernel reports a parallel port: a /dev/parport* device or a
 // parport entry in /proc/ioports. (The library lists the three legacy
 // addresses on every PC, so its list alone proves nothing.)
 bool kernelReportsParallelPort(const QString& devDir = QStringLiteral("/dev"),
                                const QString& ioports = QStringLiteral("/proc/ioports"));
-
-// Why a parallel port cannot be used, as the operator needs to know it.
-enum class PortProblem {
-    None,
-    NoDeviceNode,     // the kernel has the port but no /dev/parportN: ppdev is not loaded
-    PermissionDenied, // the device node exists, but this user may not open it
-    InUse,            // another program holds the port (EBUSY)
-    HeldExclusively,  // another driver holds it for itself (ENXIO from the claim)
-    Failed,           // it stopped answering while in use (EIO, ENODEV)
-    Other,            // anything else: the library's and the system's words
-};
-
-struct PortDiagnosis {
-    PortProblem problem = PortProblem::None;
-    QString port;       // "parport0 at 0x378"
-    QString deviceFile; // "/dev/parport0"; empty when unknown
-    QString group;      // the group owning the device node
-    int libraryError = 0;
-    int systemError = 0;
-    QString holder; // the kernel's name of the device that holds the port
-};
 
 // The device node of a port the library found: for a port the kernel names
 // "parportN", the library's ppdev file, or "/dev/parportN" where the library
@@ -113,12 +89,6 @@ PortDiagnosis diagnoseHeldPort(const QString& port, const QString& deviceFile,
 PortDiagnosis diagnoseFailedPort(const QString& port, const QString& deviceFile, int libraryError,
                                  int systemError);
 
-// What the device dialog says: the port, the reason and what to do about it
-// (the ppdev module, the lp group or a udev rule, another program).
-QString portProblemText(const PortDiagnosis& d);
-// The same in a few words for the status bar.
-QString portProblemStatus(const PortDiagnosis& d);
-
 // Real parallel ports through libieee1284. An I/O address is the data
 // register (base) or the control register (base + 2) of a port the library
 // found; that port is opened and claimed at its first access and stays
@@ -131,8 +101,7 @@ public:
     ~Ieee1284PortDriver() override;
 
     bool isSimulated() const override { return false; }
-    QString statusText() const override;
-    QString detailText() const override;
+    PortReport report() const override;
 
     // The ports the library found (after open).
     const std::vector<Ieee1284Library::Port>& ports() const { return ports_; }
@@ -162,11 +131,12 @@ private:
     };
     Target locate(std::uint16_t address) const;
     bool claim(int port);
-    QString portName(int port) const;
+    // `d` with the name and address of the port at `port`.
+    PortDiagnosis placed(PortDiagnosis d, int port) const;
     // A library call on a claimed port failed: the port is given up.
     void portFailed(int port, int libraryError);
     // The problem the status bar shows: none while a port works.
-    const PortDiagnosis* shownProblem() const;
+    PortDiagnosis shownProblem() const;
     // The holder of the kernel's port `name` now (empty while it is free).
     QString holderOf(const QString& name) const;
 

@@ -2,7 +2,7 @@
 
 bool IoPortDriver::open() {
     if (!open_) {
-        failure_.clear();
+        failure_ = {};
         open_ = doOpen();
     }
     return open_;
@@ -21,10 +21,10 @@ void IoPortDriver::setReadMode(bool read) {
 }
 
 void IoPortDriver::writePort(std::uint16_t address, std::uint8_t value) {
-    if (open_ && failure_.isEmpty())
+    if (open_ && !failed())
         doWrite(address, value);
 }
 
 std::uint8_t IoPortDriver::readPort(std::uint16_t address) {
-    return open_ && failure_.isEmpty() ? doRead(address) : 0xFF;
+    return open_ && !failed() ? doRead(address) : 0xFF;
 }

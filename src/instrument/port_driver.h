@@ -1,9 +1,68 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class InstrumentClock;
+
+// What the port drivers say about their ports, as values; the device
+// dialog's texts (device_texts) put them into words.
+
+// Why a port cannot be used, as the operator needs to know it.
+enum class PortProblem {
+    None,
+    NoDeviceNode,     // the kernel has the port but no /dev/parportN: ppdev is not loaded
+    PermissionDenied, // the device node exists, but this user may not open it
+    InUse,            // another program holds the port (EBUSY)
+    HeldExclusively,  // another driver holds it for itself (ENXIO from the claim)
+    Failed,           // it stopped answering while in use (EIO, ENODEV)
+    Other,            // anything else: the library's and the system's words
+    SimulatedFailure, // the simulated bench's port, failed as its settings asked
+};
+
+struct PortDiagnosis {
+    PortProblem problem = PortProblem::None;
+    QString port;       // the system's name of the port, "parport0"
+    QString deviceFile; // "/dev/parport0"; empty when unknown
+    QString group;      // the group owning the device node
+    int libraryError = 0;
+    int systemError = 0;
+    QString holder; // the kernel's name of the device that holds the port
+    // The port's I/O address; 0 where the name alone names it.
+    unsigned long baseAddress = 0;
+};
+
+// Why the backend was chosen, when that needs saying.
+enum class PortDriverNote {
+    None,
+    NoParallelPort,          // the automatic choice found no parallel port at all
+    NoPortAtSelectedAddress, // ... and none at the address the program uses
+};
+
+// What a backend says about itself: the status bar's line and the device
+// dialog's details are made from it.
+struct PortReport {
+    // The simulated bench: its port and the devices its settings switched off.
+    bool simulated = false;
+    std::uint16_t benchAddress = 0;
+    QStringList switchedOff; // model names, "VX-420"
+    // Real ports: whether the driver is open, the library's error when its
+    // search failed, every port found with whether it is in use or why it
+    // cannot be, and the problem the status bar shows (None while a port
+    // works).
+    bool open = false;
+    int findError = 0;
+    struct Port {
+        QString name;
+        unsigned long baseAddress = 0;
+        bool claimed = false;
+        PortDiagnosis diagnosis;
+    };
+    std::vector<Port> ports;
+    PortDiagnosis shownProblem;
+};
 
 // The port driver: the only way the program reaches I/O addresses. The main
 // window owns one (its PortDriver), opens it at startup and closes it at the
@@ -31,32 +90,36 @@ public:
     std::uint8_t readPort(std::uint16_t address);
 
     // Whether the port stopped working while in use (its device failed or
-    // went away), and why, naming the port and the reason; empty while all
+    // went away), and why: the port and the reason; problem None while all
     // is well. From the failure on no access reaches the device, so no
     // operation can hang on it, and every read gives 0xFF: whatever was
     // read after the failure is no measurement. Opening the driver again
     // clears it. Asked by whoever drives the port, on its thread.
-    bool failed() const { return !failure_.isEmpty(); }
-    const QString& failure() const { return failure_; }
+    bool failed() const { return failure_.problem != PortProblem::None; }
+    const PortDiagnosis& failure() const { return failure_; }
 
     // True for the simulated bench: data from it is no measurement.
     virtual bool isSimulated() const = 0;
-    // One short line for the main window's status bar.
-    virtual QString statusText() const = 0;
-    // What the device dialog shows about the driver: which backend, which
-    // ports, and why a port could not be used.
-    virtual QString detailText() const = 0;
+    // What the main window's status bar and the device dialog show about
+    // the driver: which backend, which ports, and why a port could not be
+    // used.
+    virtual PortReport report() const = 0;
 
-    // Why this backend was chosen, when that needs saying (for the dialog).
-    void setNote(const QString& note) { note_ = note; }
-    QString note() const { return note_; }
+    // Why this backend was chosen, when that needs saying (for the dialog),
+    // with the address the program uses.
+    void setNote(PortDriverNote note, std::uint16_t address = 0) {
+        note_ = note;
+        noteAddress_ = address;
+    }
+    PortDriverNote note() const { return note_; }
+    std::uint16_t noteAddress() const { return noteAddress_; }
 
     // The clock every wait on this driver's instruments measures with.
     InstrumentClock& clock() const { return clock_; }
 
 protected:
     // A backend reports that its port stopped working.
-    void setFailure(const QString& text) { failure_ = text; }
+    void setFailure(const PortDiagnosis& failure) { failure_ = failure; }
 
     virtual bool doOpen() = 0;
     virtual void doClose() = 0;
@@ -66,13 +129,9 @@ protected:
 
 private:
     InstrumentClock& clock_;
-    QString note_;
-    QString failure_;
+    PortDriverNote note_ = PortDriverNote::None;
+    std::uint16_t noteAddress_ = 0;
+    PortDiagnosis failure_;
     bool open_ = false;
     bool readMode_ = false;
 };
-
-// The words the status bar and the device dialog use for the simulated bench.
-inline QString simulatedInstrumentsText() {
-    return QStringLiteral("Simulated instruments");
-}

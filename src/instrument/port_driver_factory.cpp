@@ -7,14 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString hex(unsigned v) {
-    return QStringLiteral("0x") + QString::number(v, 16).toUpper();
-}
-
-} // namespace
-
 PortDriverSettings readPortDriverSettings(const ProfileDocument& ini) {
     using namespace InstrumentsKeys;
     const QString& s = kSection;
@@ -78,11 +70,8 @@ std::unique_ptr<IoPortDriver> createPortDriver(const ProfileDocument& ini, Instr
         return real;
 
     auto bench = std::make_unique<SimulatedBench>(settings.bench, clock);
-    if (kernel)
-        bench->setNote(QStringLiteral("A parallel port is present, but none at the selected "
-                                      "address %1 (chosen at startup).")
-                           .arg(hex(selected)));
-    else
-        bench->setNote(QStringLiteral("No parallel port on this computer."));
+    bench->setNote(kernel ? PortDriverNote::NoPortAtSelectedAddress
+                          : PortDriverNote::NoParallelPort,
+                   selected);
     return bench;
 }

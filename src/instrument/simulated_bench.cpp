@@ -450,34 +450,28 @@ bool SimulatedBench::meterSwitchedOn() const {
 void SimulatedBench::checkPortFailure() {
     if (!config_.portFailsAfter || clock().now() < bus_->made + *config_.portFailsAfter)
         return;
-    setFailure(QStringLiteral("The simulated parallel port 0x%1 stopped working: the failure "
-                              "set by \"Simulated port fails after [ms]\" in the settings. "
-                              "Remove that key, then restart Morvane.")
-                   .arg(QString::number(config_.baseAddress, 16).toUpper()));
+    PortDiagnosis failure;
+    failure.problem = PortProblem::SimulatedFailure;
+    failure.baseAddress = config_.baseAddress;
+    setFailure(failure);
 }
 
-QString SimulatedBench::statusText() const {
-    return simulatedInstrumentsText();
-}
-
-QString SimulatedBench::detailText() const {
-    QString text = simulatedInstrumentsText() +
-                   QStringLiteral(": no real measurement. Bench at port 0x") +
-                   QString::number(config_.baseAddress, 16).toUpper();
-    QStringList absent;
+PortReport SimulatedBench::report() const {
+    PortReport r;
+    r.simulated = true;
+    r.open = isOpen();
+    r.benchAddress = config_.baseAddress;
     if (!config_.meter0Present)
-        absent << QStringLiteral("VX-610");
+        r.switchedOff << QStringLiteral("VX-610");
     if (!config_.boardPresent)
-        absent << QStringLiteral("BQ-375");
+        r.switchedOff << QStringLiteral("BQ-375");
     if (!config_.meter1Present)
-        absent << QStringLiteral("VX-420");
+        r.switchedOff << QStringLiteral("VX-420");
     if (!config_.meter2Present)
-        absent << QStringLiteral("VX-530");
+        r.switchedOff << QStringLiteral("VX-530");
     if (!config_.timerPresent)
-        absent << QStringLiteral("PQ-905");
-    if (!absent.isEmpty())
-        text += QStringLiteral("; switched off: ") + absent.join(QStringLiteral(", "));
-    return text + QStringLiteral(".");
+        r.switchedOff << QStringLiteral("PQ-905");
+    return r;
 }
 
 std::uint8_t SimulatedBench::pcDrivenData() const {

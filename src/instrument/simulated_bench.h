@@ -48,8 +48,7 @@ public:
     bool meterSwitchedOn() const;
 
     bool isSimulated() const override { return true; }
-    QString statusText() const override;
-    QString detailText() const override;
+    PortReport report() const override;
 
 protected:
     bool doOpen() override { return true; }

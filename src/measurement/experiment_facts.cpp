@@ -1,6 +1,6 @@
 #include "measurement/experiment_facts.h"
 
-#include "core/field_reading.h"
+#include "core/field_texts.h"
 #include "core/number_reader.h"
 
 #include <QCoreApplication>

@@ -16,25 +16,17 @@ QString withUnit(double v, const QString& unit) {
     return unit.isEmpty() ? valueText(v) : valueText(v) + u' ' + unit;
 }
 
-QString malformedFault(QStringView text) {
-    return malformedNumberFault(text);
-}
-
-FieldReading notInForce(QString fault, QString valueInUse) {
-    return FieldReading{false, std::move(fault), std::move(valueInUse)};
-}
-
 // Sweep speed and potential step: taken only when above zero, held in the
 // state in volts (per second) as the text's value / 1000.
 FieldReading readPositiveReal(QStringView text, double held, const QString& unit) {
     const double v = readNumber(text);
     const QString inUse = held > 0 ? withUnit(held * 1000, unit) : QString();
     if (!isWellFormedReal(text))
-        return notInForce(malformedFault(text), inUse);
+        return notInForce(FieldFault::Malformed, inUse);
     if (!(v > 0))
-        return notInForce(QStringLiteral("is not greater than 0"), inUse);
+        return notInForce(FieldFault::NotAboveZero, inUse);
     if (v / 1000 != held)
-        return notInForce(QStringLiteral("has not been taken"), inUse);
+        return notInForce(FieldFault::NotTaken, inUse);
     return {};
 }
 
@@ -42,11 +34,11 @@ FieldReading readCycles(QStringView text, int held) {
     const QString inUse = held > 0 ? QString::number(held) : QString();
     const int n = readInteger(text);
     if (!parseStrictInteger(text))
-        return notInForce(QStringLiteral("is not a whole number"), inUse);
+        return notInForce(FieldFault::NotWholeNumber, inUse);
     if (n <= 0)
-        return notInForce(QStringLiteral("is not greater than 0"), inUse);
+        return notInForce(FieldFault::NotAboveZero, inUse);
     if (n != held)
-        return notInForce(QStringLiteral("has not been taken"), inUse);
+        return notInForce(FieldFault::NotTaken, inUse);
     return {};
 }
 
@@ -54,7 +46,7 @@ FieldReading readCycles(QStringView text, int held) {
 FieldReading readLenient(QStringView text, const QString& unit) {
     if (isWellFormedReal(text))
         return {};
-    return notInForce(malformedFault(text), withUnit(readNumber(text), unit));
+    return notInForce(FieldFault::Malformed, withUnit(readNumber(text), unit));
 }
 
 // The smoothing holds the damping to 0 and above, and a percentage to 100.
@@ -64,19 +56,20 @@ FieldReading readDamping(QStringView text, int unit) {
     const QString unitName = unit >= 0 && unit < 3 ? names[static_cast<size_t>(unit)] : QString();
     const double v = readNumber(text);
     double used = v;
-    QString fault;
+    FieldReading reading;
     if (!(v >= 0)) {
         used = 0;
-        fault = QStringLiteral("is below 0");
+        reading = notInForce(FieldFault::Below, QString(), QStringLiteral("0"));
     } else if (unit == 0 && v > 100) {
         used = 100;
-        fault = QStringLiteral("is more than 100 %");
+        reading = notInForce(FieldFault::Above, QString(), QStringLiteral("100 %"));
     }
     if (!isWellFormedReal(text))
-        fault = malformedFault(text);
-    if (fault.isEmpty())
+        reading = notInForce(FieldFault::Malformed, QString());
+    if (reading.inForce)
         return {};
-    return notInForce(fault, withUnit(used, unitName));
+    reading.valueInUse = withUnit(used, unitName);
+    return reading;
 }
 
 // A quiet time: seconds from 0 to the longest a run may wait. While the
@@ -84,12 +77,12 @@ FieldReading readDamping(QStringView text, int unit) {
 FieldReading readQuietTime(QStringView text) {
     const double v = readNumber(text);
     if (!isWellFormedReal(text))
-        return notInForce(malformedFault(text), QString());
+        return notInForce(FieldFault::Malformed, QString());
     if (!(v >= 0))
-        return notInForce(QStringLiteral("is below 0"), QString());
+        return notInForce(FieldFault::Below, QString(), QStringLiteral("0"));
     if (v > kMaxQuietTimeSeconds)
-        return notInForce(QStringLiteral("is more than %1 s").arg(valueText(kMaxQuietTimeSeconds)),
-                          QString());
+        return notInForce(FieldFault::Above, QString(),
+                          withUnit(kMaxQuietTimeSeconds, QStringLiteral("s")));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "app/batch_export.h"
 #include "core/atomic_file.h"
+#include "core/profile_file.h"
+#include "graph/cycle_colours.h"
 #include "graph/graph_export.h"
 #include "support/measurement_fixtures.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -123,6 +126,40 @@ std::optional<QString> pdfText(const QString& path) {
     p.start(tool, {path, "-"});
     EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// With "A colour for each cycle" in the settings the pictures are drawn as
+// the window exports them: each cycle in its colour, with the legend.
+TEST_F(BatchExport, PicturesTakeTheSettingsColourForEachCycleAndTheLegend) {
+    const ExportLook plain = exportLook(ProfileDocument::fromBytes(""));
+    EXPECT_FALSE(plain.colourPerCycle);
+    const ExportLook look = exportLook(
+        ProfileDocument::fromBytes("[Graph setup]\r\nCycle colors=1\r\nCycle palette=1\r\n"));
+    ASSERT_TRUE(look.colourPerCycle);
+    EXPECT_EQ(look.cyclePalette, CyclePalette::ColourBlindSafe);
+
+    QString error;
+    for (const ExportLook* l : {&plain, &look}) {
+        SCOPED_TRACE(l->colourPerCycle ? "per cycle" : "one colour");
+        const auto svg = exportMeasurementFile(runs("b.cyc"), "svg", "Morvane", &error, *l);
+        ASSERT_TRUE(svg) << error.toStdString();
+        for (const char* entry : {"Cycle 1", "Cycle 2", "Cycle 3"})
+            EXPECT_EQ(svg->contains(entry), l->colourPerCycle) << entry;
+
+        const auto png = exportMeasurementFile(runs("b.cyc"), "png", "Morvane", &error, *l);
+        ASSERT_TRUE(png) << error.toStdString();
+        const QImage image = QImage::fromData(*png, "PNG");
+        ASSERT_FALSE(image.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y) & 0xffffff);
+        for (int cycle = 1; cycle <= 3; ++cycle)
+            EXPECT_EQ(colours.contains(cycleColour(look.cyclePalette, cycle, 3).rgb() & 0xffffff),
+                      l->colourPerCycle)
+                << "cycle " << cycle;
+        EXPECT_EQ(colours.contains(QColor(Qt::blue).rgb() & 0xffffff), !l->colourPerCycle);
+    }
 }
 
 TEST_F(BatchExport, PicturesAreDrawnWithoutADisplayInTheSettingsColours) {

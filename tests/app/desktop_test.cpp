@@ -12,8 +12,10 @@
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,6 +118,36 @@ TEST(DesktopKeyboard, TabWalksThePanelInOrderAndLeavesTheDescription) {
     QApplication::sendEvent(description, &tab);
     EXPECT_TRUE(description->toPlainText().isEmpty()); // no tab typed
     EXPECT_NE(QApplication::focusWidget(), description);
+}
+
+// A screen reader hears each drop-down list by its label and its item as
+// the value ("Capacitance unit: nF"), never the item alone.
+TEST(DesktopAccessibility, EveryDropDownListIsHeardByItsLabel) {
+    TempProgramDir dir;
+    AppWindows windows(dir.path());
+    int lists = 0;
+    for (QWidget* window : allWindows(windows))
+        for (QComboBox* box : window->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ++lists;
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(heard, nullptr);
+            EXPECT_FALSE(heard->text(QAccessible::Name).isEmpty());
+            EXPECT_EQ(heard->text(QAccessible::Name), box->accessibleName());
+            EXPECT_EQ(heard->text(QAccessible::Value), box->currentText());
+        }
+    EXPECT_GE(lists, 8); // the main window's three, the device dialog's four, the palette
+
+    auto* unit = windows.mainWindow->findChild<QComboBox*>(QStringLiteral("CurrUnitBox"));
+    ASSERT_NE(unit, nullptr);
+    unit->setCurrentIndex(unit->findText(QStringLiteral("nF")));
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(unit);
+    EXPECT_EQ(heard->text(QAccessible::Name), "Capacitance unit");
+    EXPECT_EQ(heard->text(QAccessible::Value), "nF");
+    auto* port = windows.deviceDialog->findChild<QComboBox*>(QStringLiteral("ComboBox4"));
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(port)->text(QAccessible::Name),
+              "Communication port");
 }
 
 TEST(DesktopFiles, RecentFilesSurviveARestartAndAMissingOneLeavesWithAMessage) {

@@ -2,6 +2,7 @@
 
 #include "core/profile_file.h"
 #include "instrument/clock.h"
+#include "instrument/device_texts.h"
 #include "instrument/port_driver_factory.h"
 
 #include <QDir>
@@ -110,7 +111,8 @@ TEST_F(RealPortFixture, AddressesMapToTheFoundPortAndItIsClaimedWhileOpen) {
     driver.writePort(0x37A, 0x2A);
     EXPECT_EQ(driver.readPort(0x378), 0x5E);
     driver.writePort(0x37A, 0x0C);
-    EXPECT_EQ(driver.statusText(), QStringLiteral("Real instruments on the parallel port"));
+    EXPECT_EQ(portDriverStatusText(driver),
+              QStringLiteral("Real instruments on the parallel port"));
     driver.close();
     const std::vector<std::string> expected = {
         "find",   "open 0",      "data 0 240", "dir 0 1", "control 0 5", "control 0 1",
@@ -163,13 +165,13 @@ TEST_F(RealPortFixture, ARefusedPortReadsFloatingAndSaysWhyAndWhatToDo) {
             expected.push_back("probe /dev/parport1");
         EXPECT_EQ(log, expected) << c.says;
         EXPECT_EQ(driver.diagnosis(1).problem, c.problem) << c.says;
-        const QString detail = driver.detailText();
+        const QString detail = portDriverDetailText(driver);
         EXPECT_TRUE(detail.contains(QStringLiteral("parport1 at 0x278")) &&
                     detail.contains(QStringLiteral("/dev/parport1")))
             << detail.toStdString();
         EXPECT_TRUE(detail.contains(QLatin1String(c.says))) << detail.toStdString();
-        EXPECT_TRUE(driver.statusText().contains(QLatin1String(c.status)))
-            << driver.statusText().toStdString();
+        EXPECT_TRUE(portDriverStatusText(driver).contains(QLatin1String(c.status)))
+            << portDriverStatusText(driver).toStdString();
         EXPECT_FALSE(driver.failed()); // a refused port is no failure of a port in use
     }
 }
@@ -180,12 +182,13 @@ TEST_F(RealPortFixture, APortWithoutAccessIsDiagnosedWhenTheDriverOpens) {
     ASSERT_TRUE(driver.open());
     EXPECT_EQ(log, (std::vector<std::string>{"find", "probe /dev/parport1"})); // nothing claimed
     EXPECT_EQ(driver.diagnosis(1).problem, PortProblem::PermissionDenied);
-    EXPECT_EQ(driver.statusText(),
+    EXPECT_EQ(portDriverStatusText(driver),
               QStringLiteral("Real instruments: no permission for /dev/parport1 (see Device "
                              "setup)"));
     // Once a port is in use the status bar has nothing to warn about.
     driver.writePort(0x378, 1);
-    EXPECT_EQ(driver.statusText(), QStringLiteral("Real instruments on the parallel port"));
+    EXPECT_EQ(portDriverStatusText(driver),
+              QStringLiteral("Real instruments on the parallel port"));
 }
 
 TEST_F(RealPortFixture, APortHeldByAnotherIsNeverClaimedForAClaimWouldWait) {
@@ -199,10 +202,10 @@ TEST_F(RealPortFixture, APortHeldByAnotherIsNeverClaimedForAClaimWouldWait) {
     EXPECT_EQ(driver.readPort(0x278), 0xFF);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(driver.diagnosis(0).problem, PortProblem::InUse);
-    EXPECT_TRUE(driver.detailText().contains(
+    EXPECT_TRUE(portDriverDetailText(driver).contains(
         QStringLiteral("The parallel port parport0 at 0x378 (/dev/parport0) is in use by ppdev0")))
-        << driver.detailText().toStdString();
-    EXPECT_EQ(driver.statusText(),
+        << portDriverDetailText(driver).toStdString();
+    EXPECT_EQ(portDriverStatusText(driver),
               QStringLiteral("Real instruments: parallel port in use by another program (see "
                              "Device setup)"));
 
@@ -214,7 +217,7 @@ TEST_F(RealPortFixture, APortHeldByAnotherIsNeverClaimedForAClaimWouldWait) {
     log.clear();
     EXPECT_EQ(driver.readPort(0x378), 0xFF);
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(driver.detailText().contains(QStringLiteral("in use by lp0")));
+    EXPECT_TRUE(portDriverDetailText(driver).contains(QStringLiteral("in use by lp0")));
 }
 
 TEST_F(RealPortFixture, APortThatFailsInUseStopsAllAccessAndSaysWhy) {
@@ -237,11 +240,11 @@ TEST_F(RealPortFixture, APortThatFailsInUseStopsAllAccessAndSaysWhy) {
                 driver.writePort(0x378, 0x55);
             }
             ASSERT_TRUE(driver.failed());
-            const QString failure = driver.failure();
+            const QString failure = portProblemText(driver.failure());
             EXPECT_TRUE(failure.contains(QStringLiteral("parport0 at 0x378 (/dev/parport0)")))
                 << failure.toStdString();
             EXPECT_TRUE(failure.contains(qt_error_string(error))) << failure.toStdString();
-            EXPECT_EQ(driver.statusText(),
+            EXPECT_EQ(portDriverStatusText(driver),
                       QStringLiteral("Real instruments: parallel port stopped working (see "
                                      "Device setup)"));
             // From now on nothing reaches the device and every read floats.
@@ -337,7 +340,7 @@ TEST(PortDriverChoice, SettingsAndTheAutomaticRule) {
 
     auto driver = createPortDriver(ini, steadyInstrumentClock());
     EXPECT_TRUE(driver->isSimulated());
-    EXPECT_EQ(driver->statusText(), QStringLiteral("Simulated instruments"));
+    EXPECT_EQ(portDriverStatusText(*driver), QStringLiteral("Simulated instruments"));
     auto real =
         createPortDriver(ProfileDocument::fromBytes("[Instruments]\r\nPort driver=real\r\n"),
                          steadyInstrumentClock());

@@ -38,8 +38,7 @@ public:
     VirtualClock clock_;
 
     bool isSimulated() const override { return true; }
-    QString statusText() const override { return {}; }
-    QString detailText() const override { return {}; }
+    PortReport report() const override { return {}; }
 
 protected:
     bool doOpen() override { return true; }

@@ -1,4 +1,5 @@
 #include "app/run_messages.h"
+#include "core/field_texts.h"
 #include "core/number_reader.h"
 #include "measurement/parameter_fields.h"
 #include "measurement/sweep_program.h"
@@ -116,7 +117,7 @@ TEST(ParameterFields, EachFieldSaysWhetherItsTextIsInForceAndWhatIsUsed) {
         SCOPED_TRACE(numericFieldName(c.field).toStdString() + " " + c.text);
         const FieldReading r = readField(c.field, QString::fromUtf8(c.text), *c.state, c.context);
         EXPECT_EQ(r.inForce, c.inForce);
-        EXPECT_EQ(r.fault, QString::fromUtf8(c.fault));
+        EXPECT_EQ(fieldFaultText(QString::fromUtf8(c.text), r), QString::fromUtf8(c.fault));
         EXPECT_EQ(r.valueInUse, QString::fromUtf8(c.valueInUse));
     }
 }

@@ -1,3 +1,5 @@
+#include "widgets/combo_box_names.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("MORVANE_EXPECT_SESSION_BUS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/morvane-tests");
     QApplication app(argc, argv);
+    // As the program does: drop-down lists are heard by their names.
+    installComboBoxNames();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "core/atomic_file.h"
 #include "core/profile_file.h"
 #include "files/measurement_file.h"
+#include "instrument/device_texts.h"
 #include "instrument/instrument_driver.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_driver_factory.h"
@@ -125,9 +126,9 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         r.savedFile = QDir(programDir).filePath("run.cyc");
         replaceFile(r.savedFile, measurementFileBytes(setup, {}, m, 1e-9, 1), &r.saveError);
     }
-    r.failure = port->failure();
-    r.statusText = port->statusText();
-    r.detailText = port->detailText();
+    r.failure = portProblemText(port->failure());
+    r.statusText = portDriverStatusText(*port);
+    r.detailText = portDriverDetailText(*port);
     r.simulated = port->isSimulated();
     port->close();
     return r;
