@@ -1,5 +1,7 @@
 #include "graph/cycle_colours.h"
 
+#include "graph/comparison_overlays.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
@@ -139,20 +141,30 @@ void drawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries, QPoint 
     int y = at.y() + lm.pad;
     for (const LegendEntry& e : entries) {
         const int lineY = y + lm.rowHeight / 2;
-        canvas.setPen(e.colour, 2 * w, PenStyle::Solid);
-        canvas.moveTo(at.x() + lm.pad, lineY);
-        canvas.lineTo(at.x() + lm.pad + lm.sample, lineY);
+        DashedCanvas sample(canvas, e.dash, 2 * w);
+        sample.setPen(e.colour, 2 * w, PenStyle::Solid);
+        sample.moveTo(at.x() + lm.pad, lineY);
+        sample.lineTo(at.x() + lm.pad + lm.sample, lineY);
         canvas.setPen(Qt::black, w, PenStyle::Solid);
         canvas.text(at.x() + 2 * lm.pad + lm.sample, y, e.text);
         y += lm.rowHeight;
     }
 }
 
-void drawCycleLegend(Canvas& canvas, const GraphScale& s, const MeasurementState& m,
+std::vector<LegendEntry> graphLegend(const MeasurementState& m, const PlotOptions& o) {
+    std::vector<LegendEntry> entries;
+    if (o.colourPerCycle)
+        entries = cycleLegend(m, o);
+    if (o.comparisons) {
+        const std::vector<LegendEntry> others = comparisonLegend(*o.comparisons);
+        entries.insert(entries.end(), others.begin(), others.end());
+    }
+    return entries;
+}
+
+void drawGraphLegend(Canvas& canvas, const GraphScale& s, const MeasurementState& m,
                      const PlotOptions& o, int width, int height) {
-    if (!o.colourPerCycle)
-        return;
-    const std::vector<LegendEntry> entries = cycleLegend(m, o);
+    const std::vector<LegendEntry> entries = graphLegend(m, o);
     if (entries.empty())
         return;
     const QSize legend = legendSize(canvas, entries, o.lineWidth);
@@ -160,14 +172,18 @@ void drawCycleLegend(Canvas& canvas, const GraphScale& s, const MeasurementState
     // Where the curves lie, as plotted without smoothing: near enough to
     // tell an empty corner from a full one.
     std::vector<QPoint> points;
-    forEachCurvePoint(m, o.curves, [&](double potential, double value) {
+    const auto gather = [&](double potential, double value) {
         const double x = (potential - s.potAxisMin) * s.potScale;
         const double y = (value - s.capAxisMin) * s.capScale;
         if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < kPixelLimit &&
             std::abs(y) < kPixelLimit)
             points.emplace_back(static_cast<int>(std::lround(x)),
                                 height - static_cast<int>(std::lround(y)));
-    });
+    };
+    forEachCurvePoint(m, o.curves, gather);
+    if (o.comparisons)
+        for (const ComparisonCurve& c : *o.comparisons)
+            forEachCurvePoint(c.measurement, o.curves, gather);
     const QSize plot(width, height);
     const int margin = 3 * std::max(o.lineWidth, 1);
     const QRect box = legendBox(emptiestCorner(points, legend, plot, margin), legend, plot, margin);

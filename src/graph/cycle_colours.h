@@ -2,6 +2,7 @@
 
 #include "graph/canvas.h"
 #include "graph/curve_plot.h"
+#include "graph/dashed_canvas.h"
 #include "graph/graph_scale.h"
 #include "measurement/measurement_state.h"
 
@@ -19,10 +20,12 @@ QColor referenceCycleColour(CyclePalette palette);
 // single curve colour unless each cycle has its own.
 QColor curveColourOf(const MeasurementState& m, const PlotOptions& options, int cycle);
 
-// One line of the legend: its text and the colour of its sample line.
+// One line of the legend: its text and the colour and dash of its sample
+// line.
 struct LegendEntry {
     QString text;
     QColor colour;
+    DashPattern dash = {};
     bool operator==(const LegendEntry&) const = default;
 };
 
@@ -50,9 +53,12 @@ QSize legendSize(Canvas& canvas, const std::vector<LegendEntry>& entries, int li
 void drawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries, QPoint at, int lineWidth,
                 const QColor& background);
 
-// Draws the legend of a graph with a colour for each cycle into its plot
-// area of width x height pixels (axes as `scale` holds them), in the
-// emptiest corner; nothing when the cycles share one colour or no cycle is
-// shown.
-void drawCycleLegend(Canvas& canvas, const GraphScale& scale, const MeasurementState& m,
+// The legend of the graph: the cycles shown when each has its colour
+// (cycleLegend), then the comparisons by their file names.
+std::vector<LegendEntry> graphLegend(const MeasurementState& m, const PlotOptions& options);
+
+// Draws the graph's legend into its plot area of width x height pixels (axes
+// as `scale` holds them), in the corner the curves and the comparisons
+// leave emptiest; nothing when it has no line.
+void drawGraphLegend(Canvas& canvas, const GraphScale& scale, const MeasurementState& m,
                      const PlotOptions& options, int width, int height);
