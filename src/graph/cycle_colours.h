@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <vector>
 
 // The colour of `cycle` (1-based) in a run of `cycleCount` cycles.
@@ -44,6 +45,31 @@ QRect legendBox(PlotCorner corner, QSize legendSize, QSize plotSize, int margin)
 // earlier of top right, top left, bottom right, bottom left.
 PlotCorner emptiestCorner(const std::vector<QPoint>& points, QSize legendSize, QSize plotSize,
                           int margin, const std::vector<QRect>& keepClear = {});
+
+// The same count made point by point as a curve is walked, without keeping
+// the points: how many fall into the legend's box in each corner.
+class CornerInk {
+public:
+    CornerInk(QSize legendSize, QSize plotSize, int margin);
+    void add(int x, int y) {
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            const Box& b = boxes_[i];
+            counts_[i] += x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+        }
+    }
+    // The corner emptiestCorner chooses.
+    PlotCorner emptiest(const std::vector<QRect>& keepClear = {}) const;
+
+private:
+    struct Box {
+        int left, top, right, bottom; // inclusive
+    };
+    QSize legendSize_;
+    QSize plotSize_;
+    int margin_;
+    std::array<Box, 4> boxes_{};
+    std::array<long long, 4> counts_{};
+};
 
 // The legend's box as `canvas` measures its texts, and the legend drawn
 // with its top-left corner at `at`: a frame in the grid colour filled with

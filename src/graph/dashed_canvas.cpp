@@ -38,6 +38,13 @@ DashedCanvas::DashedCanvas(Canvas& target, const DashPattern& pattern, int penSc
 }
 
 void DashedCanvas::setPen(const QColor& color, int width, PenStyle style) {
+    // A curve sets its pen before every point: only a change is passed on.
+    if (penSet_ && color == penColor_ && width == penWidth_ && style == penStyle_)
+        return;
+    penSet_ = true;
+    penColor_ = color;
+    penWidth_ = width;
+    penStyle_ = style;
     target_.setPen(color, width, style);
 }
 
@@ -55,27 +62,47 @@ void DashedCanvas::moveTo(int x, int y) {
 
 void DashedCanvas::lineTo(int x, int y) {
     if (count_ == 0) {
-        piece(x_, y_, x, y, 1, 0, 1);
+        draw(x_, y_, x, y);
         x_ = x;
         y_ = y;
         return;
     }
     const long long steps = std::max(std::llabs(static_cast<long long>(x) - x_),
                                      std::llabs(static_cast<long long>(y) - y_));
+    const bool drawing = element_ % 2 == 0;
     if (steps == 0) {
-        // A point: drawn within a dash, as the first point of a curve is.
-        if (element_ % 2 == 0)
-            piece(x_, y_, x, y, 1, 0, 1);
+        // A point: drawn within a dash, as the first point of a curve is,
+        // unless the last line drawn ended on it.
+        if (drawing && !(targetValid_ && targetX_ == x && targetY_ == y))
+            draw(x_, y_, x, y);
         return;
     }
+    const long long left = lengths_[static_cast<size_t>(element_)] - into_;
+    if (steps < left) {
+        // Within the dash or the gap the pen is in: the line drawn whole or
+        // not at all, as most lines of a curve of many points are.
+        if (drawing)
+            draw(x_, y_, x, y);
+        into_ += static_cast<int>(steps);
+        x_ = x;
+        y_ = y;
+        return;
+    }
+    split(x, y, steps);
+}
+
+void DashedCanvas::split(int x, int y, long long steps) {
     const int x0 = x_;
     const int y0 = y_;
+    const long long dx = static_cast<long long>(x) - x0;
+    const long long dy = static_cast<long long>(y) - y0;
     long long t = 0;
     while (t < steps) {
-        const long long left = lengths_[static_cast<size_t>(element_)] - into_;
-        const long long take = std::min(left, steps - t);
+        const long long take =
+            std::min<long long>(lengths_[static_cast<size_t>(element_)] - into_, steps - t);
         if (element_ % 2 == 0)
-            piece(x0, y0, x, y, steps, t, t + take);
+            draw(along(x0, dx, steps, t), along(y0, dy, steps, t), along(x0, dx, steps, t + take),
+                 along(y0, dy, steps, t + take));
         t += take;
         into_ += static_cast<int>(take);
         if (into_ == lengths_[static_cast<size_t>(element_)]) {
@@ -87,17 +114,12 @@ void DashedCanvas::lineTo(int x, int y) {
     y_ = y;
 }
 
-void DashedCanvas::piece(int x0, int y0, int x, int y, long long steps, long long from,
-                         long long to) {
-    const long long dx = static_cast<long long>(x) - x0;
-    const long long dy = static_cast<long long>(y) - y0;
-    const int fromX = along(x0, dx, steps, from);
-    const int fromY = along(y0, dy, steps, from);
-    if (!targetValid_ || fromX != targetX_ || fromY != targetY_)
-        target_.moveTo(fromX, fromY);
-    targetX_ = along(x0, dx, steps, to);
-    targetY_ = along(y0, dy, steps, to);
-    target_.lineTo(targetX_, targetY_);
+void DashedCanvas::draw(int x0, int y0, int x1, int y1) {
+    if (!targetValid_ || x0 != targetX_ || y0 != targetY_)
+        target_.moveTo(x0, y0);
+    target_.lineTo(x1, y1);
+    targetX_ = x1;
+    targetY_ = y1;
     targetValid_ = true;
 }
 

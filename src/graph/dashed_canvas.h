@@ -19,6 +19,7 @@ struct DashPattern {
 // lines is dashed as one line is. Lengths are counted in pixels along the
 // longer axis of each line and grow with `penScale` (the pen's width in
 // pixels). moveTo starts the pattern anew; everything but lines is passed on.
+// While it draws, nothing else may draw on the target.
 class DashedCanvas : public Canvas {
 public:
     DashedCanvas(Canvas& target, const DashPattern& pattern, int penScale = 1);
@@ -32,9 +33,10 @@ public:
     QSize textSize(const QString& s) override;
 
 private:
-    // Draws the part from pixel `from` to pixel `to` of the `steps` pixels
-    // of the line from (x0, y0) to (x, y).
-    void piece(int x0, int y0, int x, int y, long long steps, long long from, long long to);
+    // The line to (x, y), `steps` pixels long, in its dashes and gaps.
+    void split(int x, int y, long long steps);
+    // A line on the target, which is moved to its start unless there.
+    void draw(int x0, int y0, int x1, int y1);
 
     Canvas& target_;
     std::array<int, 6> lengths_{}; // scaled, 0 where the pattern ends
@@ -47,4 +49,9 @@ private:
     int targetX_ = 0;
     int targetY_ = 0;
     bool targetValid_ = false;
+    // The pen last passed on.
+    bool penSet_ = false;
+    QColor penColor_;
+    int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
 };

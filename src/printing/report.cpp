@@ -296,20 +296,19 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         fonts.useFont(ReportFont::Body);
         const QSize legend = legendSize(canvas, entries, thinWidth);
         const QSize frame(frameRight - frameLeft, frameBottom - g.frameTop);
-        std::vector<QPoint> points;
+        const int margin = 3 * thinWidth;
+        CornerInk ink(legend, frame, margin);
         const auto gather = [&](const MeasurementState& series) {
             forEachRecordedPoint(series, [&](int, int k, double value) {
-                points.emplace_back(px(series.sweepPotentials[static_cast<size_t>(k)]) - frameLeft,
-                                    py(value) - g.frameTop);
+                ink.add(px(series.sweepPotentials[static_cast<size_t>(k)]) - frameLeft,
+                        py(value) - g.frameTop);
             });
         };
         gather(m);
         if (source.comparisons)
             for (const ComparisonCurve& c : *source.comparisons)
                 gather(c.measurement);
-        const int margin = 3 * thinWidth;
-        const QRect box =
-            legendBox(emptiestCorner(points, legend, frame, margin), legend, frame, margin);
+        const QRect box = legendBox(ink.emptiest(), legend, frame, margin);
         drawLegend(canvas, entries, box.topLeft() + QPoint(frameLeft, g.frameTop), thinWidth,
                    Qt::white);
     }
