@@ -21,6 +21,7 @@
 #include "app/window_settings.h"
 #include "core/profile_file.h"
 #include "core/settings_location.h"
+#include "files/comparison_commands.h"
 #include "files/data_view_dialog.h"
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
@@ -120,6 +121,18 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     documentWindow_ = makeDocumentWindow(*this);
     documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
                                                     [this]() -> UserPrompts& { return *prompts_; });
+    comparisons_ = std::make_unique<ComparisonCommands>(ComparisonWindow{
+        .prompts = [this]() -> UserPrompts& { return *prompts_; },
+        .loadBase = [this] { return documentWindow_->loadBase(); },
+        .caption = [this] { return caption(); },
+        .initialDirectory = [this] { return initialDirectory; },
+        .changed =
+            [this] {
+                windowActions->removeComparisonsAction->setEnabled(
+                    !comparisons_->comparisons().empty());
+                drawGraph();
+            },
+    });
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
     run_ = std::make_unique<RunBinding>(*this);
     graphCommands = new GraphCommands(*this);
@@ -212,6 +225,10 @@ void MainWindow::connectEvents() {
     connect(a.saveAction, &QAction::triggered, this, &MainWindow::save);
     connect(a.saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
     connect(a.exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(a.compareAction, &QAction::triggered, this,
+            [this] { comparisons_->compareWithFile(); });
+    connect(a.removeComparisonsAction, &QAction::triggered, this,
+            [this] { comparisons_->removeComparisons(); });
     connect(&a, &MainWindowActions::recentFileChosen, this, &MainWindow::openRecentFile);
     connect(a.runButton, &QToolButton::clicked, this, &MainWindow::startRun);
     connect(a.runAction, &QAction::triggered, this, &MainWindow::startRun);
@@ -488,6 +505,8 @@ void MainWindow::printReport() {
     }
     source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
     source.palette = windows->graphColorsDialog->cyclePalette();
+    source.comparisons = comparisons_->comparisons().curves();
+    source.dampingUnitIndex = p.dampingUnitBox->currentIndex();
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
@@ -596,6 +615,8 @@ PlotOptions MainWindow::plotOptions() const {
         o.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
         o.palette = windows->graphColorsDialog->cyclePalette();
     }
+    if (comparisons_)
+        o.comparisons = comparisons_->comparisons().curves();
     return o;
 }
 
