@@ -209,10 +209,12 @@ void drawGraphLegend(Canvas& canvas, const GraphScale& s, const MeasurementState
             const long long points =
                 static_cast<long long>(other.cycleIndex) * (other.pointsPerCycle + 1);
             const long long stride = std::max(points / kSampledPoints, 1LL);
-            long long n = 0;
+            long long skip = 0;
             forEachCurvePoint(other, o.curves, [&](double potential, double value) {
-                if (n++ % stride == 0)
-                    gather(potential, value);
+                if (skip-- > 0)
+                    return;
+                skip = stride - 1;
+                gather(potential, value);
             });
         }
     }

@@ -69,19 +69,12 @@ void DashedCanvas::lineTo(int x, int y) {
     }
     const long long steps = std::max(std::llabs(static_cast<long long>(x) - x_),
                                      std::llabs(static_cast<long long>(y) - y_));
-    const bool drawing = element_ % 2 == 0;
-    if (steps == 0) {
-        // A point: drawn within a dash, as the first point of a curve is,
-        // unless the last line drawn ended on it.
-        if (drawing && !(targetValid_ && targetX_ == x && targetY_ == y))
-            draw(x_, y_, x, y);
-        return;
-    }
     const long long left = lengths_[static_cast<size_t>(element_)] - into_;
     if (steps < left) {
         // Within the dash or the gap the pen is in: the line drawn whole or
-        // not at all, as most lines of a curve of many points are.
-        if (drawing)
+        // not at all, as most lines of a curve of many points are. A point
+        // (the first of a curve) is drawn unless the last line ended on it.
+        if (element_ % 2 == 0 && (steps != 0 || !targetValid_ || targetX_ != x || targetY_ != y))
             draw(x_, y_, x, y);
         into_ += static_cast<int>(steps);
         x_ = x;
