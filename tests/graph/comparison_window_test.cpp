@@ -57,7 +57,7 @@ TEST(ComparisonWindow, AComparisonIsDrawnAndRemovedAndNeverTouchesTheMeasurement
     auto owned = std::make_unique<RecordingPrompts>();
     RecordingPrompts& prompts = *owned;
     w.setPrompts(std::move(owned));
-    const MainWindowActions& a = *w.windowActions;
+    const MainWindowActions& a = *w.windowActions();
 
     // Listed in the File menu; nothing to remove yet.
     const QMenu* file = w.menuBar()->findChild<QMenu*>("File1");
@@ -73,25 +73,25 @@ TEST(ComparisonWindow, AComparisonIsDrawnAndRemovedAndNeverTouchesTheMeasurement
     ASSERT_TRUE(w.documents().openFile(dir.filePath("today.cyc")));
     prompts.saveChoices = {FileChoice{dir.filePath("before.cyc"), DocumentCommands::kDataFilter}};
     ASSERT_TRUE(w.documents().saveAs());
-    const MeasurementState before = w.measurement;
+    const MeasurementState before = w.measurement();
     const QString title = w.windowTitle();
     const QColor colour = comparisonColour(0);
     w.drawScheduledGraph();
-    EXPECT_EQ(pixelsOf(w.graphPanel->plotArea->canvas().image(), colour), 0);
+    EXPECT_EQ(pixelsOf(w.graphPanel()->plotArea->canvas().image(), colour), 0);
 
     prompts.openChoices = {FileChoice{dir.filePath("yesterday.cyc"), 0}};
     a.compareAction->trigger();
     ASSERT_EQ(w.comparisons().comparisons().size(), 1);
     EXPECT_TRUE(prompts.errors.isEmpty());
-    EXPECT_GT(pixelsOf(w.graphPanel->plotArea->canvas().image(), colour), 200);
+    EXPECT_GT(pixelsOf(w.graphPanel()->plotArea->canvas().image(), colour), 200);
     EXPECT_TRUE(a.removeComparisonsAction->isEnabled());
     // The measurement, its file and its flags as they were.
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_TRUE(w.measurement().dataSaved);
     EXPECT_FALSE(w.isWindowModified());
     EXPECT_EQ(w.windowTitle(), title);
-    EXPECT_EQ(w.documentFileName, dir.filePath("before.cyc"));
-    EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
-    EXPECT_EQ(w.measurement.cycleIndex, before.cycleIndex);
+    EXPECT_EQ(w.documentFileName(), dir.filePath("before.cyc"));
+    EXPECT_EQ(w.measurement().capacitanceTable, before.capacitanceTable);
+    EXPECT_EQ(w.measurement().cycleIndex, before.cycleIndex);
     // Saved, the file holds the measurement alone.
     prompts.saveChoices = {FileChoice{dir.filePath("after.cyc"), DocumentCommands::kDataFilter}};
     ASSERT_TRUE(w.documents().saveAs());
@@ -107,7 +107,7 @@ TEST(ComparisonWindow, AComparisonIsDrawnAndRemovedAndNeverTouchesTheMeasurement
     a.removeComparisonsAction->trigger();
     EXPECT_TRUE(w.comparisons().comparisons().empty());
     EXPECT_FALSE(a.removeComparisonsAction->isEnabled());
-    EXPECT_EQ(pixelsOf(w.graphPanel->plotArea->canvas().image(), colour), 0);
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_EQ(pixelsOf(w.graphPanel()->plotArea->canvas().image(), colour), 0);
+    EXPECT_TRUE(w.measurement().dataSaved);
     EXPECT_FALSE(w.isWindowModified());
 }
