@@ -45,66 +45,130 @@
     </message>
 </context>
 <context>
-    <name>Acquisition</name>
+    <name>AnalysisWindow</name>
     <message>
-        <source>The run was stopped in cycle %1 at point %2; the points measured before are kept as a measurement that is not saved yet.</source>
-        <translation>Die Messung wurde in Zyklus %1 bei Punkt %2 beendet; die bis dahin gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten.</translation>
+        <source>Analysis</source>
+        <translation>Analyse</translation>
     </message>
     <message>
-        <source>The timer stopped counting: the instrument clock stayed at %1 for more than a second. </source>
-        <translation>Der Zeitgeber zählt nicht mehr: Die Gerätezeit blieb länger als eine Sekunde bei %1. </translation>
+        <source>Analyse the &amp;raw points</source>
+        <translation>&amp;Rohpunkte analysieren</translation>
     </message>
     <message>
-        <source>
-
-Check that the timer is switched on and connected to the instrument bus, then test it under Setup, Device setup.</source>
-        <translation>
-
-Prüfen Sie, ob der Zeitgeber eingeschaltet und mit dem Gerätebus verbunden ist, und testen Sie ihn dann unter Einstellungen, Geräteeinstellungen.</translation>
+        <source>Without the smoothing the graph applies</source>
+        <translation>Ohne die Glättung der Grafik</translation>
     </message>
     <message>
-        <source>The timer&apos;s count jumped from %1 to %2, further than the run can last: the instrument bus reads nothing, as when its cable is pulled or the instrument box is switched off. </source>
-        <translation>Der Zählerstand des Zeitgebers sprang von %1 auf %2, weiter als die Messung dauern kann: Der Gerätebus liefert nichts, wie bei gezogenem Kabel oder ausgeschaltetem Gerätekasten. </translation>
+        <source>Parabola half &amp;width (steps):</source>
+        <translation>Halbe &amp;Parabelbreite (Schritte):</translation>
     </message>
     <message>
-        <source>
-
-Check the cable to the instrument box and that the box is switched on, then test the instruments under Setup, Device setup.</source>
-        <translation>
-
-Prüfen Sie das Kabel zum Gerätekasten und ob der Kasten eingeschaltet ist, und testen Sie dann die Geräte unter Einstellungen, Geräteeinstellungen.</translation>
+        <source>Parabola half width in steps</source>
+        <translation>Halbe Parabelbreite in Schritten</translation>
     </message>
     <message>
-        <source>The port failed during the run, in cycle %1 at point %2: </source>
-        <translation>Der Anschluss ist während der Messung ausgefallen, in Zyklus %1 bei Punkt %2: </translation>
+        <source>Peak &amp;prominence (% of range):</source>
+        <translation>&amp;Peakhöhe (% des Bereichs):</translation>
     </message>
     <message>
-        <source>
-
-The points measured before are kept as a measurement that is not saved yet: save them before anything else.</source>
-        <translation>
-
-Die zuvor gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten: Speichern Sie sie vor allem anderen.</translation>
+        <source>Peak prominence in percent of the branch&apos;s range</source>
+        <translation>Peakhöhe in Prozent des Bereichs des Zweigs</translation>
     </message>
     <message>
-        <source>The run could not be started: the system gave the program no thread to measure on (too many programs or too little memory). Close other programs and start the run again.</source>
-        <translation>Die Messung konnte nicht gestartet werden: Das System gab dem Programm keinen Thread zum Messen (zu viele Programme oder zu wenig Speicher). Schließen Sie andere Programme und starten Sie die Messung erneut.</translation>
+        <source>Quantity</source>
+        <translation>Größe</translation>
     </message>
     <message>
-        <source>Out of memory: the run was stopped; the points measured so far are kept</source>
-        <translation>Kein Speicher mehr: Die Messung wurde beendet; die bisher gemessenen Punkte bleiben erhalten</translation>
+        <source>Value</source>
+        <translation>Wert</translation>
     </message>
     <message>
-        <source>An unexpected error stopped the run in cycle %1 at point %2</source>
-        <translation>Ein unerwarteter Fehler hat die Messung in Zyklus %1 bei Punkt %2 beendet</translation>
+        <source>Unit</source>
+        <translation>Einheit</translation>
     </message>
     <message>
-        <source>.
-
-The points measured before are kept as a measurement that is not saved yet: save them before anything else.</source>
-        <translation>.
-
-Die zuvor gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten: Speichern Sie sie vor allem anderen.</translation>
+        <source>Inputs of the analysis</source>
+        <translation>Eingaben der Analyse</translation>
+    </message>
+    <message>
+        <source>Forward branch results</source>
+        <translation>Ergebnisse des Hinzweigs</translation>
+    </message>
+    <message>
+        <source>Reverse branch results</source>
+        <translation>Ergebnisse des Rückzweigs</translation>
+    </message>
+    <message>
+        <source>Mott–Schottky plot of the &amp;branch:</source>
+        <translation>Mott-Schottky-Auftragung des &amp;Zweigs:</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Hin</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>Rück</translation>
+    </message>
+    <message>
+        <source>Branch shown in the Mott–Schottky plot</source>
+        <translation>Zweig der Mott-Schottky-Auftragung</translation>
+    </message>
+    <message>
+        <source>A&amp;utomatic</source>
+        <translation>A&amp;utomatisch</translation>
+    </message>
+    <message>
+        <source>The window of at least max(10, 20 % of the branch) points with the highest R²</source>
+        <translation>Das Fenster aus mindestens max(10, 20 % des Zweigs) Punkten mit dem höchsten R²</translation>
+    </message>
+    <message>
+        <source>Window &amp;from (mV):</source>
+        <translation>Fenster &amp;von (mV):</translation>
+    </message>
+    <message>
+        <source>Mott–Schottky window from, in millivolts</source>
+        <translation>Mott-Schottky-Fenster von, in Millivolt</translation>
+    </message>
+    <message>
+        <source>&amp;to (mV):</source>
+        <translation>&amp;bis (mV):</translation>
+    </message>
+    <message>
+        <source>Mott–Schottky window to, in millivolts</source>
+        <translation>Mott-Schottky-Fenster bis, in Millivolt</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the tables as tab-separated text with units</source>
+        <translation>Kopiert die Tabellen als tabulatorgetrennten Text mit Einheiten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Forward branch</source>
+        <translation>Hinzweig</translation>
+    </message>
+    <message>
+        <source>Reverse branch</source>
+        <translation>Rückzweig</translation>
+    </message>
+    <message>
+        <source>Cycle %1: inputs</source>
+        <translation>Zyklus %1: Eingaben</translation>
+    </message>
+    <message>
+        <source>Cycle %1. In a dilute symmetric electrolyte the potential of the capacitance minimum estimates the potential of zero charge.</source>
+        <translation>Zyklus %1. In einem verdünnten symmetrischen Elektrolyten schätzt das Potential des Kapazitätsminimums das Nullladungspotential.</translation>
+    </message>
+    <message>
+        <source>Cycle %1 has too few points to analyse: each branch needs at least %2.</source>
+        <translation>Zyklus %1 hat zu wenige Punkte für eine Analyse: jeder Zweig braucht mindestens %2.</translation>
     </message>
 </context>
 <context>
@@ -151,6 +215,24 @@ Sicheres Speichern schreibt die neue Datei zuerst neben die alte und braucht dah
     <message>
         <source>No crash protection: </source>
         <translation>Kein Absturzschutz: </translation>
+    </message>
+</context>
+<context>
+    <name>CurveCursor</name>
+    <message>
+        <source>Cycle %1, point %2, E = %3 mV, %4 = %5 %6</source>
+        <translation>Zyklus %1, Punkt %2, E = %3 mV, %4 = %5 %6</translation>
+    </message>
+</context>
+<context>
+    <name>CycleLegend</name>
+    <message>
+        <source>Reference: cycle %1</source>
+        <translation>Referenz: Zyklus %1</translation>
+    </message>
+    <message>
+        <source>Cycle %1</source>
+        <translation>Zyklus %1</translation>
     </message>
 </context>
 <context>
@@ -226,6 +308,13 @@ Sicheres Speichern schreibt die neue Datei zuerst neben die alte und braucht dah
     <message>
         <source>Not enough memory to write %1 lines.</source>
         <translation>Nicht genug Speicher, um %1 Zeilen zu schreiben.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotices</name>
+    <message>
+        <source>Show Morvane</source>
+        <translation>Morvane zeigen</translation>
     </message>
 </context>
 <context>
@@ -356,6 +445,34 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>The meter gave no reading: zero unchanged.</source>
         <translation>Das Messgerät lieferte keinen Wert: Nullpunkt unverändert.</translation>
     </message>
+    <message>
+        <source>I = 5uA (100nF)</source>
+        <translation>I = 5uA (100nF)</translation>
+    </message>
+    <message>
+        <source>I = 1uA (20 nF)</source>
+        <translation>I = 1uA (20 nF)</translation>
+    </message>
+    <message>
+        <source>Zero of the charging current %1</source>
+        <translation>Nullpunkt des Ladestroms %1</translation>
+    </message>
+    <message>
+        <source>Factor of the charging current %1</source>
+        <translation>Faktor des Ladestroms %1</translation>
+    </message>
+    <message>
+        <source>Correct it under Setup &gt; Device setup, page &quot;Capacitance&quot;.</source>
+        <translation>Korrigieren Sie ihn unter Einstellungen &gt; Geräteeinstellungen, Seite „Kapazität“.</translation>
+    </message>
+    <message>
+        <source>The potential calibration is kept in section [Device setup] of the settings file: correct it there while Morvane is not running.</source>
+        <translation>Die Potentialkalibrierung steht im Abschnitt [Device setup] der Einstellungsdatei: korrigieren Sie sie dort, während Morvane nicht läuft.</translation>
+    </message>
+    <message>
+        <source>The run cannot start. </source>
+        <translation>Die Messung kann nicht starten. </translation>
+    </message>
 </context>
 <context>
     <name>DocumentCommands</name>
@@ -419,6 +536,72 @@ Save the measurement elsewhere (Save As)?</source>
 
 Die Messung woanders speichern (Speichern unter)?</translation>
     </message>
+    <message>
+        <source>CSV, for scripts and spreadsheets (*.csv)</source>
+        <translation>CSV, für Skripte und Tabellenkalkulationen (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+</context>
+<context>
+    <name>ExperimentDialog</name>
+    <message>
+        <source>Experiment</source>
+        <translation>Experiment</translation>
+    </message>
+    <message>
+        <source>Fixed while a run is in progress: the run&apos;s file keeps the facts it started with.</source>
+        <translation>Während einer Messung fest: die Datei der Messung behält die Angaben, mit denen sie begann.</translation>
+    </message>
+</context>
+<context>
+    <name>ExperimentFacts</name>
+    <message>
+        <source>Sample</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Bearbeiter</translation>
+    </message>
+    <message>
+        <source>Working electrode</source>
+        <translation>Arbeitselektrode</translation>
+    </message>
+    <message>
+        <source>Electrode area</source>
+        <translation>Elektrodenfläche</translation>
+    </message>
+    <message>
+        <source>Reference electrode</source>
+        <translation>Referenzelektrode</translation>
+    </message>
+    <message>
+        <source>Electrolyte</source>
+        <translation>Elektrolyt</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>Relative permittivity</source>
+        <translation>Relative Permittivität</translation>
+    </message>
+    <message>
+        <source>is more than %1</source>
+        <translation>ist größer als %1</translation>
+    </message>
+    <message>
+        <source>is less than %1</source>
+        <translation>ist kleiner als %1</translation>
+    </message>
+    <message>
+        <source>is not above %1</source>
+        <translation>ist nicht größer als %1</translation>
+    </message>
 </context>
 <context>
     <name>GraphColorsDialog</name>
@@ -446,6 +629,26 @@ Die Messung woanders speichern (Speichern unter)?</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>A colour for each cycle</source>
+        <translation>Eine Farbe für jeden Zyklus</translation>
+    </message>
+    <message>
+        <source>Palette:</source>
+        <translation>Palette:</translation>
+    </message>
+    <message>
+        <source>Light to dark</source>
+        <translation>Hell nach dunkel</translation>
+    </message>
+    <message>
+        <source>Colour-blind safe</source>
+        <translation>Farbenblind-sicher</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
 </context>
 <context>
     <name>GraphCommands</name>
@@ -468,6 +671,22 @@ Die Messung woanders speichern (Speichern unter)?</translation>
     <message>
         <source>Graph written to %1</source>
         <translation>Diagramm nach %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>Potential axis view</source>
+        <translation>Ansicht der Potentialachse</translation>
+    </message>
+    <message>
+        <source>No measured point is shown to place the cursor on.</source>
+        <translation>Es ist kein gemessener Punkt zu sehen, auf den der Cursor gesetzt werden kann.</translation>
+    </message>
+    <message>
+        <source>The graph could not be put on the Clipboard.</source>
+        <translation>Die Grafik konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>Graph copied to the Clipboard</source>
+        <translation>Grafik in die Zwischenablage kopiert</translation>
     </message>
 </context>
 <context>
@@ -546,6 +765,21 @@ Die Messung woanders speichern (Speichern unter)?</translation>
     <message>
         <source>Measuring</source>
         <translation>Messung läuft</translation>
+    </message>
+    <message>
+        <source>Experiment...</source>
+        <translation>Experiment...</translation>
+    </message>
+    <message>
+        <source>The sample, the electrodes and the conditions of the experiment</source>
+        <translation>Die Probe, die Elektroden und die Bedingungen des Experiments</translation>
+    </message>
+</context>
+<context>
+    <name>GraphView</name>
+    <message>
+        <source>View: %1 .. %2 mV</source>
+        <translation>Ansicht: %1 .. %2 mV</translation>
     </message>
 </context>
 <context>
@@ -780,6 +1014,54 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Not available while a run is in progress: the device test would stop the instrument clock and switch the meter off</source>
         <translation>Während einer Messung nicht verfügbar: Der Gerätetest würde die Gerätezeit anhalten und das Messgerät ausschalten</translation>
     </message>
+    <message>
+        <source>Reset &amp;view</source>
+        <translation>Ansicht &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset view|Shows the graph between the limits of the fields again</source>
+        <translation>Ansicht zurücksetzen|Zeigt die Grafik wieder zwischen den Grenzen der Felder</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>Zu&amp;rück</translation>
+    </message>
+    <message>
+        <source>Back|Shows the view of the graph before</source>
+        <translation>Zurück|Zeigt die vorige Ansicht der Grafik</translation>
+    </message>
+    <message>
+        <source>F&amp;orward</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>Forward|Shows the view of the graph after</source>
+        <translation>Vor|Zeigt die nächste Ansicht der Grafik</translation>
+    </message>
+    <message>
+        <source>Copy &amp;graph</source>
+        <translation>&amp;Grafik kopieren</translation>
+    </message>
+    <message>
+        <source>Copy graph|Puts the graph on the Clipboard as a PNG and an SVG picture</source>
+        <translation>Grafik kopieren|Legt die Grafik als PNG- und SVG-Bild in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&amp;Analysis...</source>
+        <translation>&amp;Analyse...</translation>
+    </message>
+    <message>
+        <source>Analysis|The capacitance minimum, the peaks and the Mott–Schottky line of the selected cycle</source>
+        <translation>Analyse|Das Kapazitätsminimum, die Peaks und die Mott-Schottky-Gerade des gewählten Zyklus</translation>
+    </message>
+    <message>
+        <source>&amp;Experiment...</source>
+        <translation>&amp;Experiment...</translation>
+    </message>
+    <message>
+        <source>Experiment|The sample, the electrodes and the conditions of the experiment</source>
+        <translation>Experiment|Die Probe, die Elektroden und die Bedingungen des Experiments</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementFile</name>
@@ -802,6 +1084,21 @@ Die Einstellungsdatei bleibt unverändert.</translation>
     <message>
         <source>There is not enough memory for the %1 values the file holds.</source>
         <translation>Es ist nicht genug Speicher für die %1 Werte der Datei vorhanden.</translation>
+    </message>
+</context>
+<context>
+    <name>MottSchottkyPlot</name>
+    <message>
+        <source>Mott–Schottky plot</source>
+        <translation>Mott-Schottky-Auftragung</translation>
+    </message>
+    <message>
+        <source>1/C² against the potential, the fitted line and its window; drag across the plot to choose the window</source>
+        <translation>1/C² gegen das Potential, die angepasste Gerade und ihr Fenster; ziehen Sie über die Auftragung, um das Fenster zu wählen</translation>
+    </message>
+    <message>
+        <source>No points to plot</source>
+        <translation>Keine Punkte aufzutragen</translation>
     </message>
 </context>
 <context>
@@ -989,6 +1286,10 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Run time</source>
         <translation>Messbeginn</translation>
     </message>
+    <message>
+        <source>Planned length of the run</source>
+        <translation>Geplante Dauer der Messung</translation>
+    </message>
 </context>
 <context>
     <name>PlotArea</name>
@@ -1149,6 +1450,10 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Line width</source>
         <translation>Linienbreite</translation>
     </message>
+    <message>
+        <source>Include analysis</source>
+        <translation>Analyse einschließen</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -1252,7 +1557,67 @@ Die Einstellungsdatei bleibt unverändert.</translation>
     </message>
 </context>
 <context>
-    <name>RunControl</name>
+    <name>RunMessages</name>
+    <message>
+        <source>The run was stopped in cycle %1 at point %2; the points measured before are kept as a measurement that is not saved yet.</source>
+        <translation>Die Messung wurde in Zyklus %1 bei Punkt %2 beendet; die bis dahin gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten.</translation>
+    </message>
+    <message>
+        <source>The timer stopped counting: the instrument clock stayed at %1 for more than a second. </source>
+        <translation>Der Zeitgeber zählt nicht mehr: Die Gerätezeit blieb länger als eine Sekunde bei %1. </translation>
+    </message>
+    <message>
+        <source>
+
+Check that the timer is switched on and connected to the instrument bus, then test it under Setup, Device setup.</source>
+        <translation>
+
+Prüfen Sie, ob der Zeitgeber eingeschaltet und mit dem Gerätebus verbunden ist, und testen Sie ihn dann unter Einstellungen, Geräteeinstellungen.</translation>
+    </message>
+    <message>
+        <source>The timer&apos;s count jumped from %1 to %2, further than the run can last: the instrument bus reads nothing, as when its cable is pulled or the instrument box is switched off. </source>
+        <translation>Der Zählerstand des Zeitgebers sprang von %1 auf %2, weiter als die Messung dauern kann: Der Gerätebus liefert nichts, wie bei gezogenem Kabel oder ausgeschaltetem Gerätekasten. </translation>
+    </message>
+    <message>
+        <source>
+
+Check the cable to the instrument box and that the box is switched on, then test the instruments under Setup, Device setup.</source>
+        <translation>
+
+Prüfen Sie das Kabel zum Gerätekasten und ob der Kasten eingeschaltet ist, und testen Sie dann die Geräte unter Einstellungen, Geräteeinstellungen.</translation>
+    </message>
+    <message>
+        <source>The port failed during the run, in cycle %1 at point %2: </source>
+        <translation>Der Anschluss ist während der Messung ausgefallen, in Zyklus %1 bei Punkt %2: </translation>
+    </message>
+    <message>
+        <source>
+
+The points measured before are kept as a measurement that is not saved yet: save them before anything else.</source>
+        <translation>
+
+Die zuvor gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten: Speichern Sie sie vor allem anderen.</translation>
+    </message>
+    <message>
+        <source>The run could not be started: the system gave the program no thread to measure on (too many programs or too little memory). Close other programs and start the run again.</source>
+        <translation>Die Messung konnte nicht gestartet werden: Das System gab dem Programm keinen Thread zum Messen (zu viele Programme oder zu wenig Speicher). Schließen Sie andere Programme und starten Sie die Messung erneut.</translation>
+    </message>
+    <message>
+        <source>Out of memory: the run was stopped; the points measured so far are kept</source>
+        <translation>Kein Speicher mehr: Die Messung wurde beendet; die bisher gemessenen Punkte bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>An unexpected error stopped the run in cycle %1 at point %2</source>
+        <translation>Ein unerwarteter Fehler hat die Messung in Zyklus %1 bei Punkt %2 beendet</translation>
+    </message>
+    <message>
+        <source>.
+
+The points measured before are kept as a measurement that is not saved yet: save them before anything else.</source>
+        <translation>.
+
+Die zuvor gemessenen Punkte bleiben als noch nicht gespeicherte Messung erhalten: Speichern Sie sie vor allem anderen.</translation>
+    </message>
     <message>
         <source>Sweep speed too fast</source>
         <translation>Vorschub zu schnell</translation>
@@ -1290,6 +1655,58 @@ Lower the sweep speed or enlarge the potential step.</source>
 Verringern Sie den Vorschub oder vergrößern Sie den Potentialschritt.</translation>
     </message>
     <message>
+        <source>Capacitance axis min</source>
+        <translation>Kapazitätsachse Minimum</translation>
+    </message>
+    <message>
+        <source>Capacitance axis max</source>
+        <translation>Kapazitätsachse Maximum</translation>
+    </message>
+    <message>
+        <source>Difference axis min</source>
+        <translation>Differenzachse Minimum</translation>
+    </message>
+    <message>
+        <source>Difference axis max</source>
+        <translation>Differenzachse Maximum</translation>
+    </message>
+    <message>
+        <source>Damping</source>
+        <translation>Dämpfung</translation>
+    </message>
+    <message>
+        <source>Potential min</source>
+        <translation>Potential Minimum</translation>
+    </message>
+    <message>
+        <source>Potential max</source>
+        <translation>Potential Maximum</translation>
+    </message>
+    <message>
+        <source>Sweep speed</source>
+        <translation>Vorschubgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Potential step</source>
+        <translation>Potentialschritt</translation>
+    </message>
+    <message>
+        <source>Number of cycles</source>
+        <translation>Anzahl der Zyklen</translation>
+    </message>
+    <message>
+        <source>Quiet time</source>
+        <translation>Ruhezeit</translation>
+    </message>
+    <message>
+        <source>The run cannot start. </source>
+        <translation>Die Messung kann nicht starten. </translation>
+    </message>
+    <message>
+        <source> Correct the field first.</source>
+        <translation> Korrigieren Sie zuerst das Feld.</translation>
+    </message>
+    <message>
         <source>The number of cycles must be a whole number greater than 0.</source>
         <translation>Die Anzahl der Zyklen muss eine ganze Zahl größer als 0 sein.</translation>
     </message>
@@ -1320,6 +1737,127 @@ Verringern Sie den Vorschub oder vergrößern Sie den Potentialschritt.</transla
     <message>
         <source>This run&apos;s table of %1 cycles would take %2 MB, more than the %3 MB the program can hold: reduce the number of cycles.</source>
         <translation>Die Tabelle dieser Messung mit %1 Zyklen bräuchte %2 MB, mehr als die %3 MB, die das Programm fassen kann: Verringern Sie die Anzahl der Zyklen.</translation>
+    </message>
+    <message>
+        <source>Measurement period: %1 ms</source>
+        <translation>Messperiode: %1 ms</translation>
+    </message>
+</context>
+<context>
+    <name>RunOutcome</name>
+    <message>
+        <source>1 cycle</source>
+        <translation>1 Zyklus</translation>
+    </message>
+    <message>
+        <source>%1 cycles</source>
+        <translation>%1 Zyklen</translation>
+    </message>
+    <message>
+        <source>1 point</source>
+        <translation>1 Punkt</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 Punkte</translation>
+    </message>
+    <message>
+        <source>the timer stopped counting</source>
+        <translation>der Zeitgeber zählt nicht mehr</translation>
+    </message>
+    <message>
+        <source>the instrument bus reads nothing</source>
+        <translation>der Gerätebus liest nichts</translation>
+    </message>
+    <message>
+        <source>the port stopped working</source>
+        <translation>der Port arbeitet nicht mehr</translation>
+    </message>
+    <message>
+        <source>no thread could be had to measure on</source>
+        <translation>es war kein Thread zum Messen zu bekommen</translation>
+    </message>
+    <message>
+        <source>the program ran out of memory</source>
+        <translation>dem Programm ging der Speicher aus</translation>
+    </message>
+    <message>
+        <source>an unexpected error</source>
+        <translation>ein unerwarteter Fehler</translation>
+    </message>
+    <message>
+        <source>Run stopped: %1</source>
+        <translation>Messung angehalten: %1</translation>
+    </message>
+    <message>
+        <source>Run finished: %1, %2</source>
+        <translation>Messung beendet: %1, %2</translation>
+    </message>
+    <message>
+        <source>Stopped by the operator before the first point</source>
+        <translation>Vom Bediener vor dem ersten Punkt angehalten</translation>
+    </message>
+    <message>
+        <source>Stopped by the operator in cycle %1 at point %2 of %3</source>
+        <translation>Vom Bediener in Zyklus %1 bei Punkt %2 von %3 angehalten</translation>
+    </message>
+    <message>
+        <source>Recorded: %1 of %2</source>
+        <translation>Aufgezeichnet: %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, stopped in cycle %2 at point %3</source>
+        <translation>%1, angehalten in Zyklus %2 bei Punkt %3</translation>
+    </message>
+</context>
+<context>
+    <name>RunProgressView</name>
+    <message>
+        <source>Run status</source>
+        <translation>Messstatus</translation>
+    </message>
+    <message>
+        <source>Run progress</source>
+        <translation>Messfortschritt</translation>
+    </message>
+</context>
+<context>
+    <name>RunTimeline</name>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>1 cycle</source>
+        <translation>1 Zyklus</translation>
+    </message>
+    <message>
+        <source>%1 cycles</source>
+        <translation>%1 Zyklen</translation>
+    </message>
+    <message>
+        <source>%1 × %2 s = %3</source>
+        <translation>%1 × %2 s = %3</translation>
+    </message>
+    <message>
+        <source>Cycle %1 of %2 · %3 % · %4 left</source>
+        <translation>Zyklus %1 von %2 · %3 % · noch %4</translation>
+    </message>
+    <message>
+        <source>%1 % — %2</source>
+        <translation>%1 % — %2</translation>
     </message>
 </context>
 <context>
@@ -1366,13 +1904,6 @@ Die Einstellungen können nicht gespeichert werden.</translation>
 Morvane starts with the default settings and leaves the file as it is.</source>
         <translation>
 Morvane startet mit den Standardeinstellungen und lässt die Datei unverändert.</translation>
-    </message>
-</context>
-<context>
-    <name>SweepProgram</name>
-    <message>
-        <source>Measurement period: </source>
-        <translation>Messperiode: </translation>
     </message>
 </context>
 <context>
