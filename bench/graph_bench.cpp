@@ -7,6 +7,7 @@
 // side in one run with the thread's CPU time beside the wall time.
 #include "graph/axis_fit.h"
 #include "graph/axis_numbers.h"
+#include "graph/comparison_overlays.h"
 #include "graph/curve_cursor.h"
 #include "graph/curve_index.h"
 #include "graph/curve_plot.h"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <ctime>
 #include <random>
+#include <time.h>
 
 namespace {
 
@@ -475,6 +477,98 @@ BENCHMARK(BM_NaivePainter_1M)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPoint_Live);
 BENCHMARK(BM_LegendSecondOfARun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureDifference_1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+
+// Eight comparisons of 100,000 points each (10 cycles of 10,001), each a
+// little above the one before, against the same 800,000 points as the
+// cycles of one measurement's curve. The paired run draws both in turn in
+// every iteration and gives their thread CPU times and the ratio, so that a
+// busy machine slows both alike.
+struct ComparisonScenes {
+    Scene overlays; // an empty measurement and the eight comparisons
+    Scene oneCurve; // the same points as one curve
+};
+
+ComparisonScenes makeComparisonScenes() {
+    ComparisonScenes c;
+    c.overlays = makeScene(0, 10000);
+    c.oneCurve = makeScene(0, 10000);
+    MeasurementState& all = c.oneCurve.m;
+    all.cycleCount = 8 * 10;
+    all.capacitanceTable.assign(1, {});
+    ComparisonSet set;
+    for (int i = 0; i < kMaxComparisons; ++i) {
+        MeasurementState one = noisyMeasurement(10, 10000);
+        one.pointPeriod = 0.01;
+        for (size_t r = 1; r < one.capacitanceTable.size(); ++r) {
+            for (double& v : one.capacitanceTable[r])
+                v += i * 2e-9;
+            all.capacitanceTable.push_back(one.capacitanceTable[r]);
+        }
+        set.add(QStringLiteral("run %1.cyc").arg(i + 1), std::move(one));
+    }
+    all.cycleIndex = all.cycleCount;
+    all.pointIndex = all.pointsPerCycle + 1;
+    c.overlays.options.comparisons = set.curves();
+    return c;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_DrawGraph_8Comparisons_800k(benchmark::State& state) {
+    ComparisonScenes c = makeComparisonScenes();
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    for (auto _ : state) {
+        drawGraph(canvas, c.overlays.scale, c.overlays.m, c.overlays.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+
+void BM_DrawGraph_OneCurve_800k(benchmark::State& state) {
+    ComparisonScenes c = makeComparisonScenes();
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    for (auto _ : state) {
+        drawGraph(canvas, c.oneCurve.scale, c.oneCurve.m, c.oneCurve.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["points"] = static_cast<double>(pointCount(c.oneCurve));
+}
+
+void BM_ComparisonsAgainstOneCurve_Paired(benchmark::State& state) {
+    ComparisonScenes c = makeComparisonScenes();
+    RasterCanvas canvas;
+    canvas.resize(kWidth, kHeight);
+    double overlays = 0;
+    double oneCurve = 0;
+    for (auto _ : state) {
+        double t0 = threadSeconds();
+        drawGraph(canvas, c.overlays.scale, c.overlays.m, c.overlays.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+        double t1 = threadSeconds();
+        drawGraph(canvas, c.oneCurve.scale, c.oneCurve.m, c.oneCurve.options, kWidth, kHeight);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+        double t2 = threadSeconds();
+        overlays += t1 - t0;
+        oneCurve += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["comparisons_cpu_ms"] = 1000 * overlays / n;
+    state.counters["one_curve_cpu_ms"] = 1000 * oneCurve / n;
+    state.counters["ratio"] = oneCurve > 0 ? overlays / oneCurve : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawGraph_8Comparisons_800k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGraph_OneCurve_800k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonsAgainstOneCurve_Paired)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runQtBenchmarks(argc, argv);

@@ -21,6 +21,7 @@
 #include "app/window_settings.h"
 #include "core/profile_file.h"
 #include "core/settings_location.h"
+#include "files/comparison_commands.h"
 #include "files/data_view_dialog.h"
 #include "files/document_commands.h"
 #include "files/measurement_file.h"
@@ -124,6 +125,18 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     documentWindow_ = makeDocumentWindow(*this, *measurement_);
     documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
                                                     [this]() -> UserPrompts& { return *prompts_; });
+    comparisons_ = std::make_unique<ComparisonCommands>(ComparisonWindow{
+        .prompts = [this]() -> UserPrompts& { return *prompts_; },
+        .loadBase = [this] { return documentWindow_->loadBase(); },
+        .caption = [this] { return caption(); },
+        .initialDirectory = [this] { return initialDirectory(); },
+        .changed =
+            [this] {
+                windowActions_->removeComparisonsAction->setEnabled(
+                    !comparisons_->comparisons().empty());
+                drawGraph();
+            },
+    });
     crashProtection_ = std::make_unique<WindowCrashProtection>(*this, *measurement_);
     run_ = std::make_unique<RunBinding>(*this, *measurement_);
     graphCommands_ = new GraphCommands(*this);
@@ -239,6 +252,10 @@ void MainWindow::connectEvents() {
     connect(a.saveAction, &QAction::triggered, this, &MainWindow::save);
     connect(a.saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
     connect(a.exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(a.compareAction, &QAction::triggered, this,
+            [this] { comparisons_->compareWithFile(); });
+    connect(a.removeComparisonsAction, &QAction::triggered, this,
+            [this] { comparisons_->removeComparisons(); });
     connect(&a, &MainWindowActions::recentFileChosen, this, &MainWindow::openRecentFile);
     connect(a.runButton, &QToolButton::clicked, this, &MainWindow::startRun);
     connect(a.runAction, &QAction::triggered, this, &MainWindow::startRun);
@@ -510,6 +527,8 @@ void MainWindow::printReport() {
     }
     source.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
     source.palette = windows_->graphColorsDialog->cyclePalette();
+    source.comparisons = comparisons_->comparisons().curves();
+    source.dampingUnitIndex = p.dampingUnitBox->currentIndex();
     printReportCommand(
         *windows_->printSetupDialog, *windows_->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
@@ -618,6 +637,8 @@ PlotOptions MainWindow::plotOptions() const {
         o.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
         o.palette = windows_->graphColorsDialog->cyclePalette();
     }
+    if (comparisons_)
+        o.comparisons = comparisons_->comparisons().curves();
     return o;
 }
 

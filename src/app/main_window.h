@@ -15,6 +15,7 @@
 class Acquisition;
 class AnalysisWindow;
 class AppWindows;
+class ComparisonCommands;
 class DocumentCommands;
 class DocumentWindow;
 class GraphCommands;
@@ -145,6 +146,8 @@ public:
     const RecentFiles& recentFiles() const { return recentFiles_; }
     void rememberRecentFile(const QString& path);
     DocumentCommands& documents() const { return *documents_; }
+    // The measurement files drawn beside this one.
+    ComparisonCommands& comparisons() const { return *comparisons_; }
     // The journal of each run, and the recovery of those a crash left.
     WindowCrashProtection& crashProtection() const { return *crashProtection_; }
 
@@ -258,6 +261,7 @@ private:
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<ComparisonCommands> comparisons_;
     // The one measurement; a child of the window.
     Measurement* measurement_;
     std::unique_ptr<WindowCrashProtection> crashProtection_;

@@ -81,6 +81,12 @@ void MainWindowActions::createActions(QMainWindow* window) {
     printAction = make("Print1", tr("&Print..."), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
     exportGraphAction = make("ExportGraph", tr("&Export graph..."),
                              tr("Export graph|Writes the graph as a PNG or SVG picture"));
+    compareAction = make("CompareWithFile", tr("Compare &with file..."),
+                         tr("Compare with file|Draws another measurement file beside this one"));
+    removeComparisonsAction =
+        make("RemoveComparisons", tr("Remove co&mparisons"),
+             tr("Remove comparisons|Removes the measurement files drawn beside this one"));
+    removeComparisonsAction->setEnabled(false);
     viewDataAction = make("Viewdatatext1", tr("&View data text..."), QString());
     runAction = make("Run1", tr("&Run"), QString(), QKeySequence(Qt::Key_F5));
     stopAction = make("Stop1", tr("&Stop"), QString(), QKeySequence(Qt::Key_Escape));
@@ -154,6 +160,9 @@ void MainWindowActions::createMenus(QMainWindow* window) {
     item(file, saveAction, "FileSaveItem");
     item(file, saveAsAction, "FileSaveAsItem");
     file->addAction(exportGraphAction);
+    file->addSeparator();
+    file->addAction(compareAction);
+    file->addAction(removeComparisonsAction);
     file->addSeparator();
     file->addAction(printerSetupAction);
     file->addAction(printAction);

@@ -35,6 +35,9 @@ public:
     QAction* printerSetupAction;
     QAction* printAction;
     QAction* exportGraphAction;
+    // Other measurement files drawn beside this one.
+    QAction* compareAction;
+    QAction* removeComparisonsAction;
     QAction* exitAction;
     // Edit menu.
     QAction* cutAction;

@@ -1,6 +1,7 @@
 #include "graph/curve_plot.h"
 
 #include "core/nearest.h"
+#include "graph/comparison_overlays.h"
 #include "graph/cycle_colours.h"
 #include "graph/grid.h"
 #include "graph/smoothing.h"
@@ -186,7 +187,8 @@ void drawCurves(Canvas& canvas, GraphScale& s, const MeasurementState& m, const 
 int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
               int width, int height) {
     const int zeroRow = drawPlotBackground(canvas, s, m, o, width, height);
+    drawComparisons(canvas, s, o, height);
     drawCurves(canvas, s, m, o, height);
-    drawCycleLegend(canvas, s, m, o, width, height);
+    drawGraphLegend(canvas, s, m, o, width, height);
     return zeroRow;
 }

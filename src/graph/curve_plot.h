@@ -9,7 +9,10 @@
 #include <QString>
 #include <algorithm>
 #include <utility>
+#include <memory>
 #include <vector>
+
+struct ComparisonCurve;
 
 // Items of the graph selection and graph type groups.
 enum class CurveSelection { AllCycles = 0, LastCycle = 1, SelectedCycle = 2 };
@@ -135,14 +138,17 @@ struct PlotOptions {
     // `palette` (cycle_colours.h), with a legend.
     bool colourPerCycle = false;
     CyclePalette palette = CyclePalette::LightToDark;
+    // Other measurements drawn beside this one (comparison_overlays.h).
+    std::shared_ptr<const std::vector<ComparisonCurve>> comparisons;
 };
 
 inline const QColor kGridColor{128, 128, 128};
 
 // The full redraw of a plot area of width x height pixels after its axes
 // were scaled: smoothing factors, background and frame, grid with solid zero
-// lines, then the chosen curves through drawPoint, and the legend of a graph
-// with a colour for each cycle (drawCycleLegend). Returns the pixel row of
+// lines, the comparisons (drawComparisons), then the chosen curves through
+// drawPoint on top, and the legend of the cycles' colours and the
+// comparisons (drawGraphLegend). Returns the pixel row of
 // capacitance 0 (where the "0" mark goes; may lie outside the area).
 int drawGraph(Canvas& canvas, GraphScale& scale, const MeasurementState& m,
               const PlotOptions& options, int width, int height);

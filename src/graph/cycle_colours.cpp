@@ -1,5 +1,7 @@
 #include "graph/cycle_colours.h"
 
+#include "graph/comparison_overlays.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
@@ -76,25 +78,43 @@ QRect legendBox(PlotCorner corner, QSize legendSize, QSize plotSize, int margin)
     return QRect(QPoint(x, y), legendSize);
 }
 
-PlotCorner emptiestCorner(const std::vector<QPoint>& points, QSize legendSize, QSize plotSize,
-                          int margin, const std::vector<QRect>& keepClear) {
-    constexpr std::array<PlotCorner, 4> kOrder = {PlotCorner::TopRight, PlotCorner::TopLeft,
-                                                  PlotCorner::BottomRight, PlotCorner::BottomLeft};
-    PlotCorner best = kOrder[0];
+namespace {
+
+constexpr std::array<PlotCorner, 4> kCornerOrder = {
+    PlotCorner::TopRight, PlotCorner::TopLeft, PlotCorner::BottomRight, PlotCorner::BottomLeft};
+
+} // namespace
+
+CornerInk::CornerInk(QSize legendSize, QSize plotSize, int margin)
+    : legendSize_(legendSize), plotSize_(plotSize), margin_(margin) {
+    for (size_t i = 0; i < kCornerOrder.size(); ++i) {
+        const QRect box = legendBox(kCornerOrder[i], legendSize, plotSize, margin);
+        boxes_[i] = {box.left(), box.top(), box.right(), box.bottom()};
+    }
+}
+
+PlotCorner CornerInk::emptiest(const std::vector<QRect>& keepClear) const {
+    PlotCorner best = kCornerOrder[0];
     long long fewest = -1;
-    for (const PlotCorner corner : kOrder) {
-        const QRect box = legendBox(corner, legendSize, plotSize, margin);
+    for (size_t i = 0; i < kCornerOrder.size(); ++i) {
+        const QRect box = legendBox(kCornerOrder[i], legendSize_, plotSize_, margin_);
         if (std::any_of(keepClear.begin(), keepClear.end(),
                         [&box](const QRect& r) { return r.intersects(box); }))
             continue;
-        const long long inside = std::count_if(points.begin(), points.end(),
-                                               [&box](const QPoint& p) { return box.contains(p); });
-        if (fewest < 0 || inside < fewest) {
-            fewest = inside;
-            best = corner;
+        if (fewest < 0 || counts_[i] < fewest) {
+            fewest = counts_[i];
+            best = kCornerOrder[i];
         }
     }
     return best;
+}
+
+PlotCorner emptiestCorner(const std::vector<QPoint>& points, QSize legendSize, QSize plotSize,
+                          int margin, const std::vector<QRect>& keepClear) {
+    CornerInk ink(legendSize, plotSize, margin);
+    for (const QPoint& p : points)
+        ink.add(p.x(), p.y());
+    return ink.emptiest(keepClear);
 }
 
 namespace {
@@ -139,37 +159,65 @@ void drawLegend(Canvas& canvas, const std::vector<LegendEntry>& entries, QPoint 
     int y = at.y() + lm.pad;
     for (const LegendEntry& e : entries) {
         const int lineY = y + lm.rowHeight / 2;
-        canvas.setPen(e.colour, 2 * w, PenStyle::Solid);
-        canvas.moveTo(at.x() + lm.pad, lineY);
-        canvas.lineTo(at.x() + lm.pad + lm.sample, lineY);
+        DashedCanvas sample(canvas, e.dash, 2 * w);
+        sample.setPen(e.colour, 2 * w, PenStyle::Solid);
+        sample.moveTo(at.x() + lm.pad, lineY);
+        sample.lineTo(at.x() + lm.pad + lm.sample, lineY);
         canvas.setPen(Qt::black, w, PenStyle::Solid);
         canvas.text(at.x() + 2 * lm.pad + lm.sample, y, e.text);
         y += lm.rowHeight;
     }
 }
 
-void drawCycleLegend(Canvas& canvas, const GraphScale& s, const MeasurementState& m,
+std::vector<LegendEntry> graphLegend(const MeasurementState& m, const PlotOptions& o) {
+    std::vector<LegendEntry> entries;
+    if (o.colourPerCycle)
+        entries = cycleLegend(m, o);
+    if (o.comparisons) {
+        const std::vector<LegendEntry> others = comparisonLegend(*o.comparisons);
+        entries.insert(entries.end(), others.begin(), others.end());
+    }
+    return entries;
+}
+
+void drawGraphLegend(Canvas& canvas, const GraphScale& s, const MeasurementState& m,
                      const PlotOptions& o, int width, int height) {
-    if (!o.colourPerCycle)
-        return;
-    const std::vector<LegendEntry> entries = cycleLegend(m, o);
+    const std::vector<LegendEntry> entries = graphLegend(m, o);
     if (entries.empty())
         return;
     const QSize legend = legendSize(canvas, entries, o.lineWidth);
 
     // Where the curves lie, as plotted without smoothing: near enough to
     // tell an empty corner from a full one.
-    std::vector<QPoint> points;
-    forEachCurvePoint(m, o.curves, [&](double potential, double value) {
+    const QSize plot(width, height);
+    const int margin = 3 * std::max(o.lineWidth, 1);
+    CornerInk ink(legend, plot, margin);
+    const auto gather = [&](double potential, double value) {
         const double x = (potential - s.potAxisMin) * s.potScale;
         const double y = (value - s.capAxisMin) * s.capScale;
         if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < kPixelLimit &&
             std::abs(y) < kPixelLimit)
-            points.emplace_back(static_cast<int>(std::lround(x)),
-                                height - static_cast<int>(std::lround(y)));
-    });
-    const QSize plot(width, height);
-    const int margin = 3 * std::max(o.lineWidth, 1);
-    const QRect box = legendBox(emptiestCorner(points, legend, plot, margin), legend, plot, margin);
+            ink.add(static_cast<int>(std::lround(x)), height - static_cast<int>(std::lround(y)));
+    };
+    forEachCurvePoint(m, o.curves, gather);
+    if (o.comparisons) {
+        // A comparison weighs in by a sample of its points, at most
+        // kSampledPoints of them.
+        constexpr long long kSampledPoints = 16384;
+        for (const ComparisonCurve& c : *o.comparisons) {
+            const MeasurementState& other = c.measurement;
+            const long long points =
+                static_cast<long long>(other.cycleIndex) * (other.pointsPerCycle + 1);
+            const long long stride = std::max(points / kSampledPoints, 1LL);
+            long long skip = 0;
+            forEachCurvePoint(other, o.curves, [&](double potential, double value) {
+                if (skip-- > 0)
+                    return;
+                skip = stride - 1;
+                gather(potential, value);
+            });
+        }
+    }
+    const QRect box = legendBox(ink.emptiest(), legend, plot, margin);
     drawLegend(canvas, entries, box.topLeft(), o.lineWidth, o.background);
 }

@@ -1,5 +1,6 @@
 #include "graph/graph_export.h"
 
+#include "graph/comparison_overlays.h"
 #include "graph/cycle_colours.h"
 
 #include "core/atomic_file.h"
@@ -313,9 +314,23 @@ PictureBytes graphSvgBytes(const GraphPicture& picture, const QSize& size) {
         drawPlotBackground(canvas, s, m, o, w, h);
         if (!asRuns) {
             canvas.setLineClip(QRect(0, 0, w, h));
+            drawComparisons(canvas, s, o, h);
             drawCurves(canvas, s, m, o, h);
             canvas.flush();
         } else {
+            painter.translate(-0.5, -0.5); // whole pixels
+            if (o.comparisons) {
+                for (const ComparisonCurve& c : *o.comparisons) {
+                    RasterCanvas mask;
+                    mask.resize(w, h);
+                    mask.setPen(Qt::white, 1, PenStyle::Solid);
+                    mask.setBrush(Qt::white);
+                    mask.rectangle(0, 0, w, h);
+                    drawComparison(mask, s, o, c, h);
+                    painter.fillPath(pixelRuns(mask.image(), c.colour.rgb()), c.colour);
+                }
+            }
+            painter.translate(0.5, 0.5);
             RasterCanvas mask;
             mask.resize(w, h);
             mask.setPen(Qt::white, 1, PenStyle::Solid);
@@ -339,7 +354,7 @@ PictureBytes graphSvgBytes(const GraphPicture& picture, const QSize& size) {
             }
             painter.translate(0.5, 0.5);
         }
-        drawCycleLegend(canvas, s, m, o, w, h);
+        drawGraphLegend(canvas, s, m, o, w, h);
         painter.restore();
 
         if (l.caption)

@@ -3,6 +3,7 @@
 #include "core/nearest.h"
 #include "graph/axis_numbers.h"
 #include "graph/axis_scale.h"
+#include "graph/comparison_overlays.h"
 #include "graph/curve_plot.h"
 #include "graph/cycle_colours.h"
 #include "graph/grid.h"
@@ -81,6 +82,9 @@ QStringList reportTextLines(const ReportSource& s) {
         if (!recorded.isEmpty())
             lines << recorded;
     }
+    if (s.comparisons)
+        for (const ComparisonCurve& c : *s.comparisons)
+            lines << QCoreApplication::translate("Report", "Compared with:  ") + c.name;
     return lines;
 }
 
@@ -216,27 +220,55 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
         }
     }
 
+    auto px = [&](double potential) {
+        return frameLeft + pagePixel((potential - scale.potAxisMin) * g.potScale);
+    };
+    auto py = [&](double capacitance) {
+        return g.frameTop - pagePixel((capacitance - scale.capAxisMax) * g.capScale);
+    };
+
+    // The comparisons under the curve, each as one polyline of every
+    // recorded point in its colour and dash.
+    if (source.comparisons) {
+        for (const ComparisonCurve& c : *source.comparisons) {
+            const MeasurementState& other = c.measurement;
+            const double factor =
+                source.dampingUnitIndex >= 0
+                    ? smoothingFactor(source.damping, source.dampingUnitIndex, other.pointPeriod)
+                    : scale.dampingFactor;
+            DashedCanvas dashed(canvas, c.dash, curveWidth);
+            dashed.setPen(c.colour, curveWidth, PenStyle::Solid);
+            bool first = true;
+            double smoothed = 0;
+            forEachRecordedPoint(other, [&](int, int k, double value) {
+                const double potential = other.sweepPotentials[static_cast<size_t>(k)];
+                if (first) {
+                    first = false;
+                    dashed.moveTo(px(potential), py(value));
+                    smoothed = value;
+                }
+                smoothed = smoothStep(smoothed, value, factor, 1 - factor);
+                dashed.lineTo(px(potential), py(smoothed));
+            });
+        }
+    }
+
     // Curve: every recorded point as measured, smoothed on across cycle
     // ends, as one polyline.
+    // The report draws every cycle as the plain graph does.
+    PlotOptions colours;
+    colours.curves = CurveChoice{static_cast<int>(CurveSelection::AllCycles), 1,
+                                 static_cast<int>(CurveType::Normal), 1};
+    colours.curve = page.curveColor;
+    colours.colourPerCycle = source.colourPerCycle;
+    colours.palette = source.palette;
+    colours.comparisons = source.comparisons;
     if (hasRecordedPoints(m)) {
         penWidth = curveWidth;
         canvas.setPen(page.curveColor, curveWidth, PenStyle::Solid);
-        auto px = [&](double potential) {
-            return frameLeft + pagePixel((potential - scale.potAxisMin) * g.potScale);
-        };
-        auto py = [&](double capacitance) {
-            return g.frameTop - pagePixel((capacitance - scale.capAxisMax) * g.capScale);
-        };
         const double cycles = m.cycleIndex;
         int shown = -1;
         int lastRow = -1;
-        // The report draws every cycle as the plain graph does.
-        PlotOptions colours;
-        colours.curves = CurveChoice{static_cast<int>(CurveSelection::AllCycles), 1,
-                                     static_cast<int>(CurveType::Normal), 1};
-        colours.curve = page.curveColor;
-        colours.colourPerCycle = source.colourPerCycle;
-        colours.palette = source.palette;
         forEachRecordedPoint(m, [&](int row, int k, double value) {
             const double potential = m.sweepPotentials[static_cast<size_t>(k)];
             if (lastRow < 0) {
@@ -259,23 +291,26 @@ void drawReport(Canvas& canvas, ReportFonts& fonts, const PrinterMetrics& metric
                                              scale.dampingComplement);
             canvas.lineTo(px(potential), py(scale.smoothedValue));
         });
-        if (colours.colourPerCycle) {
-            const std::vector<LegendEntry> entries = cycleLegend(m, colours);
-            fonts.useFont(ReportFont::Body);
-            const QSize legend = legendSize(canvas, entries, thinWidth);
-            const QSize frame(frameRight - frameLeft, frameBottom - g.frameTop);
-            std::vector<QPoint> points;
-            forEachRecordedPoint(m, [&](int, int k, double value) {
-                points.emplace_back(px(m.sweepPotentials[static_cast<size_t>(k)]) - frameLeft,
-                                    py(value) - g.frameTop);
+    }
+    if (const std::vector<LegendEntry> entries = graphLegend(m, colours); !entries.empty()) {
+        fonts.useFont(ReportFont::Body);
+        const QSize legend = legendSize(canvas, entries, thinWidth);
+        const QSize frame(frameRight - frameLeft, frameBottom - g.frameTop);
+        const int margin = 3 * thinWidth;
+        CornerInk ink(legend, frame, margin);
+        const auto gather = [&](const MeasurementState& series) {
+            forEachRecordedPoint(series, [&](int, int k, double value) {
+                ink.add(px(series.sweepPotentials[static_cast<size_t>(k)]) - frameLeft,
+                        py(value) - g.frameTop);
             });
-            const int margin = 3 * thinWidth;
-            const QRect box =
-                legendBox(emptiestCorner(points, legend, frame, margin), legend, frame, margin);
-            if (!entries.empty())
-                drawLegend(canvas, entries, box.topLeft() + QPoint(frameLeft, g.frameTop),
-                           thinWidth, Qt::white);
-        }
+        };
+        gather(m);
+        if (source.comparisons)
+            for (const ComparisonCurve& c : *source.comparisons)
+                gather(c.measurement);
+        const QRect box = legendBox(ink.emptiest(), legend, frame, margin);
+        drawLegend(canvas, entries, box.topLeft() + QPoint(frameLeft, g.frameTop), thinWidth,
+                   Qt::white);
     }
 
     // Bands that trim the curve and the grid to the frame: the top margin,

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The two fonts of the report: the title (the body font two points larger,
@@ -65,6 +66,12 @@ struct ReportSource {
     // frame's emptiest corner.
     bool colourPerCycle = false;
     CyclePalette palette = CyclePalette::LightToDark;
+    // Other measurements drawn beside this one, listed under the parameters
+    // and named in the legend; smoothed by the damping text over the
+    // comparison's point period when the damping unit's item is known
+    // (dampingUnitIndex), else by the scale's factor.
+    std::shared_ptr<const std::vector<ComparisonCurve>> comparisons;
+    int dampingUnitIndex = -1;
 };
 
 // The product name printed as the title.

@@ -1,7 +1,9 @@
 #include "core/nearest.h"
+#include "graph/comparison_overlays.h"
 #include "graph/curve_plot.h"
 #include "graph/cycle_colours.h"
 #include "graph/recording_canvas.h"
+#include "graph/smoothing.h"
 #include "printing/report.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,43 @@ TEST_F(Report, ColourForEachCycleWithItsLegendInTheFrame) {
                 << t.text.toStdString();
         }
     EXPECT_EQ(legend, (std::vector<QString>{"Cycle 1", "Cycle 2"}));
+}
+
+TEST_F(Report, ComparisonsDashedUnderTheCurveNamedInTheLegendAndListed) {
+    MeasurementState other = m;
+    other.cycleIndex = 1;
+    other.pointIndex = 5;
+    ComparisonSet set;
+    set.add("yesterday.cyc", other);
+    source.comparisons = set.curves();
+    source.dampingUnitIndex = static_cast<int>(DampingUnit::Percent);
+    draw();
+    const QColor colour = set.curves()->front().colour;
+    const auto dashes = linesIn(colour);
+    // Dashes: pieces with gaps between them, all before the curve, which
+    // stays as it is drawn alone.
+    ASSERT_GT(dashes.size(), 10u);
+    int gaps = 0;
+    for (size_t i = 1; i < dashes.size(); ++i)
+        gaps += dashes[i].x1 != dashes[i - 1].x2 || dashes[i].y1 != dashes[i - 1].y2;
+    EXPECT_GT(gaps, 5);
+    EXPECT_EQ(dashes.front().x1, x(-0.1));
+    EXPECT_EQ(dashes.front().y1, y(10e-9));
+    EXPECT_EQ(linesIn(kCurve).size(), 7u);
+    const auto all = canvas.lines();
+    const auto colourAt = [&](const QColor& c) {
+        return std::find_if(all.begin(), all.end(), [&](const auto& l) { return l.color == c; });
+    };
+    EXPECT_LT(colourAt(colour), colourAt(kCurve));
+    bool named = false;
+    for (const auto& t : canvas.texts())
+        if (t.text == "yesterday.cyc") {
+            named = true;
+            EXPECT_TRUE(
+                QRect(QPoint(FrameLeft, G), QPoint(FrameRight, FrameBottom)).contains(t.box));
+        }
+    EXPECT_TRUE(named);
+    EXPECT_EQ(reportTextLines(source).last(), "Compared with:  yesterday.cyc");
 }
 
 TEST_F(Report, NoRecordedPointsNoCurve) {
