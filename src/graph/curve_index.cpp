@@ -1,5 +1,6 @@
 #include "graph/curve_index.h"
 
+#include "graph/comparison_overlays.h"
 #include "graph/curve_pixels.h"
 #include "graph/cycle_colours.h"
 #include "graph/smoothing.h"
@@ -223,7 +224,8 @@ void CurveIndex::drawCurves(Canvas& canvas, GraphScale& s, const MeasurementStat
 int drawGraph(Canvas& canvas, GraphScale& s, const MeasurementState& m, const PlotOptions& o,
               int width, int height, CurveIndex& index) {
     const int zeroRow = drawPlotBackground(canvas, s, m, o, width, height);
+    drawComparisons(canvas, s, o, height);
     index.drawCurves(canvas, s, m, o, height);
-    drawCycleLegend(canvas, s, m, o, width, height);
+    drawGraphLegend(canvas, s, m, o, width, height);
     return zeroRow;
 }
