@@ -98,7 +98,11 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
     ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
 
     // The whole run: both branches of the last cycle.
-    a.refresh();
+    auto analysed = [&] {
+        a.refresh();
+        return processEventsUntil([&] { return !a.analysing(); });
+    };
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(a.cycle(), 2);
     const QString eMin = b.value("AnalysisForwardTable", "E_min");
     EXPECT_FALSE(eMin.isEmpty());
@@ -108,7 +112,7 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
     // The graph shows cycle 1 alone: so does the analysis.
     w.parameterPanel->selectedCycle->setValue(1);
     w.parameterPanel->graphSelection->setItemIndex(static_cast<int>(CurveSelection::SelectedCycle));
-    a.refresh();
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(a.cycle(), 1);
     EXPECT_TRUE(a.tablesText().startsWith(QStringLiteral("Cycle 1: inputs\n")));
 
@@ -127,11 +131,13 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
         f.temperatureC = QStringLiteral("30");
         return f;
     });
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(b.value("AnalysisInputsTable", "Temperature"), QStringLiteral("30"));
     EXPECT_TRUE(a.tablesText().contains(QStringLiteral("\tmV vs Ag/AgCl (3 M KCl)\n")));
 
     // The raw points instead of the smoothed ones are a setting of the window.
     a.findChild<QCheckBox*>(QStringLiteral("AnalysisRawCheck"))->setChecked(true);
+    ASSERT_TRUE(analysed());
     EXPECT_TRUE(a.settings().raw);
     EXPECT_EQ(b.value("AnalysisInputsTable", "Points analysed"), QStringLiteral("raw"));
 }
