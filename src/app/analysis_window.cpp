@@ -328,6 +328,7 @@ void AnalysisWindow::showAnswer(const Answer& answer) {
         toEdit_->setText(QString::number(plotted.fit->to * 1000, 'f', 1));
     }
     made_ = now;
+    emit analysed();
 }
 
 void AnalysisWindow::showTable(QTableWidget* view, const AnalysisTable& table) {

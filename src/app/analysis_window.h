@@ -72,6 +72,10 @@ public:
     // How often a visible window looks for new points.
     static constexpr int kRefreshMilliseconds = 250;
 
+signals:
+    // New results are shown.
+    void analysed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
