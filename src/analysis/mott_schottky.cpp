@@ -156,7 +156,13 @@ __attribute__((target("avx"))) bool mayReachWide(const RunningSums& s, size_t a,
     return _mm256_movemask_pd(any) != 0;
 }
 
-const bool kWide = __builtin_cpu_supports("avx");
+bool wide() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return has;
+}
 #endif
 
 } // namespace
@@ -277,7 +283,7 @@ std::optional<MottSchottkyFit> fitMottSchottkyAutomatic(const MottSchottkyPoints
     constexpr size_t kBlock = 64; // last points; a multiple of kLanes
     auto test = [&](size_t a, size_t begin, size_t end, double b) {
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (kWide)
+        if (wide())
             return mayReachWide(sums, a, begin, end, b);
 #endif
         return mayReach(sums, a, begin, end, b);
