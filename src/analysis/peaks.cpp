@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace {
@@ -49,6 +50,97 @@ std::pair<int, int> bases(const std::vector<double>& x, const std::vector<double
     return {peak, peak};
 }
 
+// For every point i, the last point a peak at i reaches going one way
+// (step +1 or -1): the point before the first one that rises above point i,
+// or that climbs more than `threshold` above the lowest point between them;
+// the end of the branch when none does. Linear in n: the first point above
+// point i comes off a stack, and the first climb only moves on as i does.
+std::vector<int> reachEnds(const std::vector<double>& y, int n, double threshold, int step) {
+    // Positions along the way the peak looks, 0 .. n - 1.
+    auto index = [&](int k) { return step > 0 ? k : n - 1 - k; };
+    auto at = [&](int k) { return y[static_cast<size_t>(index(k))]; };
+    std::vector<int> higher(static_cast<size_t>(n));
+    std::vector<int> stack;
+    for (int k = n - 1; k >= 0; --k) {
+        while (!stack.empty() && at(stack.back()) <= at(k))
+            stack.pop_back();
+        higher[static_cast<size_t>(k)] = stack.empty() ? n : stack.back();
+        stack.push_back(k);
+    }
+    // The lowest points of k .. j - 1, lowest first, each later one lower
+    // than those after it.
+    std::vector<int> lows(static_cast<size_t>(n));
+    size_t head = 0, tail = 0;
+    int j = 0;
+    std::vector<int> ends(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        if (j <= k) {
+            head = tail = 0;
+            lows[tail++] = k;
+            j = k + 1;
+        }
+        while (lows[head] < k)
+            ++head;
+        while (j < n && !(at(j) - at(lows[head]) > threshold)) {
+            while (tail > head && at(lows[tail - 1]) >= at(j))
+                --tail;
+            lows[tail++] = j;
+            ++j;
+        }
+        const int last = std::min(higher[static_cast<size_t>(k)], j) - 1;
+        ends[static_cast<size_t>(index(k))] = index(last);
+    }
+    return ends;
+}
+
+// The lower convex hulls of the stretches of a curve that start at a given
+// point (`from`) and run one way: each point, once taken, keeps a link to
+// the hull point beside it towards `from`, so that the hull of from .. k is
+// k and then the links, for every k taken so far. Points are taken in the
+// curve's own order away from `from`; `u` runs monotonically with the index.
+class HullChain {
+public:
+    HullChain(const std::vector<double>& u, const std::vector<double>& v, int from, int step)
+        : u_(u), v_(v), from_(from), step_(step) {}
+
+    // The hull point next to k towards `from` (-1 at `from` itself); k must
+    // have been taken.
+    int link(int k) const { return links_[static_cast<size_t>((k - from_) * step_)]; }
+
+    // Takes the points up to k.
+    void takeUpTo(int k) {
+        for (int t = from_ + static_cast<int>(links_.size()) * step_; (k - t) * step_ >= 0;
+             t += step_) {
+            while (stack_.size() >= 2) {
+                const int a = stack_[stack_.size() - 2];
+                const int b = stack_.back();
+                // b stays when it lies strictly below the line from a to t.
+                if ((step_ > 0 ? cross(a, b, t) : cross(t, b, a)) > 0)
+                    break;
+                stack_.pop_back();
+            }
+            links_.push_back(stack_.empty() ? -1 : stack_.back());
+            stack_.push_back(t);
+        }
+    }
+
+    // Positive when b lies strictly below the line from a to c (a, b, c in
+    // the order of the curve).
+    double cross(int a, int b, int c) const {
+        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b),
+                     ic = static_cast<size_t>(c);
+        return (u_[ib] - u_[ia]) * (v_[ic] - v_[ia]) - (v_[ib] - v_[ia]) * (u_[ic] - u_[ia]);
+    }
+
+private:
+    const std::vector<double>& u_;
+    const std::vector<double>& v_;
+    int from_;
+    int step_;
+    std::vector<int> links_;
+    std::vector<int> stack_;
+};
+
 } // namespace
 
 std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<double>& y,
@@ -65,7 +157,49 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
     if (!(*hi > *lo))
         return peaks;
     auto at = [&](int i) { return y[static_cast<size_t>(i)]; };
-    std::vector<double> above;
+    std::vector<double> above(static_cast<size_t>(n));
+    const std::vector<int> leftEnds = reachEnds(y, n, threshold, -1);
+    const std::vector<int> rightEnds = reachEnds(y, n, threshold, +1);
+
+    // On a sweep (potentials strictly rising or falling, as every branch
+    // has) the baseline's ends come from hulls shared by all the peaks that
+    // reach as far: those of the stretch from the left end of a peak's reach
+    // up to it, and from the right end down to it, joined by the line that
+    // touches both. Each point is taken once per end, not once per peak.
+    bool monotone = n >= 2;
+    for (int k = 1; monotone && k < n; ++k)
+        monotone = (x[static_cast<size_t>(k)] - x[static_cast<size_t>(k - 1)]) * (x[1] - x[0]) > 0;
+    std::vector<double> u(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        u[static_cast<size_t>(k)] = std::fabs(x[static_cast<size_t>(k)] - x[0]);
+    std::map<int, HullChain> fromLeft, fromRight;
+    auto bridge = [&](int first, int peak, int last) -> std::pair<int, int> {
+        if (first >= peak || last <= peak)
+            return {peak, peak};
+        HullChain& l = fromLeft.try_emplace(first, u, y, first, +1).first->second;
+        l.takeUpTo(peak - 1);
+        HullChain& r = fromRight.try_emplace(last, u, y, last, -1).first->second;
+        r.takeUpTo(peak + 1);
+        // From the neighbours of the peak outwards, each end moves while
+        // the next hull point beyond it lies on or below the line.
+        int a = peak - 1;
+        int b = peak + 1;
+        for (bool moved = true; moved;) {
+            moved = false;
+            while (l.link(a) >= 0 && l.cross(l.link(a), a, b) <= 0) {
+                a = l.link(a);
+                moved = true;
+            }
+            while (r.link(b) >= 0 && l.cross(a, b, r.link(b)) <= 0) {
+                b = r.link(b);
+                moved = true;
+            }
+        }
+        // A peak below that line is a corner of the hull itself.
+        if (l.cross(a, peak, b) > 0)
+            return {peak, peak};
+        return {a, b};
+    };
 
     for (int i = 1; i < n - 1; ++i) {
         // A local maximum; of a flat top, its first point.
@@ -83,21 +217,10 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
         // it, or climbs out of a valley by more than the prominence asked
         // for (towards a neighbouring peak), or the branch ends. Noise
         // smaller than the prominence does not end a valley.
-        auto reach = [&](int step) {
-            int lowest = i;
-            int last = i;
-            for (int j = i + step; j >= 0 && j < n; j += step) {
-                if (at(j) > at(i) || at(j) - at(lowest) > threshold)
-                    break;
-                if (at(j) < at(lowest))
-                    lowest = j;
-                last = j;
-            }
-            return last;
-        };
-        const int reachLeft = reach(-1);
-        const int reachRight = reach(+1);
-        const auto [left, right] = bases(x, y, reachLeft, i, reachRight);
+        const int reachLeft = leftEnds[static_cast<size_t>(i)];
+        const int reachRight = rightEnds[static_cast<size_t>(i)];
+        const auto [left, right] =
+            monotone ? bridge(reachLeft, i, reachRight) : bases(x, y, reachLeft, i, reachRight);
         if (left == i || right == i)
             continue;
         // The baseline runs through the mean of the points around each base
@@ -140,7 +263,6 @@ std::vector<Peak> findPeaks(const std::vector<double>& x, const std::vector<doub
         if (!(p.height >= threshold) || !(p.height > 0))
             continue;
 
-        above.assign(static_cast<size_t>(n), 0.0);
         for (int j = left; j <= right; ++j)
             above[static_cast<size_t>(j)] = at(j) - baseline(x[static_cast<size_t>(j)]);
         const double half = p.height / 2;

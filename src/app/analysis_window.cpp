@@ -2,6 +2,7 @@
 
 #include "analysis/branches.h"
 #include "app/mott_schottky_plot.h"
+#include "core/latest_work.h"
 #include "core/number_reader.h"
 #include "graph/smoothing.h"
 
@@ -27,10 +28,14 @@ AnalysisWindow::AnalysisWindow(AnalysisSource source, QWidget* parent)
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(tr("Analysis"));
     buildControls();
+    work_ =
+        std::make_unique<LatestWork<Answer>>(this, [this](Answer a) { answered(std::move(a)); });
     timer_ = new QTimer(this);
     timer_->setInterval(kRefreshMilliseconds);
     connect(timer_, &QTimer::timeout, this, &AnalysisWindow::refresh);
 }
+
+AnalysisWindow::~AnalysisWindow() = default;
 
 void AnalysisWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
@@ -208,9 +213,7 @@ void AnalysisWindow::windowDragged(double from, double to) {
     windowTyped();
 }
 
-void AnalysisWindow::refresh() {
-    if (!source_.measurement || !source_.plotOptions)
-        return;
+AnalysisWindow::Made AnalysisWindow::question() {
     const MeasurementState& m = source_.measurement();
     const PlotOptions options = source_.plotOptions();
     Made now;
@@ -224,15 +227,73 @@ void AnalysisWindow::refresh() {
     now.unitName = source_.unitName ? source_.unitName() : QStringLiteral("nF");
     now.facts = source_.facts ? source_.facts() : ExperimentFacts{};
     now.plotBranch = plotBranchBox_->currentIndex();
-    if (made_ && made_->cycle == now.cycle && made_->branches == now.branches &&
-        made_->settings == now.settings && made_->unitFactor == now.unitFactor &&
-        made_->unitName == now.unitName && made_->facts == now.facts &&
-        made_->plotBranch == now.plotBranch)
-        return;
+    return now;
+}
 
+AnalysisWindow::Answer AnalysisWindow::answer(Made question) {
+    Answer a;
+    a.forward = analyseBranch(question.branches.forward, question.settings);
+    a.reverse = analyseBranch(question.branches.reverse, question.settings);
+    a.question = std::move(question);
+    return a;
+}
+
+void AnalysisWindow::refresh() {
+    if (!source_.measurement || !source_.plotOptions)
+        return;
+    Made now = question();
+    if (made_ && *made_ == now) {
+        // Back to what is shown: an answer still on its way is stale.
+        asked_ = made_;
+        return;
+    }
+    if (asked_ && *asked_ == now)
+        return;
+    now.serial = ++serial_;
+    asked_ = now;
+    if (now.branches.forward.size() < kMinAnalysedPoints &&
+        now.branches.reverse.size() < kMinAnalysedPoints) {
+        // Nothing to analyse: the plain sentence at once.
+        showAnswer(answer(std::move(now)));
+        return;
+    }
+    work_->request([now = std::move(now)]() mutable { return answer(std::move(now)); });
+}
+
+void AnalysisWindow::refreshNow() {
+    if (!source_.measurement || !source_.plotOptions)
+        return;
+    Made now = question();
+    if (made_ && *made_ == now)
+        return;
+    now.serial = ++serial_;
+    asked_ = now;
+    showAnswer(answer(std::move(now)));
+}
+
+bool AnalysisWindow::analysing() const {
+    return work_->busy();
+}
+
+void AnalysisWindow::answered(Answer a) {
+    // The answer to the latest question is shown; so is one to an earlier
+    // question that differs from it only in the points, newer than what is
+    // shown: during a run each analysis may take longer than the run takes
+    // to add points, and the window must not stand still meanwhile. Any
+    // other answer is stale.
+    if (made_ && a.question.serial <= made_->serial)
+        return;
+    const bool latest = asked_ && a.question.serial == asked_->serial;
+    if (!latest && !(asked_ && a.question.sameButPoints(*asked_)))
+        return;
+    showAnswer(a);
+}
+
+void AnalysisWindow::showAnswer(const Answer& answer) {
+    const Made& now = answer.question;
+    const BranchAnalysis& forward = answer.forward;
+    const BranchAnalysis& reverse = answer.reverse;
     cycle_ = now.cycle;
-    const BranchAnalysis forward = analyseBranch(now.branches.forward, now.settings);
-    const BranchAnalysis reverse = analyseBranch(now.branches.reverse, now.settings);
     AnalysisShown shown;
     shown.facts = now.facts;
     shown.unitFactor = now.unitFactor > 0 ? now.unitFactor : 1e-9;
@@ -266,7 +327,8 @@ void AnalysisWindow::refresh() {
         fromEdit_->setText(QString::number(plotted.fit->from * 1000, 'f', 1));
         toEdit_->setText(QString::number(plotted.fit->to * 1000, 'f', 1));
     }
-    made_ = std::move(now);
+    made_ = now;
+    emit analysed();
 }
 
 void AnalysisWindow::showTable(QTableWidget* view, const AnalysisTable& table) {

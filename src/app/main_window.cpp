@@ -521,7 +521,7 @@ void MainWindow::printReport() {
     source.capUnit = p.capacitanceUnitBox->currentText();
     source.facts = experimentFacts_;
     if (windows_->printSetupDialog->includeAnalysis()) {
-        analysisWindow_->refresh();
+        analysisWindow_->refreshNow();
         for (const AnalysisTable& table : analysisWindow_->tables())
             source.results.push_back({table.title, tableItems(table)});
     }

@@ -5,6 +5,7 @@
 #include "app/parameter_panel.h"
 #include "graph/curve_plot.h"
 #include "instrument/clock.h"
+#include "measurement/sweep_program.h"
 #include "support/process_events_until.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +100,11 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
     ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
 
     // The whole run: both branches of the last cycle.
-    a.refresh();
+    auto analysed = [&] {
+        a.refresh();
+        return processEventsUntil([&] { return !a.analysing(); });
+    };
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(a.cycle(), 2);
     const QString eMin = b.value("AnalysisForwardTable", "E_min");
     EXPECT_FALSE(eMin.isEmpty());
@@ -109,7 +115,7 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
     w.parameterPanel()->selectedCycle->setValue(1);
     w.parameterPanel()->graphSelection->setItemIndex(
         static_cast<int>(CurveSelection::SelectedCycle));
-    a.refresh();
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(a.cycle(), 1);
     EXPECT_TRUE(a.tablesText().startsWith(QStringLiteral("Cycle 1: inputs\n")));
 
@@ -128,13 +134,53 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
         f.temperatureC = QStringLiteral("30");
         return f;
     });
+    ASSERT_TRUE(analysed());
     EXPECT_EQ(b.value("AnalysisInputsTable", "Temperature"), QStringLiteral("30"));
     EXPECT_TRUE(a.tablesText().contains(QStringLiteral("\tmV vs Ag/AgCl (3 M KCl)\n")));
 
     // The raw points instead of the smoothed ones are a setting of the window.
     a.findChild<QCheckBox*>(QStringLiteral("AnalysisRawCheck"))->setChecked(true);
+    ASSERT_TRUE(analysed());
     EXPECT_TRUE(a.settings().raw);
     EXPECT_EQ(b.value("AnalysisInputsTable", "Points analysed"), QStringLiteral("raw"));
+}
+
+// The analysis of a large cycle is made away from the window thread: asking
+// for it returns at once with nothing new shown, and of the settings asked
+// for meanwhile only the newest ever reach the tables.
+TEST(AnalysisWindow, AnalysesOffTheWindowThreadAndShowsOnlyTheNewestQuestion) {
+    // One cycle of 0 .. 500 mV in 0.1 mV steps: 5,001 points a branch.
+    MeasurementState m;
+    m.potentialStep = 0.0001;
+    buildSweepProgram(m, 0, 0.5);
+    m.cycleCount = 1;
+    sizeCapacitanceTable(m);
+    for (int k = 0; k <= m.pointsPerCycle; ++k)
+        m.capacitanceTable[1][size_t(k)] = 40e-9 + 10e-9 * std::sin(6.28 * k / m.pointsPerCycle);
+    m.cycleIndex = 1;
+    m.pointIndex = m.pointsPerCycle + 1;
+    AnalysisWindow a(AnalysisSource{
+        [&]() -> const MeasurementState& { return m; }, [] { return PlotOptions{}; }, {}, {}, {}});
+    std::vector<QString> shownHalfWidths;
+    QObject::connect(&a, &AnalysisWindow::analysed, [&] {
+        for (const AnalysisRow& row : a.tables().at(0).rows)
+            if (row.quantity == QStringLiteral("Parabola half width W"))
+                shownHalfWidths.push_back(row.value);
+    });
+    a.refresh();
+    EXPECT_TRUE(a.analysing());
+    EXPECT_TRUE(a.tables().empty());
+    AnalysisSettings s = a.settings();
+    s.halfWidth = 7;
+    a.setSettings(s); // asks again before the first answer is shown
+    ASSERT_TRUE(processEventsUntil([&] { return !a.analysing(); }));
+    EXPECT_EQ(shownHalfWidths, std::vector<QString>{QStringLiteral("7")});
+    EXPECT_EQ(a.cycle(), 1);
+    EXPECT_NE(a.tablesText().indexOf(QStringLiteral("E_min")), -1);
+
+    // Nothing changed: nothing is asked for.
+    a.refresh();
+    EXPECT_FALSE(a.analysing());
 }
 
 TEST(AnalysisWindow, EveryControlHasANameForAssistiveTools) {
