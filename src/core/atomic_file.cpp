@@ -500,7 +500,7 @@ bool readFileInParts(const QString& path, const std::function<bool(QByteArrayVie
         return false;
     }
     try {
-        constexpr qint64 kPart = qint64(1) << 20;
+        constexpr qint64 kPart = qint64(1) << 18;
         QByteArray part(static_cast<qsizetype>(kPart), Qt::Uninitialized);
         qint64 total = 0;
         for (;;) {

@@ -74,7 +74,7 @@ inline constexpr qint64 kMaxReadFileBytes = qint64(2) << 30;
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr,
                                         qint64 maxBytes = kMaxReadFileBytes);
 
-// The same file read a part at a time (at most 1 MiB each), by the same
+// The same file read a part at a time (at most 256 KiB each), by the same
 // rules and with the same messages, for a reader that converts as it reads
 // instead of holding the whole file. `take` is given each part in order; it
 // returns false to stop reading (the rest is not needed). False with the

@@ -111,7 +111,7 @@ QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& desc
 // blocks, so that the loader can give each block back once it has laid it
 // into the table.
 struct DataValues {
-    static constexpr size_t kBlockSize = size_t(1) << 16;
+    static constexpr size_t kBlockSize = size_t(1) << 14;
     std::vector<std::vector<double>> blocks;
     long long count = 0;
 

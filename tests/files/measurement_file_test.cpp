@@ -370,7 +370,7 @@ TEST(MeasurementFileReader, ReadsAFileFromDiskInParts) {
     QByteArray big = setupHead() + "[Data]\r\n";
     for (int i = 0; i < 200000; ++i)
         big += QByteArray::number(i % 997) + "." + QByteArray::number(i % 10) + "\r\n";
-    ASSERT_GT(big.size(), 1 << 20); // a line crosses the first part's end
+    ASSERT_GT(big.size(), 1 << 20); // lines cross the ends of parts
     for (const QByteArray& file :
          {big, QByteArray("[Data]\r\n1\r\n[Setup]\r\nP max=1\r\nPotential step=1\r\n")}) {
         ASSERT_TRUE(replaceFile(path, file));
