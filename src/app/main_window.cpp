@@ -331,7 +331,8 @@ void MainWindow::closeDown() {
                              placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
         if (windows) {
             windows->graphColorsDialog->writeSettings(ini);
-            windows->printSetupDialog->writeSettings(ini);
+            if (PrintSetupDialog* printSetup = windows->madePrintSetupDialog())
+                printSetup->writeSettings(ini);
             windows->deviceDialog->writeSettings(ini);
         }
         writeDescription(ini, graphPanel->description());
@@ -456,11 +457,11 @@ void MainWindow::setUpPrinter() {
     // The report's printer; the print setup dialog shows a change at its
     // next refresh.
     if (windows)
-        windows->printSetupDialog->printerSetup(this);
+        windows->printSetupDialog()->printerSetup(this);
 }
 
 void MainWindow::printReport() {
-    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
+    if (!windows || windows->printSetupDialog()->exec() != QDialog::Accepted)
         return;
     const ParameterPanel& p = *parameterPanel;
     ReportSource source;
@@ -481,7 +482,7 @@ void MainWindow::printReport() {
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
     source.facts = experimentFacts_;
-    if (windows->printSetupDialog->includeAnalysis()) {
+    if (windows->printSetupDialog()->includeAnalysis()) {
         analysisWindow_->refresh();
         for (const AnalysisTable& table : analysisWindow_->tables())
             source.results.push_back({table.title, tableItems(table)});
@@ -489,13 +490,13 @@ void MainWindow::printReport() {
     source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
     source.palette = windows->graphColorsDialog->cyclePalette();
     printReportCommand(
-        *windows->printSetupDialog, *windows->printProgressBox, source,
+        *windows->printSetupDialog(), *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
     if (windows)
-        windows->dataViewDialog->exec();
+        windows->dataViewDialog()->exec();
 }
 
 void MainWindow::showAnalysis() {

@@ -26,8 +26,8 @@
 namespace {
 
 QList<QWidget*> allWindows(const AppWindows& w) {
-    return {w.mainWindow,     w.aboutBox,          w.printSetupDialog, w.printProgressBox,
-            w.dataViewDialog, w.graphColorsDialog, w.deviceDialog};
+    return {w.mainWindow,       w.aboutBox,          w.printSetupDialog(), w.printProgressBox,
+            w.dataViewDialog(), w.graphColorsDialog, w.deviceDialog};
 }
 
 // With the desktop's font and half again as large, the main window at
