@@ -25,7 +25,7 @@
 
 namespace {
 
-QList<QWidget*> allWindows(const AppWindows& w) {
+QList<QWidget*> allWindows(AppWindows& w) {
     return {w.mainWindow,       w.aboutBox,          w.printSetupDialog(), w.printProgressBox,
             w.dataViewDialog(), w.graphColorsDialog, w.deviceDialog};
 }
