@@ -27,11 +27,11 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(settingsPath), mainWindow);
     deviceDialog = new DeviceDialog(settingsPath, ProfileDocument::load(settingsPath), mainWindow);
     MainWindow* main = mainWindow;
-    QComboBox* unitBox = main->parameterPanel->capacitanceUnitBox;
+    QComboBox* unitBox = main->parameterPanel()->capacitanceUnitBox;
     deviceDialog->setContext(
-        {main->portDriver.get(), main->parameterPanel->electrodeSystemEdit, &main->scale, unitBox,
+        {main->portDriver(), main->parameterPanel()->electrodeSystemEdit, &main->scale(), unitBox,
          [main](const QString& text) { main->prompts().showError(main->caption(), text); }});
-    mainWindow->windows = this;
+    mainWindow->setWindows(this);
     // Every window grows with the desktop's font from its design grid.
     for (QWidget* window : std::initializer_list<QWidget*>{mainWindow, aboutBox, printProgressBox,
                                                            graphColorsDialog, deviceDialog})
@@ -53,8 +53,8 @@ DataViewDialog* AppWindows::dataViewDialog() {
     if (!dataViewDialog_) {
         dataViewDialog_ = new DataViewDialog(ProfileDocument::load(settingsPath_), mainWindow);
         MainWindow* main = mainWindow;
-        dataViewDialog_->setSource(&main->measurement, &main->scale,
-                                   main->parameterPanel->capacitanceUnitBox);
+        dataViewDialog_->setSource(&main->measurement(), &main->scale(),
+                                   main->parameterPanel()->capacitanceUnitBox);
         scaleDesignGeometry(dataViewDialog_);
     }
     return dataViewDialog_;
