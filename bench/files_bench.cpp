@@ -1,5 +1,6 @@
 // Save and open a measurement of 1,000,000 values (100 cycles of 10,001
-// points), each beside the time of merely writing or reading the same bytes;
+// points), each beside the time of merely writing or reading the same bytes,
+// and open beside reading them with std::from_chars, with its peak memory;
 // the text export of those values; the data view's Refresh of 220,100 rows,
 // and on the million points its showing (with the peak memory it adds),
 // scrolling, a column ticked, its file and the bytes of that file; a walk
@@ -23,8 +24,17 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <malloc.h>
 
 namespace {
+
+double peakResidentBytes();
+double residentBytes();
+void resetPeakResident();
 
 // The file's setup of the million points: 100 cycles from
 // 0 to 500 mV and back in 0.1 mV steps (10,001 points per cycle).
@@ -91,12 +101,19 @@ LoadBase base() {
         {.potMin = "-100", .potMax = "1000", .sweepSpeed = "100", .step = "1", .cycles = "1"});
 }
 
+// Open as the window opens: the file read a part at a time, each data line
+// converted as it arrives, the values laid into the table.
+LoadOutcome openAsTheWindowDoes() {
+    std::optional<MeasurementFileContents> contents = readMeasurementFile(path());
+    if (!contents)
+        return {};
+    return loadMeasurementFileTakingValues(*contents, base());
+}
+
 void BM_OpenMeasurement(benchmark::State& state) {
     replaceFile(path(), measurementFileBytes(setup(), {"Gold"}, million(), 1e-9, 2));
     for (auto _ : state) {
-        auto bytes = readWholeFile(path());
-        const MeasurementFileContents contents = parseMeasurementFile(std::move(*bytes));
-        LoadOutcome out = loadMeasurementFile(contents, base());
+        LoadOutcome out = openAsTheWindowDoes();
         if (!out.loaded || out.loaded->state.cycleIndex != 100)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(out);
@@ -112,6 +129,88 @@ void BM_ReadSameBytes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
+
+// What no reader of these files can go below: the bytes read whole and each
+// data line converted by std::from_chars into a table of the same size.
+std::vector<double> readWithFromChars() {
+    const std::optional<QByteArray> bytes = readWholeFile(path());
+    std::vector<double> values;
+    if (!bytes)
+        return values;
+    const qsizetype data = bytes->indexOf("[Data]\r\n");
+    if (data < 0)
+        return values;
+    values.reserve(1010000);
+    const char* p = bytes->constData() + data + 8;
+    const char* end = bytes->constData() + bytes->size();
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = lf ? lf : end;
+        double v = 0;
+        std::from_chars(p, stop, v);
+        values.push_back(v);
+        p = stop + 1;
+    }
+    return values;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Open beside its floor, taken in turn in each iteration (the order
+// alternating), so that a drift of the shared machine touches both: the
+// ratios of wall and of thread CPU time, and the peak memory each adds
+// beside the table's own size.
+void BM_OpenAgainstFromChars(benchmark::State& state) {
+    replaceFile(path(), measurementFileBytes(setup(), {"Gold"}, million(), 1e-9, 2));
+    const double table = capacitanceTableBytes(101, million().pointsPerCycle + 1);
+    const auto peakOf = [](const auto& work) {
+        malloc_trim(0);
+        const double before = residentBytes();
+        resetPeakResident();
+        work();
+        return peakResidentBytes() - before;
+    };
+    state.counters["open_peak_per_table"] =
+        peakOf([] { benchmark::DoNotOptimize(openAsTheWindowDoes()); }) / table;
+    state.counters["floor_peak_per_table"] =
+        peakOf([] { benchmark::DoNotOptimize(readWithFromChars()); }) / table;
+    double wall[2] = {0, 0}, cpu[2] = {0, 0};
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int which = (turn + k) % 2; // 0 open, 1 floor
+            const double w0 = wallSeconds(), c0 = threadSeconds();
+            if (which == 0) {
+                LoadOutcome out = openAsTheWindowDoes();
+                if (!out.loaded || out.loaded->state.cycleIndex != 100)
+                    state.SkipWithError("load failed");
+                benchmark::DoNotOptimize(out);
+            } else {
+                benchmark::DoNotOptimize(readWithFromChars());
+            }
+            wall[which] += wallSeconds() - w0;
+            cpu[which] += threadSeconds() - c0;
+        }
+        ++turn;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = wall[0] / n * 1e3;
+    state.counters["floor_ms"] = wall[1] / n * 1e3;
+    state.counters["open_cpu_ms"] = cpu[0] / n * 1e3;
+    state.counters["floor_cpu_ms"] = cpu[1] / n * 1e3;
+    state.counters["wall_ratio"] = wall[0] / wall[1];
+    state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+}
+BENCHMARK(BM_OpenAgainstFromChars)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The data view of `m` as the window shows it: nF with two decimals.
 struct DataViewOf {

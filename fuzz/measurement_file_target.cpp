@@ -14,6 +14,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -314,6 +315,47 @@ void checkSaveAndReopen(const MeasurementFileContents& contents, const LoadedMea
     FUZZ_CHECK(i == first.size(), "the reopened file holds fewer points");
 }
 
+// Read a few bytes at a time, as Open reads a file in parts: the same
+// header and, bit for bit, the same table.
+void checkReadInParts(const QByteArray& bytes, const MeasurementFileContents& whole,
+                      const LoadOutcome& outcome, const LoadBase& base) {
+    const qsizetype partSize = 1 + bytes.size() % 13;
+    MeasurementFileStream reader;
+    for (qsizetype at = 0; at < bytes.size(); at += partSize)
+        if (!reader.take(QByteArrayView(bytes).sliced(at, std::min(partSize, bytes.size() - at))))
+            break;
+    if (reader.needsWholeFile())
+        return;
+    MeasurementFileContents parts = reader.finish();
+    FUZZ_CHECK(parts.assignments == whole.assignments && parts.description == whole.description &&
+                   parts.crLineEnds == whole.crLineEnds &&
+                   (parts.dataOffset >= 0) == (whole.dataOffset >= 0),
+               "the header reads otherwise in parts of " + std::to_string(partSize) + " bytes");
+    const LoadOutcome again = loadMeasurementFileTakingValues(parts, base);
+    FUZZ_CHECK(again.loaded.has_value() == outcome.loaded.has_value() &&
+                   again.error == outcome.error,
+               "read in parts, the file is taken otherwise: " + again.error.toStdString());
+    if (!again.loaded)
+        return;
+    const LoadedMeasurement& a = *outcome.loaded;
+    const LoadedMeasurement& b = *again.loaded;
+    FUZZ_CHECK(a.dataLines == b.dataLines && a.skippedValues == b.skippedValues &&
+                   a.state.cycleIndex == b.state.cycleIndex &&
+                   a.state.pointIndex == b.state.pointIndex,
+               "read in parts, " + std::to_string(b.dataLines) + " data lines, whole " +
+                   std::to_string(a.dataLines));
+    FUZZ_CHECK(a.state.capacitanceTable.size() == b.state.capacitanceTable.size(),
+               "read in parts, the table has other rows");
+    for (size_t r = 0; r < a.state.capacitanceTable.size(); ++r) {
+        const std::vector<double>& x = a.state.capacitanceTable[r];
+        const std::vector<double>& y = b.state.capacitanceTable[r];
+        FUZZ_CHECK(x.size() == y.size() &&
+                       std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0,
+                   "read in parts, row " + std::to_string(r) + " holds other values");
+    }
+    FUZZ_CHECK(parts.values.count == 0, "values are left after the table was laid out");
+}
+
 } // namespace
 
 void fuzzMeasurementFile(const std::uint8_t* data, std::size_t size) {
@@ -339,6 +381,7 @@ void fuzzMeasurementFile(const std::uint8_t* data, std::size_t size) {
 
     const Program start = startingProgram();
     const LoadOutcome outcome = loadMeasurementFile(contents, loadBase(start));
+    checkReadInParts(bytes, contents, outcome, loadBase(start));
     if (!outcome.loaded) {
         FUZZ_CHECK(!outcome.error.isEmpty(), "a file is refused without a reason");
         return;

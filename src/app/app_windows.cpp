@@ -23,9 +23,7 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     mainWindow = new MainWindow(programDir, settingsPath, clock);
     aboutBox = new AboutBox(mainWindow);
     // Each window opens the settings file, reads its keys and closes it.
-    printSetupDialog = new PrintSetupDialog(ProfileDocument::load(settingsPath), mainWindow);
     printProgressBox = new PrintProgressBox(mainWindow);
-    dataViewDialog = new DataViewDialog(ProfileDocument::load(settingsPath), mainWindow);
     graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(settingsPath), mainWindow);
     deviceDialog = new DeviceDialog(settingsPath, ProfileDocument::load(settingsPath), mainWindow);
     MainWindow* main = mainWindow;
@@ -33,16 +31,33 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     deviceDialog->setContext(
         {main->portDriver(), main->parameterPanel()->electrodeSystemEdit, &main->scale(), unitBox,
          [main](const QString& text) { main->prompts().showError(main->caption(), text); }});
-    dataViewDialog->setSource(&main->measurement(), &main->scale(), unitBox);
     mainWindow->setWindows(this);
     // Every window grows with the desktop's font from its design grid.
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{mainWindow, aboutBox, printSetupDialog, printProgressBox,
-                                         dataViewDialog, graphColorsDialog, deviceDialog})
+    for (QWidget* window : std::initializer_list<QWidget*>{mainWindow, aboutBox, printProgressBox,
+                                                           graphColorsDialog, deviceDialog})
         scaleDesignGeometry(window);
-    // The page mock-up is a drawing in its own pixels: laid out anew, it
-    // keeps them inside the grown dialog.
-    printSetupDialog->refreshPreview();
+}
+
+PrintSetupDialog* AppWindows::printSetupDialog() {
+    if (!printSetupDialog_) {
+        printSetupDialog_ = new PrintSetupDialog(ProfileDocument::load(settingsPath_), mainWindow);
+        scaleDesignGeometry(printSetupDialog_);
+        // The page mock-up is a drawing in its own pixels: laid out anew, it
+        // keeps them inside the grown dialog.
+        printSetupDialog_->refreshPreview();
+    }
+    return printSetupDialog_;
+}
+
+DataViewDialog* AppWindows::dataViewDialog() {
+    if (!dataViewDialog_) {
+        dataViewDialog_ = new DataViewDialog(ProfileDocument::load(settingsPath_), mainWindow);
+        MainWindow* main = mainWindow;
+        dataViewDialog_->setSource(&main->measurement(), &main->scale(),
+                                   main->parameterPanel()->capacitanceUnitBox);
+        scaleDesignGeometry(dataViewDialog_);
+    }
+    return dataViewDialog_;
 }
 
 AppWindows::~AppWindows() {
@@ -51,9 +66,9 @@ AppWindows::~AppWindows() {
     // The last created goes first; the device dialog writes its port keys now.
     delete deviceDialog;
     delete graphColorsDialog;
-    delete dataViewDialog;
+    delete dataViewDialog_;
     delete printProgressBox;
-    delete printSetupDialog;
+    delete printSetupDialog_;
     delete aboutBox;
     delete mainWindow;
 }

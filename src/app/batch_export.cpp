@@ -84,14 +84,13 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
                                                 const QString& program, QString* error,
                                                 const ExportLook& look) {
     QString reason;
-    std::optional<QByteArray> bytes = readWholeFile(path, &reason);
-    if (!bytes) {
+    std::optional<MeasurementFileContents> contents = readMeasurementFile(path, &reason);
+    if (!contents) {
         *error = reason;
         return std::nullopt;
     }
-    const MeasurementFileContents contents = parseMeasurementFile(std::move(*bytes));
     // No window lends its fields: the file alone defines the measurement.
-    LoadOutcome outcome = loadMeasurementFile(contents, LoadBase{});
+    LoadOutcome outcome = loadMeasurementFileTakingValues(*contents, LoadBase{});
     if (!outcome.loaded) {
         *error =
             QStringLiteral("Cannot open ") + QDir::toNativeSeparators(path) + u'\n' + outcome.error;
@@ -106,7 +105,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
     if (txt || graph || report) {
         // The display as the file's setup lines leave it.
         SetupTexts setup;
-        for (const auto& [key, value] : contents.assignments)
+        for (const auto& [key, value] : contents->assignments)
             setup[key] = value;
         AxisControls axes;
         axes.potMin = setup[SetupKey::PMin];
@@ -122,7 +121,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         GraphScale scale;
         scaleAxes(axes, scale);
         if (txt)
-            return textExportBytes(setup, contents.description, m,
+            return textExportBytes(setup, contents->description, m,
                                    displayUnitFactor(axes.unitIndex, scale.capUnitFactor),
                                    scale.capDecimals);
         const QString fileName = QFileInfo(path).fileName();
@@ -137,7 +136,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
             picture.options.colourPerCycle = look.colourPerCycle;
             picture.options.palette = look.cyclePalette;
             picture.unitName = displayUnitName(axes.unitIndex, scale.capUnitFactor);
-            picture.caption = contents.description.value(0);
+            picture.caption = contents->description.value(0);
             picture.font = QGuiApplication::font();
             picture.screenSize = kDesignGraphSize;
             const QSize size = defaultPictureSize(picture.screenSize);
@@ -152,7 +151,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         source.scale = &scale;
         source.caption = fileName + QStringLiteral(" - Morvane");
         source.documentFileName = path;
-        source.description = contents.description;
+        source.description = contents->description;
         source.potMin = setup[SetupKey::PMin];
         source.potMax = setup[SetupKey::PMax];
         source.sweep = setup[SetupKey::SweepSpeed];
@@ -177,7 +176,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
         // settings and the smoothing its damping lines ask for ("%" when
         // they name no unit of the list).
         SetupTexts setup;
-        for (const auto& [key, value] : contents.assignments)
+        for (const auto& [key, value] : contents->assignments)
             setup[key] = value;
         static const QString kDampingUnits[] = {QStringLiteral("%"), QStringLiteral("ms"),
                                                 QStringLiteral("s")};
@@ -191,7 +190,7 @@ std::optional<QByteArray> exportMeasurementFile(const QString& path, const QStri
     head.program = program;
     head.source = QFileInfo(path).fileName();
     head.start = exportStartTime(loaded.startTime.value_or(QString()));
-    head.description = contents.description;
+    head.description = contents->description;
     head.facts = loaded.facts;
     head.potMin = loaded.potMin;
     head.potMax = loaded.potMax;

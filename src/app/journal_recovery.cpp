@@ -97,7 +97,7 @@ void WindowCrashProtection::offerRecovery() {
                                         "unexpectedly). Recover it?")
                 .arg(start));
         if (answer == QMessageBox::Yes) {
-            if (window_.documents().openRecovered(*contents, journal.path()))
+            if (window_.documents().openRecovered(std::move(*contents), journal.path()))
                 protection_.adopt(std::move(journal));
         } else if (answer == QMessageBox::No) {
             const auto sure = prompts.askYesNoCancel(

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/journal_recovery.h"
 #include "app/main_window.h"
+#include "app/shown_report.h"
 #include "app/termination_signals.h"
 #include "app/translations.h"
 #include "core/settings_location.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         QObject::connect(&termination, &TerminationSignals::endRequested, main,
                          [main] { main->close(); });
         main->placeOnScreen();
+        reportShownIfAsked(main);
         if (main->startMaximized())
             main->showMaximized();
         else

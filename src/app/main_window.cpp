@@ -370,7 +370,8 @@ void MainWindow::closeDown() {
                              placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
         if (windows_) {
             windows_->graphColorsDialog->writeSettings(ini);
-            windows_->printSetupDialog->writeSettings(ini);
+            if (PrintSetupDialog* printSetup = windows_->madePrintSetupDialog())
+                printSetup->writeSettings(ini);
             windows_->deviceDialog->writeSettings(ini);
         }
         writeDescription(ini, graphPanel_->description());
@@ -495,11 +496,11 @@ void MainWindow::setUpPrinter() {
     // The report's printer; the print setup dialog shows a change at its
     // next refresh.
     if (windows_)
-        windows_->printSetupDialog->printerSetup(this);
+        windows_->printSetupDialog()->printerSetup(this);
 }
 
 void MainWindow::printReport() {
-    if (!windows_ || windows_->printSetupDialog->exec() != QDialog::Accepted)
+    if (!windows_ || windows_->printSetupDialog()->exec() != QDialog::Accepted)
         return;
     const ParameterPanel& p = *parameterPanel_;
     ReportSource source;
@@ -520,7 +521,7 @@ void MainWindow::printReport() {
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
     source.facts = experimentFacts_;
-    if (windows_->printSetupDialog->includeAnalysis()) {
+    if (windows_->printSetupDialog()->includeAnalysis()) {
         analysisWindow_->refreshNow();
         for (const AnalysisTable& table : analysisWindow_->tables())
             source.results.push_back({table.title, tableItems(table)});
@@ -530,13 +531,13 @@ void MainWindow::printReport() {
     source.comparisons = comparisons_->comparisons().curves();
     source.dampingUnitIndex = p.dampingUnitBox->currentIndex();
     printReportCommand(
-        *windows_->printSetupDialog, *windows_->printProgressBox, source,
+        *windows_->printSetupDialog(), *windows_->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
     if (windows_)
-        windows_->dataViewDialog->exec();
+        windows_->dataViewDialog()->exec();
 }
 
 void MainWindow::showAnalysis() {

@@ -466,13 +466,14 @@ bool replaceFile(const QString& path, QByteArrayView bytes, QString* error,
     return true;
 }
 
-std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qint64 maxBytes) {
+bool readFileInParts(const QString& path, const std::function<bool(QByteArrayView)>& take,
+                     QString* error, qint64 maxBytes) {
     // Without waiting: opening a pipe would wait for a writer that may never
     // come. A regular file reads the same either way.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         setOpenError(error, path, nameReason(path, errno));
-        return std::nullopt;
+        return false;
     }
     struct Closer {
         int fd;
@@ -481,12 +482,12 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         setOpenError(error, path, systemReason(errno));
-        return std::nullopt;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         setOpenError(error, path,
                      S_ISDIR(st.st_mode) ? systemReason(EISDIR) : notRegularReason(path));
-        return std::nullopt;
+        return false;
     }
     const QString tooLarge =
         QCoreApplication::translate(
@@ -494,41 +495,57 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qin
             .arg(maxBytes);
     // What the file reports is only a first guess: a file that grows while
     // it is read says other, so the read itself stops at the limit.
-    const qint64 reported = st.st_size;
-    if (reported > maxBytes) {
+    if (st.st_size > maxBytes) {
         setOpenError(error, path, tooLarge);
-        return std::nullopt;
+        return false;
     }
-    QByteArray bytes;
     try {
-        bytes.reserve(static_cast<qsizetype>(reported) + 1);
-        constexpr qint64 kChunk = qint64(1) << 20;
+        constexpr qint64 kPart = qint64(1) << 18;
+        QByteArray part(static_cast<qsizetype>(kPart), Qt::Uninitialized);
+        qint64 total = 0;
         for (;;) {
-            const qsizetype at = bytes.size();
-            const qint64 room = std::min<qint64>(kChunk, maxBytes + 1 - at);
-            bytes.resize(at + static_cast<qsizetype>(room));
-            const ssize_t n = ::read(fd, bytes.data() + at, static_cast<size_t>(room));
-            if (n < 0 && errno == EINTR) {
-                bytes.resize(at);
+            const qint64 room = std::min<qint64>(kPart, maxBytes + 1 - total);
+            const ssize_t n = ::read(fd, part.data(), static_cast<size_t>(room));
+            if (n < 0 && errno == EINTR)
                 continue;
-            }
             if (n < 0) {
                 setReadError(error, path, systemReason(errno));
-                return std::nullopt;
+                return false;
             }
-            bytes.resize(at + static_cast<qsizetype>(n));
-            if (bytes.size() > maxBytes) {
+            total += n;
+            if (total > maxBytes) {
                 setOpenError(error, path, tooLarge);
-                return std::nullopt;
+                return false;
             }
-            if (n == 0)
+            if (n == 0 || !take(QByteArrayView(part.constData(), static_cast<qsizetype>(n))))
                 break;
         }
     } catch (const std::bad_alloc&) {
         setReadError(
             error, path,
             QCoreApplication::translate("AtomicFile", "Not enough memory to read the file."));
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, QString* error, qint64 maxBytes) {
+    QByteArray bytes;
+    bool sized = false;
+    const bool read = readFileInParts(
+        path,
+        [&](QByteArrayView part) {
+            // One allocation for a file that keeps the size it reports.
+            if (!sized) {
+                sized = true;
+                if (const qint64 size = QFileInfo(path).size(); size > 0 && size <= maxBytes)
+                    bytes.reserve(static_cast<qsizetype>(size) + 1);
+            }
+            bytes.append(part);
+            return true;
+        },
+        error, maxBytes);
+    if (!read)
+        return std::nullopt;
     return bytes;
 }

@@ -74,6 +74,14 @@ inline constexpr qint64 kMaxReadFileBytes = qint64(2) << 30;
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error = nullptr,
                                         qint64 maxBytes = kMaxReadFileBytes);
 
+// The same file read a part at a time (at most 256 KiB each), by the same
+// rules and with the same messages, for a reader that converts as it reads
+// instead of holding the whole file. `take` is given each part in order; it
+// returns false to stop reading (the rest is not needed). False with the
+// message in `error` when the file cannot be read.
+bool readFileInParts(const QString& path, const std::function<bool(QByteArrayView)>& take,
+                     QString* error = nullptr, qint64 maxBytes = kMaxReadFileBytes);
+
 // For tests that make a disk hang or go slow: called on the writing thread
 // with the file's path just before its bytes are written, by replaceFile
 // (the target's path) and by a run journal's writer (the journal's path).

@@ -220,12 +220,7 @@ bool DocumentCommands::openFile(const QString& path) {
     // failed open leaves the measurement as it was.
     QString error;
     std::optional<long long> skipped;
-    auto contents = fileWork([&]() -> std::optional<MeasurementFileContents> {
-        auto bytes = readWholeFile(path, &error);
-        if (!bytes)
-            return std::nullopt;
-        return parseMeasurementFile(std::move(*bytes));
-    });
+    auto contents = fileWork([&] { return readMeasurementFile(path, &error); });
     if (contents) {
         skipped = loadIntoWindow(*contents, error);
         if (!skipped)
@@ -250,9 +245,9 @@ bool DocumentCommands::openFile(const QString& path) {
     return true;
 }
 
-std::optional<long long> DocumentCommands::loadIntoWindow(const MeasurementFileContents& contents,
+std::optional<long long> DocumentCommands::loadIntoWindow(MeasurementFileContents& contents,
                                                           QString& error) {
-    LoadOutcome outcome = loadMeasurementFile(contents, window_.loadBase());
+    LoadOutcome outcome = loadMeasurementFileTakingValues(contents, window_.loadBase());
     if (!outcome.loaded) {
         error = outcome.error;
         return std::nullopt;
@@ -262,8 +257,7 @@ std::optional<long long> DocumentCommands::loadIntoWindow(const MeasurementFileC
     return skipped;
 }
 
-bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
-                                     const QString& journalPath) {
+bool DocumentCommands::openRecovered(MeasurementFileContents journal, const QString& journalPath) {
     if (!confirmUnsavedData())
         return false;
     if (window_.runInProgress())

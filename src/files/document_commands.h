@@ -167,7 +167,7 @@ public:
     // unsaved data that belong to no file, after asking about the data held
     // as Open does; false when the operator kept them or the journal was
     // refused (the operator is told why).
-    bool openRecovered(const MeasurementFileContents& journal, const QString& journalPath);
+    bool openRecovered(MeasurementFileContents journal, const QString& journalPath);
 
     // A run started at `start`: its data belong to no file until saved, so
     // the document loses its file name (the report and the unsaved-data
@@ -205,9 +205,9 @@ private:
     // Done once every write to `path` in the background is done.
     BackgroundSave* lastBackgroundWriteTo(const QString& path) const;
     // Lays a read file into the window; the count of values skipped, or none
-    // with the reason in `error`.
-    std::optional<long long> loadIntoWindow(const MeasurementFileContents& contents,
-                                            QString& error);
+    // with the reason in `error`. Values the reader converted are taken out
+    // of `contents` as they are laid out.
+    std::optional<long long> loadIntoWindow(MeasurementFileContents& contents, QString& error);
     // Writes what `contents` makes. While no run goes on, nothing changes
     // the measurement: the contents are made and written through fileWork.
     // During a run they are made here, and written here too unless

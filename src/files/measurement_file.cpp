@@ -1,5 +1,6 @@
 #include "files/measurement_file.h"
 
+#include "core/atomic_file.h"
 #include "core/fixed_notation.h"
 #include "core/number_reader.h"
 #include "core/text_encoding.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -136,9 +138,43 @@ QString lineText(QByteArrayView raw) {
     return decodeLine(withoutCr(raw));
 }
 
-// A data line read as a number; short plain lines go through a buffer on the
-// stack, since a file may hold millions of them.
-double dataValue(QByteArrayView raw) {
+// A plain number as files hold it: a sign, digits, a point and digits,
+// 15 digits at most, then at most the CR of the line end. Its value is the
+// lenient reader's, computed the same way (the digits and the power of ten
+// are exact doubles, so one division rounds correctly), without making a
+// text of the line first. False for anything else.
+bool plainNumber(QByteArrayView raw, double& value) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    if (p < end && end[-1] == '\r')
+        --end;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10;
+             ++p, ++digits, ++fractionDigits)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p != end || digits == 0 || digits > 15)
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    value = negative ? -v : v;
+    return true;
+}
+
+// The lenient reading of a line: short lines of plain ASCII go through a
+// buffer on the stack.
+double lenientDataValue(QByteArrayView raw) {
     constexpr qsizetype kShort = 48;
     if (raw.size() <= kShort) {
         char16_t buf[kShort];
@@ -160,6 +196,11 @@ double dataValue(QByteArrayView raw) {
 }
 
 } // namespace
+
+double dataLineValue(QByteArrayView raw) {
+    double value;
+    return plainNumber(raw, value) ? value : lenientDataValue(raw);
+}
 
 QString setupKeyText(SetupKey key) {
     return QString::fromLatin1(kKeys[static_cast<size_t>(key)]);
@@ -286,7 +327,109 @@ MeasurementFileContents parseMeasurementFile(QByteArray bytes) {
     return c;
 }
 
-LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base) {
+bool MeasurementFileStream::take(QByteArrayView part) {
+    if (const qsizetype eof = part.indexOf('\x1a'); eof >= 0) {
+        part = part.first(eof);
+        ended_ = true;
+    }
+    if (stage_ == Stage::Data) {
+        takeData(part);
+    } else {
+        head_.append(part);
+        if (stage_ == Stage::LineEndsUnknown && part.contains('\n'))
+            stage_ = Stage::Header;
+        if (stage_ == Stage::Header)
+            findDataLine();
+    }
+    return !ended_ && !needsWholeFile_;
+}
+
+MeasurementFileContents MeasurementFileStream::finish() {
+    if (stage_ != Stage::Data)
+        return parseMeasurementFile(std::move(head_));
+    if (!tail_.isEmpty())
+        takeLine(tail_);
+    MeasurementFileContents c = parseMeasurementFile(std::move(head_));
+    c.dataConverted = true;
+    c.values = std::move(values_);
+    return c;
+}
+
+// The passes of the setup lines and the description end at the latest at
+// the "[Data]" line, so the lines before it are all they need, unless one
+// of them starts among the data (needsWholeFile).
+void MeasurementFileStream::findDataLine() {
+    for (qsizetype lf; (lf = head_.indexOf('\n', scanned_)) >= 0;) {
+        const QByteArrayView line(head_.constData() + scanned_, lf - scanned_);
+        scanned_ = lf + 1;
+        setupSeen_ = setupSeen_ || lineEquals(line, "[Setup]");
+        infoSeen_ = infoSeen_ || lineEquals(line, "[Info]");
+        if (lineEquals(line, "[Data]")) {
+            stage_ = Stage::Data;
+            const QByteArray data = head_.mid(scanned_);
+            head_.truncate(scanned_);
+            takeData(data);
+            return;
+        }
+    }
+}
+
+void MeasurementFileStream::takeData(QByteArrayView part) {
+    const char* p = part.data();
+    const char* end = p + part.size();
+    if (!tail_.isEmpty()) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            tail_.append(part);
+            return;
+        }
+        tail_.append(QByteArrayView(p, lf - p));
+        takeLine(tail_);
+        tail_.clear();
+        p = lf + 1;
+    }
+    while (p < end && !needsWholeFile_) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            tail_ = QByteArray(p, end - p);
+            return;
+        }
+        takeLine(QByteArrayView(p, lf - p));
+        p = lf + 1;
+    }
+}
+
+void MeasurementFileStream::takeLine(QByteArrayView line) {
+    double value;
+    if (plainNumber(line, value)) {
+        values_.append(value);
+        return;
+    }
+    if ((!setupSeen_ && lineEquals(line, "[Setup]")) ||
+        (!infoSeen_ && lineEquals(line, "[Info]"))) {
+        needsWholeFile_ = true;
+        return;
+    }
+    values_.append(lenientDataValue(line));
+}
+
+std::optional<MeasurementFileContents> readMeasurementFile(const QString& path, QString* error) {
+    MeasurementFileStream reader;
+    if (!readFileInParts(
+            path, [&](QByteArrayView part) { return reader.take(part); }, error))
+        return std::nullopt;
+    if (reader.needsWholeFile()) {
+        auto bytes = readWholeFile(path, error);
+        if (!bytes)
+            return std::nullopt;
+        return parseMeasurementFile(std::move(*bytes));
+    }
+    return reader.finish();
+}
+
+namespace {
+
+LoadOutcome load(const MeasurementFileContents& contents, const LoadBase& base, DataValues* taken) {
     LoadOutcome outcome;
     // Whatever else a file holds, a measurement file has setup lines or data.
     if (contents.assignments.empty() && contents.dataOffset < 0) {
@@ -393,34 +536,26 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
     // up to the cycle the data end in, each whole, so that every curve is
     // drawn from the same cells as before (unreached cells hold 0). Row 0
     // holds no data. A run sizes the table whole before it stores anything.
-    loaded.dataLines = contents.dataOffset < 0
+    loaded.dataLines = contents.dataConverted ? contents.values.count
+                       : contents.dataOffset < 0
                            ? 0
                            : countLines(contents.bytes, contents.dataOffset, contents.crLineEnds);
     const long long stored =
         m.cycleCount < 1 ? 0 : std::min(loaded.dataLines, (rows - 1) * columns);
     const long long reachedRows = stored == 0 ? 0 : std::min(rows - 1, stored / columns + 1);
-    try {
-        m.capacitanceTable.assign(1, {});
-        m.capacitanceTable.resize(static_cast<size_t>(reachedRows + 1),
-                                  std::vector<double>(static_cast<size_t>(columns), 0.0));
-    } catch (const std::bad_alloc&) {
-        outcome.error =
-            QCoreApplication::translate("MeasurementFile",
-                                        "There is not enough memory for the %1 values the file "
-                                        "holds.")
-                .arg(stored);
-        return outcome;
-    }
-
     const double factor = displayUnitFactor(unitIndex, base.scaleUnitFactor);
     m.cycleIndex = 1;
     m.pointIndex = 0;
-    if (stored > 0) {
-        LineCursor cursor(contents.bytes, contents.dataOffset, contents.crLineEnds);
-        QByteArrayView raw;
-        for (long long n = 0; n < stored && cursor.next(raw); ++n) {
-            m.capacitanceTable[static_cast<size_t>(m.cycleIndex)]
-                              [static_cast<size_t>(m.pointIndex)] = dataValue(raw) * factor;
+    try {
+        // Each row is made when the data reach it, so that values still to
+        // be laid out and the table's rows are never held twice.
+        m.capacitanceTable.assign(1, {});
+        m.capacitanceTable.reserve(static_cast<size_t>(reachedRows + 1));
+        if (stored > 0)
+            m.capacitanceTable.emplace_back(static_cast<size_t>(columns), 0.0);
+        double* row = stored > 0 ? m.capacitanceTable.back().data() : nullptr;
+        const auto store = [&](double value) {
+            row[m.pointIndex] = value * factor;
             if (++m.pointIndex > m.pointsPerCycle) {
                 if (m.cycleIndex == m.cycleCount) {
                     // The table is full: stop where a run that ended by itself stops.
@@ -428,12 +563,55 @@ LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const L
                 } else {
                     ++m.cycleIndex;
                     m.pointIndex = 0;
+                    row = m.capacitanceTable.emplace_back(static_cast<size_t>(columns), 0.0).data();
                 }
             }
+        };
+        long long n = 0;
+        if (stored > 0 && contents.dataConverted) {
+            const DataValues& values = taken ? *taken : contents.values;
+            for (size_t b = 0; b < values.blocks.size() && n < stored; ++b) {
+                const std::vector<double>& block = values.blocks[b];
+                const size_t count = static_cast<size_t>(
+                    std::min<long long>(static_cast<long long>(block.size()), stored - n));
+                for (size_t i = 0; i < count; ++i)
+                    store(block[i]);
+                n += static_cast<long long>(count);
+                if (taken)
+                    std::vector<double>().swap(taken->blocks[b]);
+            }
+        } else if (stored > 0) {
+            LineCursor cursor(contents.bytes, contents.dataOffset, contents.crLineEnds);
+            QByteArrayView raw;
+            for (; n < stored && cursor.next(raw); ++n)
+                store(dataLineValue(raw));
         }
+        while (static_cast<long long>(m.capacitanceTable.size()) < reachedRows + 1)
+            m.capacitanceTable.emplace_back(static_cast<size_t>(columns), 0.0);
+    } catch (const std::bad_alloc&) {
+        m.capacitanceTable = {};
+        outcome.error =
+            QCoreApplication::translate("MeasurementFile",
+                                        "There is not enough memory for the %1 values the file "
+                                        "holds.")
+                .arg(stored);
+        return outcome;
     }
+    if (taken)
+        *taken = DataValues{};
     const long long recorded = static_cast<long long>(m.cycleIndex - 1) * columns + m.pointIndex;
     loaded.skippedValues = loaded.dataLines - recorded;
     outcome.loaded = std::move(loaded);
     return outcome;
+}
+
+} // namespace
+
+LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base) {
+    return load(contents, base, nullptr);
+}
+
+LoadOutcome loadMeasurementFileTakingValues(MeasurementFileContents& contents,
+                                            const LoadBase& base) {
+    return load(contents, base, &contents.values);
 }

@@ -107,16 +107,37 @@ void appendDataLine(std::string& out, double farads, double unitFactor, int deci
 QByteArray measurementFileBytes(const SetupTexts& setup, const QStringList& description,
                                 const MeasurementState& m, double unitFactor, int capDecimals);
 
+// The data lines of a file converted to numbers as they were read, in
+// blocks, so that the loader can give each block back once it has laid it
+// into the table.
+struct DataValues {
+    static constexpr size_t kBlockSize = size_t(1) << 14;
+    std::vector<std::vector<double>> blocks;
+    long long count = 0;
+
+    void append(double value) {
+        if (blocks.empty() || blocks.back().size() == kBlockSize) {
+            blocks.emplace_back();
+            blocks.back().reserve(kBlockSize);
+        }
+        blocks.back().push_back(value);
+        ++count;
+    }
+};
+
 // A measurement file as read: the setup assignments in the order the reader
 // meets them (a key that occurs twice is assigned twice), the description,
-// and where the data lines begin. The data are not converted here, so that
-// a large file is held only once.
+// and where the data lines begin. parseMeasurementFile leaves the data as
+// text in `bytes`; readMeasurementFile converts them while reading, so that
+// the file's bytes and its values are never held together.
 struct MeasurementFileContents {
     std::vector<std::pair<SetupKey, QString>> assignments;
     QStringList description;
-    QByteArray bytes;          // the file up to a Ctrl-Z
-    qsizetype dataOffset = -1; // first byte after the "[Data]" line; -1: no such line
-    bool crLineEnds = false;   // a file without any LF has its lines end at CR
+    QByteArray bytes;           // the file up to a Ctrl-Z (read: up to its data)
+    qsizetype dataOffset = -1;  // first byte after the "[Data]" line; -1: no such line
+    bool crLineEnds = false;    // a file without any LF has its lines end at CR
+    bool dataConverted = false; // the data lines are in `values`, not in `bytes`
+    DataValues values;
 };
 
 // Splits the file into lines and runs the setup and description passes.
@@ -124,6 +145,50 @@ struct MeasurementFileContents {
 // in a file without a single LF, whose lines end at CR. A byte 26 ends the
 // file. Lines that are not UTF-8 are read as Windows-1252.
 MeasurementFileContents parseMeasurementFile(QByteArray bytes);
+
+// Reads a measurement file a part at a time, converting each data line as
+// it arrives, so that the file's bytes and its values are never held
+// together. Until the first LF it cannot tell how lines end and holds what
+// it is given; after that it holds only the lines up to "[Data]".
+class MeasurementFileStream {
+public:
+    // Takes the next part of the file; false when no more of it is needed
+    // (a Ctrl-Z ended it, or needsWholeFile).
+    bool take(QByteArrayView part);
+    // A "[Setup]" or "[Info]" line first met among the data lines starts
+    // its pass there: such a file is for parseMeasurementFile, whole.
+    bool needsWholeFile() const { return needsWholeFile_; }
+    // What parseMeasurementFile gives for all the parts taken, the data
+    // lines converted into `values`.
+    MeasurementFileContents finish();
+
+private:
+    enum class Stage { LineEndsUnknown, Header, Data };
+    void findDataLine();
+    void takeData(QByteArrayView part);
+    void takeLine(QByteArrayView line);
+
+    Stage stage_ = Stage::LineEndsUnknown;
+    QByteArray head_;       // the bytes up to the data
+    qsizetype scanned_ = 0; // the lines of head_ before this were looked at
+    QByteArray tail_;       // a data line not yet ended
+    DataValues values_;
+    bool setupSeen_ = false;
+    bool infoSeen_ = false;
+    bool ended_ = false;
+    bool needsWholeFile_ = false;
+};
+
+// The file at `path` read a part at a time, with the same result as
+// parseMeasurementFile of its whole bytes, the data lines converted as they
+// arrive. None, with the reason naming the file in `error`, when the file
+// cannot be read.
+std::optional<MeasurementFileContents> readMeasurementFile(const QString& path,
+                                                           QString* error = nullptr);
+
+// A data line's number, read as an edit field reads it; CRs in the line
+// are dropped.
+double dataLineValue(QByteArrayView line);
 
 // The program as it stands when a file is opened: the texts of the controls
 // the setup lines change, the values taken from them so far, and the scale's
@@ -172,3 +237,8 @@ struct LoadOutcome {
 // table are not stored; the indices then stop at the last cycle's last
 // point, as after a run that ended by itself.
 LoadOutcome loadMeasurementFile(const MeasurementFileContents& contents, const LoadBase& base);
+// The same, giving the converted values of `contents` back block by block as
+// they are laid into the table (its `values` are empty afterwards), so that
+// the memory a large file needs is its table's.
+LoadOutcome loadMeasurementFileTakingValues(MeasurementFileContents& contents,
+                                            const LoadBase& base);

@@ -27,9 +27,9 @@
 
 namespace {
 
-QList<QWidget*> allWindows(const AppWindows& w) {
-    return {w.mainWindow,     w.aboutBox,          w.printSetupDialog, w.printProgressBox,
-            w.dataViewDialog, w.graphColorsDialog, w.deviceDialog};
+QList<QWidget*> allWindows(AppWindows& w) {
+    return {w.mainWindow,       w.aboutBox,          w.printSetupDialog(), w.printProgressBox,
+            w.dataViewDialog(), w.graphColorsDialog, w.deviceDialog};
 }
 
 // With the desktop's font and half again as large, the main window at

@@ -33,7 +33,7 @@ struct Program {
         windows = std::make_unique<AppWindows>(dir.path());
         w = windows->mainWindow;
         w->setPrompts(std::make_unique<ForwardingPrompts>(seen));
-        windows->dataViewDialog->setPrompts(std::make_unique<ForwardingPrompts>(seen));
+        windows->dataViewDialog()->setPrompts(std::make_unique<ForwardingPrompts>(seen));
     }
     void chooseSaveFile(const QString& path, int filter) {
         seen.saveChoices.push_back({path, filter});
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Writer{"DataViewFile", "data.txt",
                            [](Program& p, const QString& path) {
                                p.chooseSaveFile(path, 0);
-                               p.windows->dataViewDialog->refresh();
-                               p.windows->dataViewDialog->writeDataToFile();
+                               p.windows->dataViewDialog()->refresh();
+                               p.windows->dataViewDialog()->writeDataToFile();
                            }},
                     Writer{"PngPicture", "graph.png",
                            [](Program& p, const QString& path) {
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
                     Writer{"PdfReport", "report.pdf",
                            [](Program& p, const QString& path) {
-                               PrintSetupDialog& page = *p.windows->printSetupDialog;
+                               PrintSetupDialog& page = *p.windows->printSetupDialog();
                                page.printer().selectPdfFile();
                                page.printer().askFileName = [path](const QString&, QWidget*) {
                                    return path;

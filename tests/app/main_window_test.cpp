@@ -19,23 +19,33 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+// The print setup and the data view are made when first asked for, once.
 TEST(MainWindow, WindowsAreCreatedInOrderWithTheirCaptions) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
     EXPECT_EQ(windows.mainWindow->caption(), "Morvane");
-    const QStringList names = {"AboutBox", "Page", "PrintBox1", "Viewdata", "GColors", "Device"};
-    const QStringList captions = {"About",        "Print report",
-                                  "Printing",     "View data text",
-                                  "Graph colors", "Measurement device test & calibration"};
-    QStringList gotNames, gotCaptions;
-    // Children of the main window appear in creation order.
-    for (QObject* child : windows.mainWindow->children())
-        if (auto* w = qobject_cast<QDialog*>(child); w && names.contains(w->objectName())) {
-            gotNames << w->objectName();
-            gotCaptions << w->windowTitle();
-        }
-    EXPECT_EQ(gotNames, names);
-    EXPECT_EQ(gotCaptions, captions);
+    const QStringList names = {"AboutBox", "PrintBox1", "GColors", "Device", "Page", "Viewdata"};
+    const auto dialogs = [&] {
+        QStringList gotNames, gotCaptions;
+        // Children of the main window appear in creation order.
+        for (QObject* child : windows.mainWindow->children())
+            if (auto* w = qobject_cast<QDialog*>(child); w && names.contains(w->objectName())) {
+                gotNames << w->objectName();
+                gotCaptions << w->windowTitle();
+            }
+        return std::pair(gotNames, gotCaptions);
+    };
+    EXPECT_EQ(dialogs().first, names.mid(0, 4));
+    EXPECT_EQ(windows.madePrintSetupDialog(), nullptr);
+    PrintSetupDialog* page = windows.printSetupDialog();
+    DataViewDialog* view = windows.dataViewDialog();
+    EXPECT_EQ(windows.printSetupDialog(), page);
+    EXPECT_EQ(windows.dataViewDialog(), view);
+    EXPECT_EQ(windows.madePrintSetupDialog(), page);
+    EXPECT_EQ(dialogs().first, names);
+    EXPECT_EQ(dialogs().second, (QStringList{"About", "Printing", "Graph colors",
+                                             "Measurement device test & calibration",
+                                             "Print report", "View data text"}));
 }
 
 TEST(MainWindow, ControlsCarryTheirNamesHintsAndShortcuts) {

@@ -114,7 +114,7 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
     });
 
     // The data view lists the same points.
-    DataViewDialog& view = *b.windows->dataViewDialog;
+    DataViewDialog& view = *b.windows->dataViewDialog();
     view.refresh();
     EXPECT_EQ(view.dataView->toPlainText().count(u'\n') + 1, 41 + 40);
 }

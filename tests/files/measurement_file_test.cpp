@@ -1,13 +1,20 @@
 #include "files/measurement_file.h"
 
+#include "core/atomic_file.h"
 #include "core/fixed_notation.h"
+#include "core/number_reader.h"
+#include "core/text_encoding.h"
 #include "graph/axis_scale.h"
 #include "measurement/sweep_program.h"
 #include "support/measurement_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -147,6 +154,27 @@ Values recorded(const MeasurementState& m) {
     return v;
 }
 
+// The file fed to the reader `size` bytes at a time; read whole when the
+// reader asks for it, as Open does.
+MeasurementFileContents readInParts(const QByteArray& file, qsizetype size) {
+    MeasurementFileStream stream;
+    for (qsizetype at = 0; at < file.size(); at += size)
+        if (!stream.take(QByteArrayView(file).sliced(at, std::min(size, file.size() - at))))
+            break;
+    return stream.needsWholeFile() ? parseMeasurementFile(file) : stream.finish();
+}
+
+bool sameBits(const std::vector<std::vector<double>>& a,
+              const std::vector<std::vector<double>>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t r = 0; r < a.size(); ++r)
+        if (a[r].size() != b[r].size() ||
+            std::memcmp(a[r].data(), b[r].data(), a[r].size() * sizeof(double)) != 0)
+            return false;
+    return true;
+}
+
 std::vector<ReaderCase> readerCases() {
     return {
         {"NoDataLines", "[Setup]\r\nC min=0\r\n",
@@ -241,6 +269,17 @@ std::vector<ReaderCase> readerCases() {
              ASSERT_EQ(c.assignments.size(), 1u);
              EXPECT_EQ(c.assignments[0].second, "1 [x]");
          }},
+        {"SetupFirstFoundAmongTheData", "[Data]\r\n1\r\n[Setup]\r\nP max=1\r\n[Info]\r\n2\r\n",
+         [](const auto& c, const auto& l) {
+             ASSERT_EQ(c.assignments.size(), 1u);
+             EXPECT_EQ(l.state.pointsPerCycle, 2);
+             EXPECT_EQ(recorded(l.state), (Values{1e-12, 0, 0, 0, 2e-12}));
+         }},
+        {"InfoAgainAmongTheDataIsAValue", setupHead() + "a\r\n[Data]\r\n1\r\n[Info]\r\n2",
+         [](const auto& c, const auto& l) {
+             EXPECT_EQ(c.description, QStringList{"a"});
+             EXPECT_EQ(recorded(l.state), (Values{1e-12, 0, 2e-12}));
+         }},
         {"OtherCycleLengthLaysValuesAnew",
          "[Setup]\r\nP max=1\r\n[Info]\r\n[Data]\r\n1\r\n2\r\n3\r\n4\r\n",
          [](const auto&, const auto& l) {
@@ -259,10 +298,101 @@ TEST_P(MeasurementFileReader, ReadsTheCase) {
     const LoadOutcome out = loadMeasurementFile(contents, baseProgram());
     ASSERT_TRUE(out.loaded) << out.error.toStdString();
     c.check(contents, *out.loaded);
+    // Read in parts, as Open reads: any split gives the same, bit for bit.
+    for (const qsizetype size : {qsizetype(1), qsizetype(5), c.file.size() + 1}) {
+        SCOPED_TRACE(size);
+        MeasurementFileContents parts = readInParts(c.file, size);
+        const LoadOutcome taken = loadMeasurementFileTakingValues(parts, baseProgram());
+        ASSERT_TRUE(taken.loaded) << taken.error.toStdString();
+        c.check(parts, *taken.loaded);
+        EXPECT_TRUE(
+            sameBits(taken.loaded->state.capacitanceTable, out.loaded->state.capacitanceTable));
+        EXPECT_EQ(taken.loaded->skippedValues, out.loaded->skippedValues);
+        EXPECT_EQ(parts.values.count, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MeasurementFileReader, testing::ValuesIn(readerCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Plain numbers take a quicker way than the lenient reader: the same
+// values, bit for bit, and everything else still goes the lenient way.
+TEST(MeasurementFileReader, DataLinesReadAsAnEditFieldReadsThem) {
+    for (const char* line : {"0",
+                             "-0",
+                             "+0",
+                             "12.5",
+                             "-12.5\r",
+                             "1.",
+                             ".5",
+                             "-.5",
+                             "0.1",
+                             "0.3",
+                             "123456789012345",
+                             "-999999999999.999",
+                             "0.000000000000001",
+                             "1234567890123456",
+                             "12345678901234567890",
+                             "1.0000000000000001",
+                             " 1.5",
+                             "1.5 ",
+                             "1e3",
+                             "-2.5E-3",
+                             "1e",
+                             "",
+                             "-",
+                             ".",
+                             "+.",
+                             "1.2.3",
+                             "12a",
+                             "1,5",
+                             "1\r.5",
+                             "1.5\r\r",
+                             "\xef\xbc\x91",
+                             "\xe9"
+                             "12",
+                             "4\t",
+                             "0x10"}) {
+        SCOPED_TRACE(line);
+        const QByteArray raw(line);
+        const double lenient = readNumber(decodeLine(QByteArray(raw).replace('\r', "")));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(dataLineValue(raw)),
+                  std::bit_cast<std::uint64_t>(lenient));
+    }
+}
+
+// Open reads the file from disk a part at a time: a large file gives what
+// its whole bytes give, its data converted and not held as text; a file
+// whose setup starts among its data is read whole; a missing file is named.
+TEST(MeasurementFileReader, ReadsAFileFromDiskInParts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.cyc");
+    QByteArray big = setupHead() + "[Data]\r\n";
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i % 997) + "." + QByteArray::number(i % 10) + "\r\n";
+    ASSERT_GT(big.size(), 1 << 20); // lines cross the ends of parts
+    for (const QByteArray& file :
+         {big, QByteArray("[Data]\r\n1\r\n[Setup]\r\nP max=1\r\nPotential step=1\r\n")}) {
+        ASSERT_TRUE(replaceFile(path, file));
+        std::optional<MeasurementFileContents> read = readMeasurementFile(path);
+        ASSERT_TRUE(read);
+        const MeasurementFileContents whole = parseMeasurementFile(file);
+        EXPECT_EQ(read->assignments, whole.assignments);
+        EXPECT_EQ(read->dataConverted, file == big);
+        if (read->dataConverted) {
+            EXPECT_EQ(read->bytes.size(), read->dataOffset);
+        }
+        const LoadOutcome taken = loadMeasurementFileTakingValues(*read, baseProgram());
+        const LoadOutcome expected = loadMeasurementFile(whole, baseProgram());
+        ASSERT_TRUE(taken.loaded && expected.loaded);
+        EXPECT_EQ(taken.loaded->dataLines, expected.loaded->dataLines);
+        EXPECT_TRUE(sameBits(taken.loaded->state.capacitanceTable,
+                             expected.loaded->state.capacitanceTable));
+    }
+    QString error;
+    EXPECT_FALSE(readMeasurementFile(dir.filePath("none.cyc"), &error));
+    EXPECT_TRUE(error.contains("none.cyc")) << error.toStdString();
+}
 
 TEST(MeasurementFileReader, WithoutAnyCycleCountNoValueIsStored) {
     LoadBase base = baseProgram();

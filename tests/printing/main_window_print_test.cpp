@@ -39,7 +39,7 @@ struct Program {
     TempProgramDir dir;
     AppWindows windows{dir.path()};
     MainWindow& main = *windows.mainWindow;
-    PrintSetupDialog& page = *windows.printSetupDialog;
+    PrintSetupDialog& page = *windows.printSetupDialog();
     RecordingPrompts* prompts = nullptr;
     QStringList asked;
 
@@ -125,7 +125,7 @@ TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
     {
         AppWindows windows(dir.path());
         windows.mainWindow->setPrompts(std::make_unique<RecordingPrompts>());
-        PrintSetupDialog& page = *windows.printSetupDialog;
+        PrintSetupDialog& page = *windows.printSetupDialog();
         page.orientationGroup->button(1)->click();
         page.leftMarginEdit->setText("1.5");
         page.lineWidthEdit->setValue(4);
@@ -142,7 +142,7 @@ TEST(PrintCommand, PageSettingsComeBackAfterARestart) {
         windows.mainWindow->close();
     }
     AppWindows windows(dir.path());
-    PrintSetupDialog& page = *windows.printSetupDialog;
+    PrintSetupDialog& page = *windows.printSetupDialog();
     EXPECT_EQ(page.orientationGroup->itemIndex(), 1);
     EXPECT_EQ(page.leftMarginEdit->text(), "1.5");
     EXPECT_EQ(page.lineWidthEdit->value(), 4);
