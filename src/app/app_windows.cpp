@@ -14,6 +14,8 @@
 #include "widgets/design_scale.h"
 #include "widgets/prompts.h"
 
+#include <QStatusBar>
+
 AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
     : AppWindows(programDir, ::settingsFilePath(programDir), clock) {}
 
@@ -43,6 +45,10 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     // The page mock-up is a drawing in its own pixels: laid out anew, it
     // keeps them inside the grown dialog.
     printSetupDialog->refreshPreview();
+    // A remembered printer that is gone: the operator learns which one
+    // prints instead before the first report.
+    if (!printSetupDialog->printerNotice().isEmpty())
+        mainWindow->statusBar()->showMessage(printSetupDialog->printerNotice());
 }
 
 AppWindows::~AppWindows() {

@@ -460,34 +460,45 @@ void MainWindow::setUpPrinter() {
 }
 
 void MainWindow::printReport() {
-    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
+    if (!windows)
         return;
-    const ParameterPanel& p = *parameterPanel;
-    ReportSource source;
-    source.measurement = &measurement;
-    source.scale = &scale;
-    source.caption = caption();
-    source.documentFileName = documentFileName;
-    source.description = graphPanel->description();
-    const SweepFieldTexts sweep = measurementSweepTexts();
-    source.potMin = sweep.potMin;
-    source.potMax = sweep.potMax;
-    source.sweep = sweep.sweepSpeed;
-    source.potStep = sweep.potentialStep;
-    source.cycles = sweep.cycles;
-    source.damping = p.dampingEdit->text();
-    source.dampingUnit = p.dampingUnitBox->currentText();
-    source.capMin = p.capMinEdit->text();
-    source.capMax = p.capMaxEdit->text();
-    source.capUnit = p.capacitanceUnitBox->currentText();
-    source.facts = experimentFacts_;
-    if (windows->printSetupDialog->includeAnalysis()) {
-        analysisWindow_->refresh();
-        for (const AnalysisTable& table : analysisWindow_->tables())
-            source.results.push_back({table.title, tableItems(table)});
-    }
-    source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
-    source.palette = windows->graphColorsDialog->cyclePalette();
+    // The report as it prints now; the print setup's preview draws it too.
+    const auto makeSource = [this] {
+        const ParameterPanel& p = *parameterPanel;
+        ReportSource source;
+        source.measurement = &measurement;
+        source.scale = &scale;
+        source.caption = caption();
+        source.documentFileName = documentFileName;
+        source.description = graphPanel->description();
+        const SweepFieldTexts sweep = measurementSweepTexts();
+        source.potMin = sweep.potMin;
+        source.potMax = sweep.potMax;
+        source.sweep = sweep.sweepSpeed;
+        source.potStep = sweep.potentialStep;
+        source.cycles = sweep.cycles;
+        source.damping = p.dampingEdit->text();
+        source.dampingUnit = p.dampingUnitBox->currentText();
+        source.capMin = p.capMinEdit->text();
+        source.capMax = p.capMaxEdit->text();
+        source.capUnit = p.capacitanceUnitBox->currentText();
+        source.facts = experimentFacts_;
+        if (windows->printSetupDialog->includeAnalysis()) {
+            analysisWindow_->refresh();
+            for (const AnalysisTable& table : analysisWindow_->tables())
+                source.results.push_back({table.title, tableItems(table)});
+        }
+        source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
+        source.palette = windows->graphColorsDialog->cyclePalette();
+        return source;
+    };
+    PrintSetupDialog& page = *windows->printSetupDialog;
+    page.previewSource = makeSource;
+    const bool accepted = page.exec() == QDialog::Accepted;
+    page.previewSource = nullptr;
+    if (!accepted)
+        return;
+    const ReportSource source = makeSource();
     printReportCommand(
         *windows->printSetupDialog, *windows->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
