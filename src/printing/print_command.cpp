@@ -30,8 +30,10 @@ template <class Change> void showInBox(PrintProgressBox& box, QWidget* changed, 
 
 } // namespace
 
-void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
-                        const std::function<void(const QString&)>& showError, QWidget* parent) {
+PrintResult printReportCommand(PrintSetupDialog& page, PrintProgressBox& box,
+                               const ReportSource& source,
+                               const std::function<void(const QString&)>& showError,
+                               QWidget* parent) {
     // The PDF file printer asks for its file before anything else shows: the
     // progress box appears once the file dialog has closed.
     ReportPrinter& printer = page.printer();
@@ -40,7 +42,7 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
     if (printer.isPdfFile()) {
         const QString chosen = askFileName(suggestedPdfName(printer.printer(), source), parent);
         if (chosen.isEmpty())
-            return;
+            return {PrintResult::Cancelled, {}, 0};
         // The printer may ask more than once: each call gets its own copy.
         // NOLINTNEXTLINE(performance-no-automatic-move)
         printer.askFileName = [chosen](const QString&, QWidget*) { return chosen; };
@@ -108,11 +110,18 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
 
     QueueJobWatch watch;
     watch.cancelRequested = [&cancelRequested] { return cancelRequested.load(); };
-    watch.created = [&box](int) {
-        showInBox(box, box.statusLabel, [&box] {
+    // Shown before the job goes on, so that a "Cancel" pressed from here on
+    // reaches it before its document does.
+    watch.created = [&box](int jobId) {
+        const auto show = [&box, jobId] {
             box.statusLabel->setText(
                 QCoreApplication::translate("PrintCommand", "Sending to printer..."));
-        });
+            emit box.jobCreated(jobId);
+        };
+        if (QThread::currentThread() != box.thread())
+            QMetaObject::invokeMethod(&box, show, Qt::BlockingQueuedConnection);
+        else
+            show();
     };
     watch.sent = [&box] {
         showInBox(box, box.statusLabel, [&box] {
@@ -138,4 +147,5 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
     if ((result.outcome == PrintResult::Failed || result.outcome == PrintResult::Waiting) &&
         showError)
         showError(result.error);
+    return result;
 }

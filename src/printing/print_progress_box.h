@@ -24,6 +24,8 @@ public:
 
 signals:
     void cancelRequested();
+    // The print server took the job under this number.
+    void jobCreated(int jobId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
