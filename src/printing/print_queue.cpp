@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cups/cups.h>
 #include <iterator>
 #include <thread>
@@ -20,13 +22,21 @@ QByteArray serverName(const QString& queue) {
     return queue.section(QLatin1Char('/'), 0, 0).toUtf8();
 }
 
+QString lastError() {
+    const QString text = QString::fromUtf8(cupsLastErrorString());
+    return text.isEmpty() ? tr("no reason given") : text;
+}
+
 // One connection for the whole of a job: the per-thread default connection
 // of libcups would outlive the job's thread.
 class Connection {
 public:
     Connection() {
+        errno = 0;
         http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              10000, nullptr);
+        if (!http_)
+            error_ = errno ? QString::fromLocal8Bit(std::strerror(errno)) : lastError();
     }
     ~Connection() {
         if (http_)
@@ -35,15 +45,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     http_t* get() const { return http_; }
+    // Why there is no connection.
+    QString error() const { return error_; }
 
 private:
     http_t* http_ = nullptr;
+    QString error_;
 };
-
-QString lastError() {
-    const QString text = QString::fromUtf8(cupsLastErrorString());
-    return text.isEmpty() ? tr("no reason given") : text;
-}
 
 ipp_t* newRequest(ipp_op_t op, const QByteArray& queue) {
     char uri[HTTP_MAX_URI];
@@ -61,11 +69,12 @@ QString textAttribute(ipp_t* response, const char* name) {
     return a ? QString::fromUtf8(ippGetString(a, 0, nullptr)) : QString();
 }
 
-QueueCheck checkOn(http_t* http, const QByteArray& queue) {
+QueueCheck checkOn(const Connection& connection, const QByteArray& queue) {
     QueueCheck check;
+    http_t* http = connection.get();
     if (!http) {
         check.condition = QueueCondition::ServerGone;
-        check.reason = lastError();
+        check.reason = connection.error();
         return check;
     }
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
@@ -139,7 +148,7 @@ QString orNoReason(const QString& reason) {
 
 QueueCheck checkPrintQueue(const QString& queue) {
     const Connection http;
-    return checkOn(http.get(), serverName(queue));
+    return checkOn(http, serverName(queue));
 }
 
 QString queueProblemMessage(const QString& queue, const QueueCheck& check) {
@@ -182,7 +191,7 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
     http_t* http = connection.get();
     // A stopped or rejecting queue is named before anything is sent: a job
     // left in a stopped queue would print whenever someone starts it again.
-    const QueueCheck check = checkOn(http, queue);
+    const QueueCheck check = checkOn(connection, queue);
     if (check.condition != QueueCondition::Ready)
         return fail(queueProblemMessage(queueName, check));
 
@@ -276,7 +285,7 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
         case QueueJobState::Stopped:
         case QueueJobState::Pending:
         case QueueJobState::Processing: {
-            const QueueCheck now = checkOn(http, queue);
+            const QueueCheck now = checkOn(connection, queue);
             if (job.state == QueueJobState::Held) {
                 result.outcome = QueueJobResult::Waiting;
                 result.message = tr("The report waits in the queue of the printer \"%1\" as job "

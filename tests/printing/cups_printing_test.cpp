@@ -308,6 +308,9 @@ TEST_F(CupsPrinting, EachFaultIsNamedAndNothingIsLeftToPrint) {
             ASSERT_EQ(errors.size(), 1);
             EXPECT_TRUE(errors.first().startsWith(QString::fromUtf8(c.message)))
                 << errors.first().toStdString();
+            // The reason is the server's or the system's, never left out.
+            EXPECT_FALSE(errors.first().contains("no reason given"))
+                << errors.first().toStdString();
         }
     }
 }
