@@ -314,3 +314,25 @@ TEST_F(CupsPrinting, EachFaultIsNamedAndNothingIsLeftToPrint) {
         }
     }
 }
+
+TEST_F(CupsPrinting, APrinterThatStopsUnderTheJobKeepsItInItsQueue) {
+    PrintSetupDialog page{ProfileDocument{}};
+    choose(page, "labpdf");
+    QString why;
+    // The queue stops once the job has its number, before its page arrives.
+    const QMetaObject::Connection stopping =
+        QObject::connect(&box, &PrintProgressBox::jobCreated, &box, [&why] {
+            require(server->run("cupsdisable", {"-r", "Paper jam", "labpdf"}, &why), why);
+        });
+    const PrintResult result = print(page);
+    QObject::disconnect(stopping);
+    EXPECT_EQ(result.outcome, PrintResult::Waiting);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), QStringLiteral("The printer \"labpdf\" is stopped (Paper jam). The "
+                                             "report waits in its queue as job %1 and prints when "
+                                             "the printer is started again.")
+                                  .arg(result.jobId));
+    EXPECT_EQ(queueJobState("labpdf", result.jobId), QueueJobState::Pending);
+    require(server->run("cancel", {QStringLiteral("labpdf-%1").arg(result.jobId)}, &why), why);
+    require(server->run("cupsenable", {"labpdf"}, &why), why);
+}
