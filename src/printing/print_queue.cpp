@@ -12,10 +12,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PrintQueue", text);
-}
-
 // Qt names a saved instance of a queue "queue/instance"; the server knows the
 // queue.
 QByteArray serverName(const QString& queue) {
@@ -24,7 +20,7 @@ QByteArray serverName(const QString& queue) {
 
 QString lastError() {
     const QString text = QString::fromUtf8(cupsLastErrorString());
-    return text.isEmpty() ? tr("no reason given") : text;
+    return text.isEmpty() ? QCoreApplication::translate("PrintQueue", "no reason given") : text;
 }
 
 // One connection for the whole of a job: the per-thread default connection
@@ -141,7 +137,7 @@ JobStatus jobStatusOn(http_t* http, const QByteArray& queue, int jobId) {
 }
 
 QString orNoReason(const QString& reason) {
-    return reason.isEmpty() ? tr("no reason given") : reason;
+    return reason.isEmpty() ? QCoreApplication::translate("PrintQueue", "no reason given") : reason;
 }
 
 } // namespace
@@ -156,15 +152,22 @@ QString queueProblemMessage(const QString& queue, const QueueCheck& check) {
     case QueueCondition::Ready:
         return {};
     case QueueCondition::ServerGone:
-        return tr("The printer \"%1\" cannot be reached: the print server does not answer (%2).")
+        return QCoreApplication::translate(
+                   "PrintQueue",
+                   "The printer \"%1\" cannot be reached: the print server does not answer (%2).")
             .arg(queue, orNoReason(check.reason));
     case QueueCondition::Missing:
-        return tr("The printer \"%1\" is no longer installed on the print server.").arg(queue);
+        return QCoreApplication::translate(
+                   "PrintQueue", "The printer \"%1\" is no longer installed on the print server.")
+            .arg(queue);
     case QueueCondition::Stopped:
-        return tr("The printer \"%1\" is stopped (%2). Nothing was sent to it.")
+        return QCoreApplication::translate(
+                   "PrintQueue", "The printer \"%1\" is stopped (%2). Nothing was sent to it.")
             .arg(queue, orNoReason(check.reason));
     case QueueCondition::Rejecting:
-        return tr("The printer \"%1\" does not accept jobs (%2). Nothing was sent to it.")
+        return QCoreApplication::translate(
+                   "PrintQueue",
+                   "The printer \"%1\" does not accept jobs (%2). Nothing was sent to it.")
             .arg(queue, orNoReason(check.reason));
     }
     return {};
@@ -207,8 +210,9 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
         cupsCreateJob(http, queue.constData(), jobTitle.constData(), optionCount, cupsOptions);
     cupsFreeOptions(optionCount, cupsOptions);
     if (result.jobId <= 0)
-        return fail(
-            tr("The printer \"%1\" refused the print job (%2).").arg(queueName, lastError()));
+        return fail(QCoreApplication::translate("PrintQueue",
+                                                "The printer \"%1\" refused the print job (%2).")
+                        .arg(queueName, lastError()));
     if (watch.created)
         watch.created(result.jobId);
 
@@ -217,7 +221,8 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
             // Too late: the server may have finished it meanwhile.
             if (jobStatusOn(http, queue, result.jobId).state == QueueJobState::Completed)
                 return result;
-            return fail(tr("The print job %1 on \"%2\" could not be cancelled (%3).")
+            return fail(QCoreApplication::translate(
+                            "PrintQueue", "The print job %1 on \"%2\" could not be cancelled (%3).")
                             .arg(result.jobId)
                             .arg(queueName, lastError()));
         }
@@ -231,7 +236,9 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
                           CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
         const QString reason = lastError();
         cupsCancelJob2(http, queue.constData(), result.jobId, 0);
-        return fail(tr("The printer \"%1\" did not take the report (%2).").arg(queueName, reason));
+        return fail(QCoreApplication::translate("PrintQueue",
+                                                "The printer \"%1\" did not take the report (%2).")
+                        .arg(queueName, reason));
     }
     constexpr qsizetype kChunk = 64 * 1024;
     bool cancelled = false;
@@ -243,15 +250,18 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
             const QString reason = lastError();
             cupsFinishDocument(http, queue.constData());
             cupsCancelJob2(http, queue.constData(), result.jobId, 0);
-            return fail(
-                tr("The printer \"%1\" did not take the report (%2).").arg(queueName, reason));
+            return fail(QCoreApplication::translate(
+                            "PrintQueue", "The printer \"%1\" did not take the report (%2).")
+                            .arg(queueName, reason));
         }
     }
     // The request is ended in any case; a cancelled one then goes at once.
     if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_CONFLICTING && !cancelled) {
         const QString reason = lastError();
         cupsCancelJob2(http, queue.constData(), result.jobId, 0);
-        return fail(tr("The printer \"%1\" did not take the report (%2).").arg(queueName, reason));
+        return fail(QCoreApplication::translate("PrintQueue",
+                                                "The printer \"%1\" did not take the report (%2).")
+                        .arg(queueName, reason));
     }
     if (cancelled)
         return cancelOnServer();
@@ -268,16 +278,21 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
         case QueueJobState::Completed:
             return result;
         case QueueJobState::Cancelled:
-            return fail(tr("The print job %1 on \"%2\" was cancelled on the print server.")
-                            .arg(result.jobId)
-                            .arg(queueName));
+            return fail(
+                QCoreApplication::translate(
+                    "PrintQueue", "The print job %1 on \"%2\" was cancelled on the print server.")
+                    .arg(result.jobId)
+                    .arg(queueName));
         case QueueJobState::Aborted:
-            return fail(tr("The print job %1 on \"%2\" was aborted (%3).")
+            return fail(QCoreApplication::translate("PrintQueue",
+                                                    "The print job %1 on \"%2\" was aborted (%3).")
                             .arg(result.jobId)
                             .arg(queueName, orNoReason(job.message)));
         case QueueJobState::Unknown:
-            return fail(tr("The print server stopped answering while the printer \"%1\" had job "
-                           "%2 (%3); the job may still print.")
+            return fail(QCoreApplication::translate(
+                            "PrintQueue",
+                            "The print server stopped answering while the printer \"%1\" had job "
+                            "%2 (%3); the job may still print.")
                             .arg(queueName)
                             .arg(result.jobId)
                             .arg(lastError()));
@@ -288,18 +303,22 @@ QueueJobResult printPdfOnQueue(const QString& queueName, const QString& title,
             const QueueCheck now = checkOn(connection, queue);
             if (job.state == QueueJobState::Held) {
                 result.outcome = QueueJobResult::Waiting;
-                result.message = tr("The report waits in the queue of the printer \"%1\" as job "
-                                    "%2, held there (%3).")
-                                     .arg(queueName)
-                                     .arg(result.jobId)
-                                     .arg(orNoReason(job.message));
+                result.message =
+                    QCoreApplication::translate(
+                        "PrintQueue", "The report waits in the queue of the printer \"%1\" as job "
+                                      "%2, held there (%3).")
+                        .arg(queueName)
+                        .arg(result.jobId)
+                        .arg(orNoReason(job.message));
                 return result;
             }
             if (job.state == QueueJobState::Stopped || now.condition == QueueCondition::Stopped) {
                 result.outcome = QueueJobResult::Waiting;
                 result.message =
-                    tr("The printer \"%1\" is stopped (%2). The report waits in its "
-                       "queue as job %3 and prints when the printer is started again.")
+                    QCoreApplication::translate(
+                        "PrintQueue",
+                        "The printer \"%1\" is stopped (%2). The report waits in its "
+                        "queue as job %3 and prints when the printer is started again.")
                         .arg(queueName, orNoReason(now.reason.isEmpty() ? job.message : now.reason))
                         .arg(result.jobId);
                 return result;

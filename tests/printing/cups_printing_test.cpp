@@ -135,7 +135,13 @@ protected:
         return texts;
     }
 
+    // Chooses `printer` in the list; the PDF file's name is never asked for
+    // unless a test wants it.
     static void choose(PrintSetupDialog& page, const QString& printer) {
+        page.printer().askFileName = [](const QString&, QWidget*) {
+            ADD_FAILURE() << "the report went to a PDF file";
+            return QString();
+        };
         const int index = page.printerBox->findData(printer);
         ASSERT_GE(index, 0) << printer.toStdString();
         page.printerBox->setCurrentIndex(index);
@@ -160,7 +166,7 @@ TEST_F(CupsPrinting, SetupListsTheQueuesWithTheDefaultAndRemembersTheChoiceByNam
     EXPECT_EQ(page.printer().queueName(), "labpdf");
     EXPECT_TRUE(page.printerNotice().isEmpty());
 
-    choose(page, "second");
+    ASSERT_NO_FATAL_FAILURE(choose(page, "second"));
     EXPECT_EQ(page.printer().queueName(), "second");
     ProfileDocument ini;
     page.writeSettings(ini);
@@ -171,7 +177,7 @@ TEST_F(CupsPrinting, SetupListsTheQueuesWithTheDefaultAndRemembersTheChoiceByNam
     EXPECT_EQ(again.printerBox->currentText(), "second");
 
     // The PDF file chosen on purpose stays chosen while printers exist.
-    choose(again, QString());
+    ASSERT_NO_FATAL_FAILURE(choose(again, QString()));
     ProfileDocument pdf;
     again.writeSettings(pdf);
     PrintSetupDialog third{pdf};
@@ -198,7 +204,7 @@ TEST_F(CupsPrinting, AJobOnAQueueHoldsThePageThePdfFileAndThePreviewHold) {
     ASSERT_EQ(print(filePage).outcome, PrintResult::Printed);
 
     PrintSetupDialog page{ProfileDocument{}};
-    choose(page, "second");
+    ASSERT_NO_FATAL_FAILURE(choose(page, "second"));
     QFile::remove(server->pdfOf("second"));
     const PrintResult job = print(page);
     ASSERT_EQ(job.outcome, PrintResult::Printed) << job.error.toStdString();
@@ -284,7 +290,7 @@ TEST_F(CupsPrinting, EachFaultIsNamedAndNothingIsLeftToPrint) {
         SCOPED_TRACE(c.what);
         errors.clear();
         PrintSetupDialog page{ProfileDocument{}};
-        choose(page, c.queue);
+        ASSERT_NO_FATAL_FAILURE(choose(page, c.queue));
         QFile::remove(server->pdfOf(c.queue));
         const bool cancelling = *c.message == '\0';
         // The operator presses "Cancel" as soon as the server has numbered the job.
@@ -317,7 +323,7 @@ TEST_F(CupsPrinting, EachFaultIsNamedAndNothingIsLeftToPrint) {
 
 TEST_F(CupsPrinting, APrinterThatStopsUnderTheJobKeepsItInItsQueue) {
     PrintSetupDialog page{ProfileDocument{}};
-    choose(page, "labpdf");
+    ASSERT_NO_FATAL_FAILURE(choose(page, "labpdf"));
     QString why;
     // The queue stops once the job has its number, before its page arrives.
     const QMetaObject::Connection stopping =

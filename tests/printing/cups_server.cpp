@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cups/cups.h>
+#include <sys/prctl.h>
+
 namespace {
 
 bool writeText(const QString& path, const QByteArray& text) {
@@ -59,6 +63,8 @@ const char* const kPdfPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 
 CupsServer::CupsServer() {
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes leaves no server behind.
+    cupsd_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 CupsServer::~CupsServer() {
@@ -110,6 +116,8 @@ bool CupsServer::start(QString* why) {
         return false;
     }
     qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
+    // libcups keeps the server it met first on each thread: this one from now.
+    cupsSetServer(nullptr);
     QFile::remove(socketPath());
     cupsd_.start(QStringLiteral("cupsd"),
                  {QStringLiteral("-f"), QStringLiteral("-c"), dir_.filePath("cupsd.conf"),
