@@ -1,5 +1,7 @@
 // The report printed through a real print server: cupsd of the tests' own,
 // started once for the suite (cups_server.h), its queues writing PDF files.
+#include "app/app_windows.h"
+#include "app/main_window.h"
 #include "core/profile_file.h"
 #include "core/settings_keys.h"
 #include "printing/cups_server.h"
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -193,6 +196,14 @@ TEST_F(CupsPrinting, ARememberedPrinterThatIsGoneGivesWayToTheDefaultWithANotice
     ProfileDocument ini;
     page.writeSettings(ini);
     EXPECT_EQ(ini.readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter, {}), "sold-off");
+}
+
+TEST_F(CupsPrinting, TheProgramStartsSayingWhichPrinterStandsInForOneThatIsGone) {
+    dir.writeIni("[Page setup]\r\nPrinter=sold-off\r\n");
+    AppWindows windows{dir.path()};
+    EXPECT_EQ(windows.printSetupDialog->printer().queueName(), "labpdf");
+    EXPECT_EQ(windows.mainWindow->statusBar()->currentMessage(),
+              "The printer \"sold-off\" is no longer installed; the report goes to \"labpdf\".");
 }
 
 TEST_F(CupsPrinting, AJobOnAQueueHoldsThePageThePdfFileAndThePreviewHold) {
