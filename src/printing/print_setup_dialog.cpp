@@ -436,7 +436,12 @@ void PrintSetupDialog::pickCurveColor() {
 }
 
 bool PrintSetupDialog::printerSetup(QWidget* parent) {
-    return runPrinterSetup(printer_.printer(), parent);
+    if (!runPrinterSetup(printer_.printer(), parent))
+        return false;
+    // The printer chosen there is the one remembered.
+    rememberedPrinter_ =
+        printer_.isPdfFile() ? PageSetupKeys::kPdfFilePrinter : printer_.queueName();
+    return true;
 }
 
 void PrintSetupDialog::listPrinters() {
@@ -495,8 +500,6 @@ void PrintSetupDialog::showEvent(QShowEvent* event) {
 
 void PrintSetupDialog::changePrinterSetup() {
     printerSetup(this);
-    if (!printer_.isPdfFile())
-        rememberedPrinter_ = printer_.queueName();
     orientationGroup->setItemIndex(printer_.landscape() ? 1 : 0);
     refreshPreview();
 }

@@ -179,6 +179,16 @@ TEST_F(CupsPrinting, SetupListsTheQueuesWithTheDefaultAndRemembersTheChoiceByNam
     EXPECT_EQ(again.printer().queueName(), "second");
     EXPECT_EQ(again.printerBox->currentText(), "second");
 
+    // A printer chosen in the system's printer setup is the one remembered too.
+    page.runPrinterSetup = [](QPrinter& printer, QWidget*) {
+        printer.setPrinterName("labpdf");
+        return true;
+    };
+    page.printerSetupButton->click();
+    EXPECT_EQ(page.printerBox->currentText(), "labpdf (default)");
+    page.writeSettings(ini);
+    EXPECT_EQ(ini.readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter, {}), "labpdf");
+
     // The PDF file chosen on purpose stays chosen while printers exist.
     ASSERT_NO_FATAL_FAILURE(choose(again, QString()));
     ProfileDocument pdf;
