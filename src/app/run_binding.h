@@ -11,6 +11,7 @@ class Acquisition;
 class MainWindow;
 class PacedUpdate;
 class RunProgressView;
+class Measurement;
 struct RunEnd;
 struct RunLayout;
 
@@ -22,7 +23,8 @@ struct RunLayout;
 class RunBinding : public QObject {
     Q_OBJECT
 public:
-    explicit RunBinding(MainWindow& window);
+    // Stores the run's points into `measurement`, the window's.
+    RunBinding(MainWindow& window, Measurement& measurement);
     ~RunBinding() override;
 
     // Run: what refuses a run, the instruments' test (the device dialog
@@ -42,8 +44,8 @@ private:
     std::optional<QString> refusal() const;
     void begin(RunLayout&& layout);
     void startAcquisition();
-    // The one place a finished point enters the measurement: its cell and
-    // indices, then the live curve.
+    // A finished point enters the measurement (Measurement::storePoint),
+    // then the live curve.
     void storePoint(const StoredPoint& point);
     // The status panels show the latest point and its readings, a few
     // times a second at most (each change is read out to screen readers).
@@ -53,6 +55,7 @@ private:
     void showRunning(bool running);
 
     MainWindow& window_;
+    Measurement& measurement_;
     Acquisition* acquisition_;
     std::unique_ptr<RunInstruments> instruments_;
     // How a stop asked for is reported when the run has ended.
