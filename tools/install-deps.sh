@@ -8,6 +8,7 @@ set -e
 PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev qt6-qpa-plugins \
 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libieee1284-3-dev fonts-dejavu-core poppler-utils \
+libcups2-dev cups cups-client printer-driver-cups-pdf \
 dbus-daemon desktop-file-utils appstream shared-mime-info dpkg-dev file"
 FUZZ_PACKAGES="clang libclang-rt-dev"
 LINT_PACKAGES="clang-tidy clang-format"

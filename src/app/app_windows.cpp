@@ -14,6 +14,8 @@
 #include "widgets/design_scale.h"
 #include "widgets/prompts.h"
 
+#include <QStatusBar>
+
 AppWindows::AppWindows(const QString& programDir, InstrumentClock& clock)
     : AppWindows(programDir, ::settingsFilePath(programDir), clock) {}
 
@@ -36,6 +38,15 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     for (QWidget* window : std::initializer_list<QWidget*>{mainWindow, aboutBox, printProgressBox,
                                                            graphColorsDialog, deviceDialog})
         scaleDesignGeometry(window);
+    // A remembered printer that is gone: the operator learns which one
+    // prints instead before the first report. Only a settings file that
+    // names a printer makes the print setup at start.
+    const QString remembered = ProfileDocument::load(settingsPath_)
+                                   .readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter,
+                                               QString());
+    if (!remembered.isEmpty() && remembered != PageSetupKeys::kPdfFilePrinter &&
+        !printSetupDialog()->printerNotice().isEmpty())
+        mainWindow->statusBar()->showMessage(printSetupDialog()->printerNotice());
 }
 
 PrintSetupDialog* AppWindows::printSetupDialog() {

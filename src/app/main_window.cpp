@@ -500,36 +500,47 @@ void MainWindow::setUpPrinter() {
 }
 
 void MainWindow::printReport() {
-    if (!windows_ || windows_->printSetupDialog()->exec() != QDialog::Accepted)
+    if (!windows_)
         return;
-    const ParameterPanel& p = *parameterPanel_;
-    ReportSource source;
-    source.measurement = &measurement_->state();
-    source.scale = &scale_;
-    source.caption = caption();
-    source.documentFileName = documentFileName_;
-    source.description = graphPanel_->description();
-    const SweepFieldTexts sweep = measurementSweepTexts();
-    source.potMin = sweep.potMin;
-    source.potMax = sweep.potMax;
-    source.sweep = sweep.sweepSpeed;
-    source.potStep = sweep.potentialStep;
-    source.cycles = sweep.cycles;
-    source.damping = p.dampingEdit->text();
-    source.dampingUnit = p.dampingUnitBox->currentText();
-    source.capMin = p.capMinEdit->text();
-    source.capMax = p.capMaxEdit->text();
-    source.capUnit = p.capacitanceUnitBox->currentText();
-    source.facts = experimentFacts_;
-    if (windows_->printSetupDialog()->includeAnalysis()) {
-        analysisWindow_->refreshNow();
-        for (const AnalysisTable& table : analysisWindow_->tables())
-            source.results.push_back({table.title, tableItems(table)});
-    }
-    source.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
-    source.palette = windows_->graphColorsDialog->cyclePalette();
-    source.comparisons = comparisons_->comparisons().curves();
-    source.dampingUnitIndex = p.dampingUnitBox->currentIndex();
+    // The report as it prints now; the print setup's preview draws it too.
+    const auto makeSource = [this] {
+        const ParameterPanel& p = *parameterPanel_;
+        ReportSource source;
+        source.measurement = &measurement_->state();
+        source.scale = &scale_;
+        source.caption = caption();
+        source.documentFileName = documentFileName_;
+        source.description = graphPanel_->description();
+        const SweepFieldTexts sweep = measurementSweepTexts();
+        source.potMin = sweep.potMin;
+        source.potMax = sweep.potMax;
+        source.sweep = sweep.sweepSpeed;
+        source.potStep = sweep.potentialStep;
+        source.cycles = sweep.cycles;
+        source.damping = p.dampingEdit->text();
+        source.dampingUnit = p.dampingUnitBox->currentText();
+        source.capMin = p.capMinEdit->text();
+        source.capMax = p.capMaxEdit->text();
+        source.capUnit = p.capacitanceUnitBox->currentText();
+        source.facts = experimentFacts_;
+        if (windows_->printSetupDialog()->includeAnalysis()) {
+            analysisWindow_->refreshNow();
+            for (const AnalysisTable& table : analysisWindow_->tables())
+                source.results.push_back({table.title, tableItems(table)});
+        }
+        source.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
+        source.palette = windows_->graphColorsDialog->cyclePalette();
+        source.comparisons = comparisons_->comparisons().curves();
+        source.dampingUnitIndex = p.dampingUnitBox->currentIndex();
+        return source;
+    };
+    PrintSetupDialog& page = *windows_->printSetupDialog();
+    page.previewSource = makeSource;
+    const bool accepted = page.exec() == QDialog::Accepted;
+    page.previewSource = nullptr;
+    if (!accepted)
+        return;
+    const ReportSource source = makeSource();
     printReportCommand(
         *windows_->printSetupDialog(), *windows_->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);

@@ -106,6 +106,9 @@ inline const QString kFontName = QStringLiteral("Font name");
 inline const QString kFontSize = QStringLiteral("Font size");
 inline const QString kFontColor = QStringLiteral("Font color");
 inline const QString kFontStyle = QStringLiteral("Font style");
+// The printer chosen, by its queue name; kPdfFilePrinter for the PDF file.
+inline const QString kPrinter = QStringLiteral("Printer");
+inline const QString kPdfFilePrinter = QStringLiteral("PDF file");
 } // namespace PageSetupKeys
 
 // Section "View data": the columns the data view lists.

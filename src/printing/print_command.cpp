@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
+#include <atomic>
 #include <new>
 
 namespace {
@@ -28,8 +30,10 @@ template <class Change> void showInBox(PrintProgressBox& box, QWidget* changed, 
 
 } // namespace
 
-void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
-                        const std::function<void(const QString&)>& showError, QWidget* parent) {
+PrintResult printReportCommand(PrintSetupDialog& page, PrintProgressBox& box,
+                               const ReportSource& source,
+                               const std::function<void(const QString&)>& showError,
+                               QWidget* parent) {
     // The PDF file printer asks for its file before anything else shows: the
     // progress box appears once the file dialog has closed.
     ReportPrinter& printer = page.printer();
@@ -38,7 +42,7 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
     if (printer.isPdfFile()) {
         const QString chosen = askFileName(suggestedPdfName(printer.printer(), source), parent);
         if (chosen.isEmpty())
-            return;
+            return {PrintResult::Cancelled, {}, 0};
         // The printer may ask more than once: each call gets its own copy.
         // NOLINTNEXTLINE(performance-no-automatic-move)
         printer.askFileName = [chosen](const QString&, QWidget*) { return chosen; };
@@ -46,6 +50,16 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
 
     box.statusLabel->setText(QCoreApplication::translate("PrintCommand", "Data printing..."));
     box.progressBar->setValue(0);
+    // A job on a printer can be cancelled until the server has printed it;
+    // the PDF file is written at once.
+    std::atomic<bool> cancelRequested{false};
+    box.cancelButton->setEnabled(!printer.isPdfFile());
+    const QMetaObject::Connection cancelling =
+        QObject::connect(&box, &PrintProgressBox::cancelRequested, &box, [&cancelRequested, &box] {
+            cancelRequested = true;
+            box.cancelButton->setEnabled(false);
+            box.statusLabel->setText(QCoreApplication::translate("PrintCommand", "Cancelling..."));
+        });
     // While the job runs the windows keep painting, but only the box takes
     // input: no second command starts in the middle of the job.
     const Qt::WindowModality modality = box.windowModality();
@@ -94,10 +108,35 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
         });
     };
 
+    QueueJobWatch watch;
+    watch.cancelRequested = [&cancelRequested] { return cancelRequested.load(); };
+    // Shown before the job goes on, so that a "Cancel" pressed from here on
+    // reaches it before its document does.
+    watch.created = [&box](int jobId) {
+        const auto show = [&box, jobId] {
+            box.statusLabel->setText(
+                QCoreApplication::translate("PrintCommand", "Sending to printer..."));
+            emit box.jobCreated(jobId);
+        };
+        if (QThread::currentThread() != box.thread())
+            QMetaObject::invokeMethod(&box, show, Qt::BlockingQueuedConnection);
+        else
+            show();
+    };
+    watch.sent = [&box] {
+        showInBox(box, box.statusLabel, [&box] {
+            box.statusLabel->setText(
+                QCoreApplication::translate("PrintCommand", "Waiting for printer..."));
+        });
+    };
+
     const ReportPageSettings settings = page.pageSettings();
     const QFont font = page.reportFont();
-    const auto print = [&] { return printReport(printer, settings, font, job, progress, parent); };
+    const auto print = [&] {
+        return printReport(printer, settings, font, job, progress, parent, watch);
+    };
     const PrintResult result = aside ? runInBackground(print, QEventLoop::AllEvents) : print();
+    QObject::disconnect(cancelling);
     printer.askFileName = askFileName;
     // The smoothing state is left at the last value printed.
     if (source.scale)
@@ -105,6 +144,8 @@ void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const Rep
 
     box.hide();
     box.setWindowModality(modality);
-    if (result.outcome == PrintResult::Failed && showError)
+    if ((result.outcome == PrintResult::Failed || result.outcome == PrintResult::Waiting) &&
+        showError)
         showError(result.error);
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/report.h"
+#include "printing/report_printer.h"
 
 #include <QString>
 #include <functional>
@@ -16,8 +17,10 @@ class QWidget;
 // when the job fails; a failure is reported through `showError`. The job
 // runs on a thread of its own on a copy of the data as they were, so the
 // windows keep painting and a run keeps storing points meanwhile; the box
-// is modal while it shows. The display scale's smoothing state is left at
-// the last value printed.
-void printReportCommand(PrintSetupDialog& page, PrintProgressBox& box, const ReportSource& source,
-                        const std::function<void(const QString&)>& showError,
-                        QWidget* parent = nullptr);
+// is modal while it shows; on a printer its "&Cancel" cancels the job on
+// the print server. The display scale's smoothing state is left at the last
+// value printed. Returns how the job ended.
+PrintResult printReportCommand(PrintSetupDialog& page, PrintProgressBox& box,
+                               const ReportSource& source,
+                               const std::function<void(const QString&)>& showError,
+                               QWidget* parent = nullptr);

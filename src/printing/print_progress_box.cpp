@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 PrintProgressBox::PrintProgressBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintBox1"));
     setWindowTitle(tr("Printing"));
-    setFixedSize(170, 58);
+    // Wide enough for the states of a job on a printer, high enough for
+    // its "Cancel".
+    setFixedSize(230, 90);
     setModal(false);
 
     captionLabel = new QLabel(tr("Printing: "), this);
@@ -30,4 +34,21 @@ PrintProgressBox::PrintProgressBox(QWidget* parent) : QDialog(parent) {
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
     progressBar->setAccessibleName(tr("Print progress"));
+
+    cancelButton = new QPushButton(tr("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("CancelPrint"));
+    cancelButton->setGeometry(141, 57, 81, 25);
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &PrintProgressBox::cancelRequested);
+}
+
+void PrintProgressBox::reject() {
+    // The box goes when the job has ended, not before: the job is told.
+    if (cancelButton->isEnabled())
+        emit cancelRequested();
+}
+
+void PrintProgressBox::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
 }

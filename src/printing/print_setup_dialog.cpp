@@ -6,6 +6,7 @@
 #include "core/settings_keys.h"
 #include "graph/color_sample.h"
 #include "widgets/design_scale.h"
+#include "widgets/list_selection.h"
 #include "widgets/radio_group.h"
 #include "widgets/spin_edit.h"
 
@@ -14,6 +15,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -24,7 +26,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -72,6 +76,10 @@ bool runFontDialog(QFont& font, QColor& color, QWidget* parent) {
     return true;
 }
 
+void runPreviewDialog(QPrintPreviewDialog& preview) {
+    preview.exec();
+}
+
 bool runPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QCoreApplication::translate("PrintSetupDialog", "Printer setup"));
@@ -98,7 +106,7 @@ void PageMockupShape::paintEvent(QPaintEvent*) {
 
 PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     : QDialog(parent), pickColor(runColorDialog), pickFont(runFontDialog),
-      runPrinterSetup(runPrintDialog) {
+      runPrinterSetup(runPrintDialog), runPreview(runPreviewDialog) {
     setObjectName(QStringLiteral("Page"));
     setWindowTitle(tr("Print report"));
     setFixedSize(443, 338);
@@ -116,8 +124,11 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     printerFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     printerFrame->setGeometry(8, 8, 425, 49);
     printerCaption = label(tr("Printer:"), this, QRect(14, 16, 68, 16), "Label1");
-    printerNameLabel = label(QString(), this, QRect(86, 16, 339, 16), "Label2");
-    printerNameLabel->setAccessibleDescription(tr("Printer"));
+    printerBox = new QComboBox(this);
+    printerBox->setObjectName(QStringLiteral("PrinterBox"));
+    printerBox->setGeometry(86, 13, 339, 21);
+    printerBox->setAccessibleName(tr("Printer"));
+    printerCaption->setBuddy(printerBox);
     paperSizeCaption = label(tr("Paper size:"), this, QRect(14, 36, 68, 16), "Label6");
     paperSizeLabel = label(QString(), this, QRect(86, 36, 339, 16), "Label7");
     paperSizeLabel->setAccessibleDescription(tr("Paper size"));
@@ -128,6 +139,7 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     printButton = button("Button2", tr("&Print"), QRect(352, 72, 81, 25));
     printButton->setDefault(true);
     cancelButton = button("Button3", tr("&Cancel"), QRect(352, 104, 81, 25));
+    previewButton = button("PreviewButton", tr("Preview..."), QRect(352, 136, 81, 25));
     printerSetupButton = button("Button4", tr("Printer &setup"), QRect(352, 272, 81, 25));
     fontButton = button("Button1", tr("&Font"), QRect(352, 304, 81, 25));
 
@@ -230,6 +242,8 @@ PrintSetupDialog::PrintSetupDialog(const ProfileDocument& ini, QWidget* parent)
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(fontButton, &QPushButton::clicked, this, &PrintSetupDialog::chooseFont);
     connect(printerSetupButton, &QPushButton::clicked, this, &PrintSetupDialog::changePrinterSetup);
+    connect(previewButton, &QPushButton::clicked, this, &PrintSetupDialog::showPreview);
+    connect(printerBox, &QComboBox::activated, this, &PrintSetupDialog::choosePrinter);
     connect(orientationGroup, &RadioGroup::clicked, this, &PrintSetupDialog::refreshPreview);
     connect(gridCheck, &QCheckBox::clicked, this, &PrintSetupDialog::refreshPreview);
     for (QLineEdit* e : {topMarginEdit, bottomMarginEdit, leftMarginEdit, rightMarginEdit})
@@ -262,6 +276,19 @@ ReportPageSetup readReportPageSetup(const ProfileDocument& ini) {
 }
 
 void PrintSetupDialog::readSettings(const ProfileDocument& ini) {
+    // The printer chosen last, by name; one that is gone gives way to the
+    // default, and the operator is told which.
+    rememberedPrinter_ =
+        ini.readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter, QString());
+    printerNotice_.clear();
+    if (rememberedPrinter_ == PageSetupKeys::kPdfFilePrinter) {
+        printer_.selectPdfFile();
+    } else if (!rememberedPrinter_.isEmpty() && !printer_.selectPrinter(rememberedPrinter_)) {
+        printer_.selectDefault();
+        printerNotice_ = tr("The printer \"%1\" is no longer installed; the report goes to \"%2\".")
+                             .arg(rememberedPrinter_, printer_.name());
+    }
+    listPrinters();
     // Controls that change on the way refresh through their own events.
     orientationGroup->setItemIndex(
         ini.readInteger(PageSetupKeys::kSection, PageSetupKeys::kOrientation, 0));
@@ -306,6 +333,8 @@ void PrintSetupDialog::writeSettings(ProfileDocument& ini) const {
     ini.writeInteger(PageSetupKeys::kSection, PageSetupKeys::kFontColor, colorToInt(fontColor_));
     if (const auto style = fontStyleSetting(font_))
         ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kFontStyle, *style);
+    if (!rememberedPrinter_.isEmpty())
+        ini.writeString(PageSetupKeys::kSection, PageSetupKeys::kPrinter, rememberedPrinter_);
 }
 
 bool PrintSetupDialog::includeAnalysis() const {
@@ -332,7 +361,11 @@ void PrintSetupDialog::refreshPreview() {
     if (orientation == 0 || orientation == 1)
         printer_.setLandscape(orientation == 1);
     printer_.ensureUsable();
-    printerNameLabel->setText(printer_.name());
+    const int current = printerBox->findData(printer_.queueName());
+    if (current >= 0)
+        printerBox->setCurrentIndex(current);
+    else
+        listPrinters(); // a printer the list did not have yet
     const PaperSize paper = paperSizeCm(printer_.metrics());
     paperWidth = paper.width;
     paperHeight = paper.height;
@@ -403,7 +436,66 @@ void PrintSetupDialog::pickCurveColor() {
 }
 
 bool PrintSetupDialog::printerSetup(QWidget* parent) {
-    return runPrinterSetup(printer_.printer(), parent);
+    if (!runPrinterSetup(printer_.printer(), parent))
+        return false;
+    // The printer chosen there is the one remembered.
+    rememberedPrinter_ =
+        printer_.isPdfFile() ? PageSetupKeys::kPdfFilePrinter : printer_.queueName();
+    return true;
+}
+
+void PrintSetupDialog::listPrinters() {
+    const QSignalBlocker quiet(printerBox);
+    printerBox->clear();
+    const QString byDefault = QPrinterInfo::defaultPrinterName();
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        printerBox->addItem(name == byDefault ? tr("%1 (default)").arg(name) : name, name);
+    // A printer set up outside the list (the system's printer setup) shows
+    // all the same.
+    if (!printer_.isPdfFile() && printerBox->findData(printer_.queueName()) < 0)
+        printerBox->addItem(printer_.name(), printer_.queueName());
+    printerBox->addItem(ReportPrinter::pdfFileName(), QString());
+    printerBox->setCurrentIndex(printerBox->findData(printer_.queueName()));
+}
+
+void PrintSetupDialog::choosePrinter(int index) {
+    const QString name = printerBox->itemData(index).toString();
+    if (name.isEmpty()) {
+        printer_.selectPdfFile();
+        rememberedPrinter_ = PageSetupKeys::kPdfFilePrinter;
+    } else if (printer_.selectPrinter(name)) {
+        rememberedPrinter_ = name;
+    } else {
+        // Gone since the list was made.
+        listPrinters();
+    }
+    refreshPreview();
+}
+
+void PrintSetupDialog::showPreview() {
+    if (!previewSource)
+        return;
+    // The preview draws from copies: drawing moves the display scale's
+    // smoothing state, which is the screen's.
+    ReportSource source = previewSource();
+    GraphScale scale;
+    if (source.scale) {
+        scale = *source.scale;
+        source.scale = &scale;
+    }
+    const ReportPageSettings settings = pageSettings();
+    const QFont font = font_;
+    QPrintPreviewDialog preview(&printer_.printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&](QPrinter* printer) { drawReportOnPrinter(*printer, settings, font, source); });
+    runPreview(preview);
+    refreshPreview();
+}
+
+void PrintSetupDialog::showEvent(QShowEvent* event) {
+    // Printers come and go on the print server while the program runs.
+    listPrinters();
+    QDialog::showEvent(event);
 }
 
 void PrintSetupDialog::changePrinterSetup() {

@@ -12,11 +12,13 @@
 class ColorSample;
 class ProfileDocument;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QPrintPreviewDialog;
 class QPushButton;
 class RadioGroup;
 class SpinEdit;
@@ -46,10 +48,12 @@ private:
     Qt::PenStyle style_;
 };
 
-// The "Print report" dialog: the current printer and its paper, the
+// The "Print report" dialog: the current printer (chosen from the print
+// server's printers or the PDF file, remembered by name) and its paper, the
 // orientation, the page margins, the curve's colour and width, the grid and
-// the report font, with a mock-up of the page that follows every change.
-// Its values live as long as the program; "&Cancel" reverts nothing.
+// the report font, with a mock-up of the page that follows every change and
+// "Preview..." of the page itself. Its values live as long as the program;
+// "&Cancel" reverts nothing.
 class PrintSetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +72,16 @@ public:
     void chooseFont();         // "&Font"
     void pickCurveColor();     // a click on the curve of the mock-up
     void changePrinterSetup(); // "Printer &setup"
+    void showPreview();        // "Preview..."
+    // The printers the print server offers now, its default marked, and the
+    // PDF file last; the current printer selected.
+    void listPrinters();
+    // A printer chosen from the list.
+    void choosePrinter(int index);
+
+    // What reading the settings had to say about the remembered printer
+    // (gone, another one taken instead); empty when it was there.
+    QString printerNotice() const { return printerNotice_; }
 
     // Shows the system printer setup for the current printer; also the main
     // window's "Pri&nter setup" command, which refreshes nothing here.
@@ -96,16 +110,21 @@ public:
     std::function<QColor(const QColor& initial, QWidget* parent)> pickColor;
     std::function<bool(QFont& font, QColor& color, QWidget* parent)> pickFont;
     std::function<bool(QPrinter& printer, QWidget* parent)> runPrinterSetup;
+    // The report the preview draws, as the Print command would print it now;
+    // no preview without it. The preview itself is shown by `runPreview`.
+    std::function<ReportSource()> previewSource;
+    std::function<void(QPrintPreviewDialog& preview)> runPreview;
 
     QFrame* printerFrame;
     QLabel* printerCaption;
-    QLabel* printerNameLabel;
+    QComboBox* printerBox;
     QLabel* paperSizeCaption;
     QLabel* paperSizeLabel;
     QPushButton* fontButton;
     QPushButton* printButton;
     QPushButton* cancelButton;
     QPushButton* printerSetupButton;
+    QPushButton* previewButton;
     QGroupBox* pageBox;
     QFrame* pagePreview;
     RadioGroup* orientationGroup;
@@ -131,12 +150,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The mock-up's panel on the design grid; on the screen it grows with
     // the font like the rest of the dialog.
     QRect mockupPanel_{40, 24, 128, 180};
     ReportPrinter printer_;
+    // The printer the settings file keeps: the operator's choice, kept while
+    // that printer is away.
+    QString rememberedPrinter_;
+    QString printerNotice_;
     QFont font_;
     QColor fontColor_ = Qt::black;
 };

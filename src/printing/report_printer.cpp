@@ -31,15 +31,12 @@ std::unique_ptr<QPrinter> makePdfPrinter() {
 }
 
 std::unique_ptr<QPrinter> makeSystemPrinter() {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-        if (!all.isEmpty())
-            info = all.first();
-    }
-    if (info.isNull())
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    if (all.isEmpty())
         return makePdfPrinter();
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return std::make_unique<QPrinter>(all.first(), QPrinter::HighResolution);
 }
 
 QString askPdfFileName(const QString& suggested, QWidget* parent) {
@@ -71,22 +68,52 @@ bool ReportPrinter::isPdfFile() const {
     return printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
+QString ReportPrinter::pdfFileName() {
+    return QCoreApplication::translate("ReportPrinter", "PDF file (no printer)");
+}
+
 QString ReportPrinter::name() const {
     if (isPdfFile())
-        return QCoreApplication::translate("ReportPrinter", "PDF file (no printer)");
+        return pdfFileName();
     return printer_->printerName();
 }
 
-PrinterMetrics ReportPrinter::metrics() const {
+PrinterMetrics printerMetrics(const QPrinter& printer) {
     PrinterMetrics m;
-    m.width = printer_->width();
-    m.height = printer_->height();
-    const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
+    m.width = printer.width();
+    m.height = printer.height();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     m.paperWidth = qRound(paper.width());
     m.paperHeight = qRound(paper.height());
-    m.dpiX = printer_->logicalDpiX();
-    m.dpiY = printer_->logicalDpiY();
+    m.dpiX = printer.logicalDpiX();
+    m.dpiY = printer.logicalDpiY();
     return m;
+}
+
+PrinterMetrics ReportPrinter::metrics() const {
+    return printerMetrics(*printer_);
+}
+
+QString ReportPrinter::queueName() const {
+    return isPdfFile() ? QString() : printer_->printerName();
+}
+
+bool ReportPrinter::selectPrinter(const QString& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return false;
+    const bool wasLandscape = landscape();
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    setLandscape(wasLandscape);
+    ensureUsable();
+    return true;
+}
+
+void ReportPrinter::selectDefault() {
+    const bool wasLandscape = landscape();
+    printer_ = makeSystemPrinter();
+    setLandscape(wasLandscape);
+    ensureUsable();
 }
 
 bool ReportPrinter::landscape() const {
@@ -202,8 +229,8 @@ PrintResult printPdfFile(ReportPrinter& rp, const QString& file, const ReportPag
 } // namespace
 
 PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const QFont& bodyFont,
-                        const ReportSource& source, const ReportProgress& progress,
-                        QWidget* parent) {
+                        const ReportSource& source, const ReportProgress& progress, QWidget* parent,
+                        const QueueJobWatch& watch) {
     rp.ensureUsable();
     QPrinter& printer = rp.printer();
     PrintResult result;
@@ -219,22 +246,53 @@ PrintResult printReport(ReportPrinter& rp, const ReportPageSettings& page, const
     }
     printer.setDocName(source.caption);
 
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    // The server gets the page as the PDF file printer would make it, at
+    // this printer's page and resolution; the job keeps its number, so its
+    // end and a cancel are the server's, not a guess.
+    const QString name = rp.queueName();
+    const PrinterMetrics metrics = rp.metrics();
+    const ReportPdf pdf = renderReportPdf(printer.pageLayout(), printer.resolution(), &metrics,
+                                          page, bodyFont, source, progress);
+    if (pdf.bytes.isEmpty()) {
         result.outcome = PrintResult::Failed;
         result.error = QCoreApplication::translate(
-                           "ReportPrinter", "The printer \"%1\" could not start the print job.")
-                           .arg(rp.name());
+                           "ReportPrinter", "The printer \"%1\" could not start the print job: %2")
+                           .arg(name, pdf.problem);
         return result;
     }
-    drawReportPages(painter, rp.metrics(), page, bodyFont, source, progress);
-    if (!painter.end()) {
+    QueueJobOptions options;
+    options.copies = printer.copyCount();
+    if (printer.duplex() == QPrinter::DuplexLongSide)
+        options.sides = QStringLiteral("two-sided-long-edge");
+    else if (printer.duplex() == QPrinter::DuplexShortSide)
+        options.sides = QStringLiteral("two-sided-short-edge");
+    const QueueJobResult job = printPdfOnQueue(name, source.caption, pdf.bytes, options, watch);
+    result.jobId = job.jobId;
+    result.error = job.message;
+    switch (job.outcome) {
+    case QueueJobResult::Completed:
+        result.outcome = PrintResult::Printed;
+        break;
+    case QueueJobResult::Cancelled:
+        result.outcome = PrintResult::Cancelled;
+        break;
+    case QueueJobResult::Waiting:
+        result.outcome = PrintResult::Waiting;
+        break;
+    case QueueJobResult::Failed:
         result.outcome = PrintResult::Failed;
-        result.error =
-            QCoreApplication::translate("ReportPrinter", "The print job on \"%1\" did not finish.")
-                .arg(rp.name());
+        break;
     }
     return result;
+}
+
+void drawReportOnPrinter(QPrinter& printer, const ReportPageSettings& page, const QFont& bodyFont,
+                         const ReportSource& source) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    drawReportPages(painter, printerMetrics(printer), page, bodyFont, source, {});
+    painter.end();
 }
 
 ReportPdf reportPdfBytes(bool landscape, const ReportPageSettings& page, const QFont& bodyFont,

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ TEST(PrintSetup, FreshSettingsAndTheA4Mockup) {
     EXPECT_FALSE(page.reportFont().bold() || page.reportFont().italic());
     EXPECT_EQ(page.reportFontColor(), QColor(0, 0, 0));
 
-    EXPECT_EQ(page.printerNameLabel->text(), "PDF file (no printer)");
+    EXPECT_EQ(page.printerBox->currentText(), "PDF file (no printer)");
     EXPECT_EQ(page.paperSizeLabel->text(), "21.0 x 29.7 cm");
     EXPECT_EQ(page.pagePreview->geometry(), QRect(40, 24, 128, 180));
     EXPECT_EQ(page.printAreaShape->geometry(), QRect(12, 12, 104, 156));
