@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <pthread.h>
 #include <system_error>
 
 namespace {
@@ -63,7 +64,7 @@ void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instrumen
     const quint64 run = ++runNumber_;
     state_ = State::Running;
     try {
-        thread_ = std::thread([this, run] { work(run); });
+        thread_ = std::thread([this, run, raise = raisePriority_] { work(run, raise); });
     } catch (const std::system_error&) {
         std::lock_guard lock(mutex_);
         end_.reason = RunEndReason::NotStarted;
@@ -81,7 +82,7 @@ void Acquisition::stop() {
     finish(runNumber_);
 }
 
-void Acquisition::work(quint64 number) {
+void Acquisition::work(quint64 number, bool raise) {
     RunInstruments& in = *instruments_;
     RunProgress run;
     run.pointPeriod = setup_.pointPeriod;
@@ -90,6 +91,23 @@ void Acquisition::work(quint64 number) {
     run.sweepPotentials = setup_.sweepPotentials;
     RunGuard guard(setup_.pointsPerCycle * setup_.pointPeriod, &stopAsked_);
     Sink sink(*this);
+
+    pthread_setname_np(pthread_self(), kWorkerName);
+    if (raise) {
+        // Before the meter is on: the request may wait for the system bus.
+        const ThreadPriority priority = raiseCurrentThreadPriority();
+        // A real-time worker that polled without a pause would keep its
+        // processor from every other thread of its priority and below.
+        guard.blockEvery(priority.blockWithin.count());
+        noThrow([&] {
+            {
+                std::lock_guard lock(mutex_);
+                priority_ = priority;
+            }
+            QMetaObject::invokeMethod(this, "announcePriority", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+        });
+    }
 
     RunEnd e;
     SliceEnd end = SliceEnd::Fault;
@@ -216,6 +234,18 @@ void Acquisition::deliver(std::size_t maxPoints) {
         emit readingCount(readings);
     if (!ready_.empty() && sameRun())
         postDelivery();
+}
+
+void Acquisition::announcePriority(quint64 run) {
+    MORVANE_ASSERT(onOwnerThread());
+    if (!isRunning() || run != runNumber_)
+        return;
+    ThreadPriority priority;
+    {
+        std::lock_guard lock(mutex_);
+        priority = priority_;
+    }
+    emit workerPriority(priority);
 }
 
 void Acquisition::finish(quint64 run) {
