@@ -308,7 +308,7 @@ struct RunFigures {
 
 // A run of `ms` on the real clock, the worker at normal priority or raised,
 // measured after its first half second.
-RunFigures measureRun(bool raise, int ms, bool shown) {
+RunFigures measureRun(bool raise, int ms, bool shown, bool run = true) {
     RunFigures f;
     Program p(steadyInstrumentClock());
     p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver.get());
@@ -320,7 +320,8 @@ RunFigures measureRun(bool raise, int ms, bool shown) {
                      [&](const StoredPoint& point) { perPoint.push_back(point.readings); });
     QObject::connect(&p.w().acquisition(), &Acquisition::workerPriority,
                      [&](const ThreadPriority& g) { f.grant = static_cast<int>(g.grant); });
-    p.w().startRun();
+    if (run)
+        p.w().startRun();
     Program::spin(500);
     const size_t firstPoint = perPoint.size();
     const auto wallStart = SteadyClock::now();
@@ -373,12 +374,18 @@ void BM_ReadingsOnABusyMachine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingsOnABusyMachine)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The window thread's processor time during a run, the window shown.
+// The window thread's processor time during a run, the window shown, and
+// the same time of the window shown alone, without a run.
 void BM_WindowShareOfARun(benchmark::State& state) {
     double share = 0;
-    for (auto _ : state)
-        share = measureRun(true, static_cast<int>(state.range(0)) * 1000, true).windowCpu;
+    double idle = 0;
+    for (auto _ : state) {
+        const int ms = static_cast<int>(state.range(0)) * 1000;
+        idle = measureRun(true, ms, true, false).windowCpu;
+        share = measureRun(true, ms, true).windowCpu;
+    }
     state.counters["window_cpu_percent"] = share;
+    state.counters["idle_window_cpu_percent"] = idle;
 }
 BENCHMARK(BM_WindowShareOfARun)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 #endif

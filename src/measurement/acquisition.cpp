@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <new>
@@ -193,9 +194,14 @@ void Acquisition::work(quint64 number, bool raise) {
 }
 
 void Acquisition::handOver(const StoredPoint& point) {
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     finished_.push_back(point);
-    if (!deliveryPosted_) {
+    // Each delivery wakes the owning thread: points that follow each other
+    // faster than a display frame go together, a held one with the next.
+    // A run's end delivers whatever is held.
+    if (!deliveryPosted_ && now - lastPosted_ >= kDeliveryInterval) {
+        lastPosted_ = now;
         deliveryPosted_ = true;
         QMetaObject::invokeMethod(this, "deliverPending", Qt::QueuedConnection);
     }

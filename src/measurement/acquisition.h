@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -99,6 +100,10 @@ public:
     // The name of the worker thread, as the system's tools list it.
     static constexpr const char* kWorkerName = "acquisition";
 
+    // Points finished within this time of a delivery wait for the next
+    // point or the run's end: a display frame.
+    static constexpr std::chrono::milliseconds kDeliveryInterval{16};
+
     // Most points handed over in one turn of the event loop, so that a fast
     // run leaves room for the window's other events.
     static constexpr std::size_t kPointsPerDelivery = 2000;
@@ -141,6 +146,7 @@ private:
     std::mutex mutex_;
     std::vector<StoredPoint> finished_;
     bool deliveryPosted_ = false;
+    std::chrono::steady_clock::time_point lastPosted_{};
     RunEnd end_;
     ThreadPriority priority_;
 
