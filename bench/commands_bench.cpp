@@ -139,9 +139,12 @@ private:
 class BenchWindow : public DocumentWindow {
 public:
     MeasurementState m = million();
+    // Its indices and flags, as the commands see them.
+    Measurement held;
     QString fileName, status;
 
-    MeasurementState& measurement() override { return m; }
+    BenchWindow() { held.markSaved(false); }
+    Measurement& measurement() override { return held; }
     QString documentFileName() const override { return fileName; }
     void setDocumentFileName(const QString& p) override { fileName = p; }
     void setCaption(const QString&) override {}
@@ -193,7 +196,7 @@ struct Documents {
 void BM_SaveCommand(benchmark::State& state) {
     Documents d("save.cyc");
     watched(state, [&] {
-        d.window.m.dataSaved = false;
+        d.window.held.markSaved(false);
         if (!d.commands.save())
             state.SkipWithError("save failed");
     });
@@ -212,7 +215,7 @@ void BM_SaveDuringRunToAHungDisk(benchmark::State& state) {
     StallWatch watch;
     for (auto _ : state) {
         HangingDisk disk([&](const QString& path) { return path == target; });
-        d.window.m.dataSaved = false;
+        d.window.held.markSaved(false);
         watch.start();
         d.commands.save();
         watch.stop();

@@ -181,17 +181,17 @@ struct Program {
         windows = std::make_unique<AppWindows>(dir.path(), clock);
         w().setPrompts(std::make_unique<SilentPrompts>());
         InstrumentDriver& driver = windows->deviceDialog->driver();
-        counting = std::make_unique<CountingPort>(*w().portDriver, driver.dataPort);
+        counting = std::make_unique<CountingPort>(*w().portDriver(), driver.dataPort);
         driver.setPortDriver(counting.get());
         qApp->installEventFilter(&filter);
     }
     ~Program() {
         qApp->removeEventFilter(&filter);
         w().stopRun();
-        windows->deviceDialog->driver().setPortDriver(w().portDriver.get());
+        windows->deviceDialog->driver().setPortDriver(w().portDriver());
     }
     MainWindow& w() { return *windows->mainWindow; }
-    bool running() { return w().windowActions->stopButton->isEnabled(); }
+    bool running() { return w().windowActions()->stopButton->isEnabled(); }
     // Runs the window's event loop for `ms` of real time.
     static void spin(int ms) {
         QEventLoop loop;
@@ -233,7 +233,7 @@ void BM_ReadingsPerPointUncounted(benchmark::State& state) {
     double readings = 0;
     for (auto _ : state) {
         Program p(steadyInstrumentClock());
-        p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver.get());
+        p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver());
         std::vector<std::int64_t> perPoint;
         QObject::connect(&p.w().acquisition(), &Acquisition::pointFinished,
                          [&](const StoredPoint& point) { perPoint.push_back(point.readings); });
@@ -311,7 +311,7 @@ struct RunFigures {
 RunFigures measureRun(bool raise, int ms, bool shown, bool run = true) {
     RunFigures f;
     Program p(steadyInstrumentClock());
-    p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver.get());
+    p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver());
     if (shown)
         p.w().show();
     p.w().acquisition().setRaisePriority(raise);

@@ -74,14 +74,15 @@ void BM_StorePoint(benchmark::State& state) {
         MeasurementState m = newRun(100, 0.5, 0.0001);
         auto protection = std::make_unique<CrashProtection>(stateFolder().filePath("state"));
         if (journal)
-            protection->runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+            protection->runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), 1e-9, 2);
         const long long points = 100LL * (m.pointsPerCycle + 1) - 1;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         for (long long n = 0; n < points; ++n) {
+            const int first = recordedPointCount(m);
             storePoint(m, capacitance(n));
             if (journal)
-                protection->pointsStored(m);
+                protection->pointsStored(m, first, recordedPointCount(m) - first);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stored += points;
@@ -116,13 +117,14 @@ void BM_ReadingsPerPoint(benchmark::State& state) {
         CrashProtection protection(stateFolder().filePath("state"));
         if (journal)
             protection.runStarted(
-                measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+                measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2), 1e-9, 2);
         Acquisition acquisition;
         QObject::connect(&acquisition, &Acquisition::pointFinished, [&](const StoredPoint& p) {
             const auto start = std::chrono::steady_clock::now();
+            const int first = recordedPointCount(m);
             storeFinishedPoint(m, p);
             if (journal)
-                protection.pointsStored(m);
+                protection.pointsStored(m, first, recordedPointCount(m) - first);
             storeSeconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (p.point > 0) { // point 0 waits for the clock to pass 0, not for its period
@@ -178,11 +180,12 @@ void BM_StopWithAHungJournal(benchmark::State& state) {
             disk = std::make_unique<HangingDisk>(
                 [](const QString& path) { return path.contains("/state/"); });
         protection.runStarted(measurementFileBytes(setup("1100", "1", "1"), {"Gold"}, m, 1e-9, 2),
-                              m, 1e-9, 2);
+                              1e-9, 2);
         Acquisition acquisition;
         QObject::connect(&acquisition, &Acquisition::pointFinished, [&](const StoredPoint& p) {
+            const int first = recordedPointCount(m);
             storeFinishedPoint(m, p);
-            protection.pointsStored(m);
+            protection.pointsStored(m, first, recordedPointCount(m) - first);
         });
         QObject::connect(&acquisition, &Acquisition::runEnded,
                          [&](const RunEnd&) { protection.runStopped(false); });
@@ -224,7 +227,7 @@ void BM_PointReachesTheFile(benchmark::State& state) {
     const SetupTexts texts = setup("500", "0.1", "100");
     MeasurementState m = newRun(100, 0.5, 0.0001);
     CrashProtection protection(stateFolder().filePath("state"));
-    protection.runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), m, 1e-9, 2);
+    protection.runStarted(measurementFileBytes(texts, {"Gold"}, m, 1e-9, 2), 1e-9, 2);
     const QByteArray path = QFile::encodeName(protection.journalPath());
     auto size = [&] {
         struct stat st {};
@@ -238,8 +241,9 @@ void BM_PointReachesTheFile(benchmark::State& state) {
         // Points come at random moments of the writer's period.
         QThread::usleep(static_cast<unsigned long>(n * 7919 % 100000));
         const off_t before = size();
+        const int first = recordedPointCount(m);
         storePoint(m, capacitance(n));
-        protection.pointsStored(m);
+        protection.pointsStored(m, first, recordedPointCount(m) - first);
         const auto start = std::chrono::steady_clock::now();
         while (size() == before)
             QThread::usleep(200);

@@ -29,12 +29,12 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     graphColorsDialog = new GraphColorsDialog(ProfileDocument::load(settingsPath), mainWindow);
     deviceDialog = new DeviceDialog(settingsPath, ProfileDocument::load(settingsPath), mainWindow);
     MainWindow* main = mainWindow;
-    QComboBox* unitBox = main->parameterPanel->capacitanceUnitBox;
+    QComboBox* unitBox = main->parameterPanel()->capacitanceUnitBox;
     deviceDialog->setContext(
-        {main->portDriver.get(), main->parameterPanel->electrodeSystemEdit, &main->scale, unitBox,
+        {main->portDriver(), main->parameterPanel()->electrodeSystemEdit, &main->scale(), unitBox,
          [main](const QString& text) { main->prompts().showError(main->caption(), text); }});
-    dataViewDialog->setSource(&main->measurement, &main->scale, unitBox);
-    mainWindow->windows = this;
+    dataViewDialog->setSource(&main->measurement(), &main->scale(), unitBox);
+    mainWindow->setWindows(this);
     // Every window grows with the desktop's font from its design grid.
     for (QWidget* window :
          std::initializer_list<QWidget*>{mainWindow, aboutBox, printSetupDialog, printProgressBox,

@@ -10,6 +10,7 @@
 #include "files/measurement_file.h"
 #include "files/text_export.h"
 #include "graph/smoothing.h"
+#include "measurement/measurement.h"
 #include "widgets/list_selection.h"
 #include "widgets/spin_edit.h"
 
@@ -23,48 +24,47 @@ namespace {
 
 class MainDocumentWindow final : public DocumentWindow {
 public:
-    explicit MainDocumentWindow(MainWindow& w) : w_(w) {}
+    MainDocumentWindow(MainWindow& w, Measurement& m) : w_(w), m_(m) {}
 
-    MeasurementState& measurement() override { return w_.measurement; }
-    QString documentFileName() const override { return w_.documentFileName; }
-    void setDocumentFileName(const QString& path) override { w_.documentFileName = path; }
+    Measurement& measurement() override { return m_; }
+    QString documentFileName() const override { return w_.documentFileName(); }
+    void setDocumentFileName(const QString& path) override { w_.setDocumentFileName(path); }
     void setCaption(const QString& caption) override { w_.setCaption(caption); }
-    QString statusText() const override { return w_.graphPanel->statusPanel->text(); }
-    void setStatusText(const QString& text) override { w_.graphPanel->statusPanel->setText(text); }
-    QString initialDirectory() const override { return w_.initialDirectory; }
-    void setInitialDirectory(const QString& folder) override {
-        w_.initialDirectory = folder;
-        w_.lastFileFolder = folder;
+    QString statusText() const override { return w_.graphPanel()->statusPanel->text(); }
+    void setStatusText(const QString& text) override {
+        w_.graphPanel()->statusPanel->setText(text);
     }
+    QString initialDirectory() const override { return w_.initialDirectory(); }
+    void setInitialDirectory(const QString& folder) override { w_.fileFolderUsed(folder); }
 
     bool runInProgress() const override { return w_.runInProgress(); }
     void stopRun() override { w_.stopRun(); }
 
     QByteArray measurementFileBytes() const override {
-        return ::measurementFileBytes(setupTexts(), description(), w_.measurement, unitFactor(),
-                                      w_.scale.capDecimals);
+        return ::measurementFileBytes(setupTexts(), description(), m_.state(), unitFactor(),
+                                      w_.scale().capDecimals);
     }
     QByteArray textExportBytes() const override {
-        return ::textExportBytes(setupTexts(), description(), w_.measurement, unitFactor(),
-                                 w_.scale.capDecimals);
+        return ::textExportBytes(setupTexts(), description(), m_.state(), unitFactor(),
+                                 w_.scale().capDecimals);
     }
     // The controls are read here, on the window's thread; the measurement
     // when the work runs.
     std::function<QByteArray()> measurementFileWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
+        return [setup = setupTexts(), description = description(), &m = m_.state(),
+                factor = unitFactor(), decimals = int(w_.scale().capDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> measurementFileSnapshotWork() const override {
-        return [setup = setupTexts(), description = description(), m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
+        return [setup = setupTexts(), description = description(), m = m_.state(),
+                factor = unitFactor(), decimals = int(w_.scale().capDecimals)] {
             return ::measurementFileBytes(setup, description, m, factor, decimals);
         };
     }
     std::function<QByteArray()> textExportWork() const override {
-        return [setup = setupTexts(), description = description(), &m = w_.measurement,
-                factor = unitFactor(), decimals = int(w_.scale.capDecimals)] {
+        return [setup = setupTexts(), description = description(), &m = m_.state(),
+                factor = unitFactor(), decimals = int(w_.scale().capDecimals)] {
             return ::textExportBytes(setup, description, m, factor, decimals);
         };
     }
@@ -72,9 +72,9 @@ public:
     ExportHead exportHead() const override {
         ExportHead head;
         head.program = QStringLiteral("Morvane ") + programVersion();
-        if (!w_.documentFileName.isEmpty())
-            head.source = QFileInfo(w_.documentFileName).fileName();
-        head.start = exportStartTime(w_.measurement.startTimeText);
+        if (!w_.documentFileName().isEmpty())
+            head.source = QFileInfo(w_.documentFileName()).fileName();
+        head.start = exportStartTime(w_.measurement().startTimeText);
         head.description = description();
         head.facts = w_.experimentFacts();
         const SweepFieldTexts sweep = w_.measurementSweepTexts();
@@ -82,7 +82,7 @@ public:
         head.analysis = w_.analysisWindow()->settings();
         const PlotOptions options = w_.plotOptions();
         head.dampingFactor =
-            smoothingFactor(options.dampingText, options.dampingUnit, w_.measurement.pointPeriod);
+            smoothingFactor(options.dampingText, options.dampingUnit, w_.measurement().pointPeriod);
         return head;
     }
 
@@ -94,11 +94,11 @@ public:
         b.potMinText = panel().potMinEdit->text();
         b.potMaxText = panel().potMaxEdit->text();
         b.unitIndex = panel().capacitanceUnitBox->currentIndex();
-        b.scaleUnitFactor = w_.scale.capUnitFactor;
-        b.sweepSpeed = w_.measurement.sweepSpeed;
-        b.potentialStep = w_.measurement.potentialStep;
-        b.pointPeriod = w_.measurement.pointPeriod;
-        b.cycleCount = w_.measurement.cycleCount;
+        b.scaleUnitFactor = w_.scale().capUnitFactor;
+        b.sweepSpeed = m_.sweepSpeed();
+        b.potentialStep = m_.potentialStep();
+        b.pointPeriod = m_.pointPeriod();
+        b.cycleCount = m_.cycleCount();
         return b;
     }
 
@@ -115,44 +115,31 @@ public:
                 selectItemWithText(panel().dampingUnitBox, value);
         }
         w_.scaleAxes();
-        w_.graphPanel->showDescription(contents.description);
+        w_.graphPanel()->showDescription(contents.description);
 
-        MeasurementState& m = w_.measurement;
-        MeasurementState& l = loaded.state;
-        m.sweepSpeed = l.sweepSpeed;
-        m.potentialStep = l.potentialStep;
-        m.pointPeriod = l.pointPeriod;
-        m.cycleCount = l.cycleCount;
-        m.pointsPerCycle = l.pointsPerCycle;
-        m.quietTime = l.quietTime;
-        m.sweepPotentials = std::move(l.sweepPotentials);
-        m.capacitanceTable = std::move(l.capacitanceTable);
-        m.cycleIndex = l.cycleIndex;
-        m.pointIndex = l.pointIndex;
-        if (loaded.startTime)
-            m.startTimeText = *loaded.startTime;
+        m_.load(std::move(loaded.state), loaded.startTime);
         // A file without facts leaves none: they belong to the measurement.
         w_.setExperimentFacts(loaded.facts);
         // Like the facts: a file without analysis settings gives the defaults.
         w_.analysisWindow()->setSettings(loaded.analysis);
 
-        panel().selectedCycle->setMaximum(m.cycleIndex);
-        panel().selectedCycle->setValue(m.cycleIndex);
-        panel().referenceCycle->setMaximum(m.cycleIndex);
+        panel().selectedCycle->setMaximum(m_.cycleIndex());
+        panel().selectedCycle->setValue(m_.cycleIndex());
+        panel().referenceCycle->setMaximum(m_.cycleIndex());
         // The fields now hold the texts the data were laid out with.
-        w_.measuredWith = w_.sweepFieldTexts();
+        w_.takeMeasuredWithFromFields();
         w_.refreshFieldMarks();
     }
 
     void measurementCleared() override {
-        w_.measuredWith.reset();
+        w_.forgetMeasuredWith();
         panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time:"));
         w_.drawGraph();
         setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement"));
     }
 
     void measurementLoaded() override {
-        const QString& start = w_.measurement.startTimeText;
+        const QString& start = m_.startTimeText();
         setRunHint(QCoreApplication::translate("MainWindow", "Start of measurement: ") + start);
         panel().runTimeLabel->setText(QCoreApplication::translate("MainWindow", "Run time: ") +
                                       start);
@@ -166,7 +153,7 @@ public:
 private:
     SetupTexts setupTexts() const {
         SetupTexts t;
-        t[SetupKey::DateTime] = w_.measurement.startTimeText;
+        t[SetupKey::DateTime] = m_.startTimeText();
         t[SetupKey::CUnits] = panel().capacitanceUnitBox->currentText();
         t[SetupKey::DampingUnits] = panel().dampingUnitBox->currentText();
         for (int k = 0; k < kSetupKeyCount; ++k)
@@ -181,7 +168,7 @@ private:
         t[SetupKey::PotentialStep] = sweep.potentialStep;
         t[SetupKey::Cycles] = sweep.cycles;
         // Like the sweep: the quiet time the data were measured with.
-        t[SetupKey::QuietTime] = quietTimeSetupText(w_.measurement.quietTime);
+        t[SetupKey::QuietTime] = quietTimeSetupText(m_.quietTime());
         // They cannot change while a run goes on: a run's file holds those
         // it started with.
         t.setFacts(w_.experimentFacts());
@@ -214,19 +201,20 @@ private:
         }
     }
 
-    QStringList description() const { return w_.graphPanel->description(); }
+    QStringList description() const { return w_.graphPanel()->description(); }
 
     double unitFactor() const { return w_.shownUnitFactor(); }
 
-    void setRunHint(const QString& hint) { w_.windowActions->setRunButtonHint(hint); }
+    void setRunHint(const QString& hint) { w_.windowActions()->setRunButtonHint(hint); }
 
-    ParameterPanel& panel() const { return *w_.parameterPanel; }
+    ParameterPanel& panel() const { return *w_.parameterPanel(); }
 
     MainWindow& w_;
+    Measurement& m_;
 };
 
 } // namespace
 
-std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window) {
-    return std::make_unique<MainDocumentWindow>(window);
+std::unique_ptr<DocumentWindow> makeDocumentWindow(MainWindow& window, Measurement& measurement) {
+    return std::make_unique<MainDocumentWindow>(window, measurement);
 }

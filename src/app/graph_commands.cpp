@@ -40,7 +40,7 @@ constexpr double kKeyPanFraction = 0.1;
 } // namespace
 
 GraphCommands::GraphCommands(MainWindow& window) : QObject(&window), w_(window) {
-    PlotArea* plot = w_.graphPanel->plotArea;
+    PlotArea* plot = w_.graphPanel()->plotArea;
     connect(plot, &PlotArea::pointerMoved, this, &GraphCommands::movePointer);
     connect(plot, &PlotArea::pointerLeft, this, &GraphCommands::clearPointer);
     connect(plot, &PlotArea::wheelTurned, this, &GraphCommands::turnWheel);
@@ -50,7 +50,7 @@ GraphCommands::GraphCommands(MainWindow& window) : QObject(&window), w_(window) 
     connect(plot, &PlotArea::keyReleased, this, &GraphCommands::releaseKey);
     connect(plot, &PlotArea::pinched, this, &GraphCommands::pinch);
     connect(plot, &PlotArea::drawn, this, &GraphCommands::plotDrawn);
-    const MainWindowActions& a = *w_.windowActions;
+    const MainWindowActions& a = *w_.windowActions();
     connect(a.fitAxisAction, &QAction::triggered, this, &GraphCommands::fitCapacitanceAxis);
     connect(a.exportGraphAction, &QAction::triggered, this, &GraphCommands::exportGraph);
     connect(a.copyGraphAction, &QAction::triggered, this, &GraphCommands::copyGraph);
@@ -58,7 +58,7 @@ GraphCommands::GraphCommands(MainWindow& window) : QObject(&window), w_(window) 
     connect(a.backViewAction, &QAction::triggered, this, &GraphCommands::backView);
     connect(a.forwardViewAction, &QAction::triggered, this, &GraphCommands::forwardView);
 
-    const ParameterPanel& p = *w_.parameterPanel;
+    const ParameterPanel& p = *w_.parameterPanel();
     for (QLineEdit* e : {p.capMinEdit, p.capMaxEdit, p.diffMinEdit, p.diffMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &GraphCommands::limitEditChanged);
     typedLimits_ = {p.capMinEdit->text(), p.capMaxEdit->text()};
@@ -85,8 +85,8 @@ void GraphCommands::showStatus(const QString& text, int milliseconds) {
 }
 
 void GraphCommands::showPointer(QPoint pos) {
-    const bool difference = showsDifference(w_.parameterPanel->graphType->itemIndex());
-    if (const auto text = pointerReadout(w_.scale, w_.graphPanel->plotArea->height(), pos.x(),
+    const bool difference = showsDifference(w_.parameterPanel()->graphType->itemIndex());
+    if (const auto text = pointerReadout(w_.scale(), w_.graphPanel()->plotArea->height(), pos.x(),
                                          pos.y(), w_.shownUnitName(), difference)) {
         pointerText_ = *text;
         showStatus(pointerText_);
@@ -106,7 +106,7 @@ void GraphCommands::clearPointer() {
 }
 
 std::pair<QLineEdit*, QLineEdit*> GraphCommands::limitEdits() const {
-    const ParameterPanel& p = *w_.parameterPanel;
+    const ParameterPanel& p = *w_.parameterPanel();
     if (showsDifference(p.graphType->itemIndex()))
         return {p.diffMinEdit, p.diffMaxEdit};
     return {p.capMinEdit, p.capMaxEdit};
@@ -124,7 +124,7 @@ void GraphCommands::setLimits(const QString& lower, const QString& upper) {
 void GraphCommands::limitEditChanged() {
     if (changingView_ > 0)
         return;
-    const ParameterPanel& p = *w_.parameterPanel;
+    const ParameterPanel& p = *w_.parameterPanel();
     typedLimits_ = {p.capMinEdit->text(), p.capMaxEdit->text()};
     typedDifferenceLimits_ = {p.diffMinEdit->text(), p.diffMaxEdit->text()};
 }
@@ -136,7 +136,7 @@ GraphCommands::Span GraphCommands::capacitanceSpan() const {
     Span s{readNumber(lowerEdit->text()), readNumber(upperEdit->text())};
     if (s.lower == s.upper) {
         const double unit = w_.shownUnitFactor();
-        s = {w_.scale.capAxisMin / unit, w_.scale.capAxisMax / unit};
+        s = {w_.scale().capAxisMin / unit, w_.scale().capAxisMax / unit};
     }
     return s;
 }
@@ -144,13 +144,13 @@ GraphCommands::Span GraphCommands::capacitanceSpan() const {
 GraphCommands::Span GraphCommands::potentialSpan() const {
     if (potentialView_)
         return {potentialView_->lower, potentialView_->upper};
-    return {w_.scale.potAxisMin * 1000, w_.scale.potAxisMax * 1000};
+    return {w_.scale().potAxisMin * 1000, w_.scale().potAxisMax * 1000};
 }
 
 GraphView GraphCommands::currentView() const {
     GraphView v;
     v.potential = potentialView_;
-    v.difference = showsDifference(w_.parameterPanel->graphType->itemIndex());
+    v.difference = showsDifference(w_.parameterPanel()->graphType->itemIndex());
     const auto [lowerEdit, upperEdit] = limitEdits();
     v.lowerText = lowerEdit->text();
     v.upperText = upperEdit->text();
@@ -188,7 +188,7 @@ bool GraphCommands::changeView(const std::optional<AxisLimits>& potential,
 
 void GraphCommands::applyView(const GraphView& v) {
     potentialView_ = v.potential;
-    const ParameterPanel& p = *w_.parameterPanel;
+    const ParameterPanel& p = *w_.parameterPanel();
     ++changingView_;
     QLineEdit* lower = v.difference ? p.diffMinEdit : p.capMinEdit;
     QLineEdit* upper = v.difference ? p.diffMaxEdit : p.capMaxEdit;
@@ -207,8 +207,8 @@ void GraphCommands::showViewState() {
         viewNote_->clear();
         viewNote_->hide();
     }
-    w_.windowActions->backViewAction->setEnabled(history_.canGoBack());
-    w_.windowActions->forwardViewAction->setEnabled(history_.canGoForward());
+    w_.windowActions()->backViewAction->setEnabled(history_.canGoBack());
+    w_.windowActions()->forwardViewAction->setEnabled(history_.canGoForward());
 }
 
 void GraphCommands::resetView() {
@@ -237,8 +237,8 @@ void GraphCommands::forwardView() {
 void GraphCommands::fitCapacitanceAxis() {
     const PlotOptions o = w_.plotOptions();
     const double damping =
-        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement.pointPeriod);
-    const auto limits = fitLimits(w_.measurement, o.curves, damping, w_.shownUnitFactor());
+        smoothingFactor(o.dampingText, o.dampingUnit, w_.measurement().pointPeriod);
+    const auto limits = fitLimits(w_.measurement(), o.curves, damping, w_.shownUnitFactor());
     if (!limits) {
         showStatus(tr("No curve is shown to fit the capacitance axis to."), kNoteMilliseconds);
         return;
@@ -263,7 +263,7 @@ void GraphCommands::zoomAt(QPointF pos, WheelMode mode, double notches, bool rec
     const double factor = wheelZoomFactor(notches);
     std::optional<AxisLimits> pot;
     std::optional<AxisLimits> cap;
-    const QWidget* plot = w_.graphPanel->plotArea;
+    const QWidget* plot = w_.graphPanel()->plotArea;
     if (plot->width() <= 0 || plot->height() <= 0)
         return;
     if (mode != WheelMode::ZoomCapacitance) {
@@ -291,7 +291,7 @@ void GraphCommands::pan(WheelMode mode, double fraction, bool record) {
 }
 
 void GraphCommands::zoomAtCentre(double notches) {
-    const QWidget* plot = w_.graphPanel->plotArea;
+    const QWidget* plot = w_.graphPanel()->plotArea;
     zoomAt(QPointF(plot->width() / 2.0, plot->height() / 2.0), WheelMode::ZoomBoth, notches, true);
 }
 
@@ -371,7 +371,7 @@ void GraphCommands::pressMouse(Qt::MouseButton button, Qt::KeyboardModifiers mod
 
 void GraphCommands::movePointer(QPoint pos) {
     showPointer(pos);
-    PlotArea* plot = w_.graphPanel->plotArea;
+    PlotArea* plot = w_.graphPanel()->plotArea;
     if (drag_ == Drag::Box) {
         plot->setBand(QRect(dragFrom_, pos).normalized());
     } else if (drag_ == Drag::Pan) {
@@ -391,7 +391,7 @@ void GraphCommands::releaseMouse(Qt::MouseButton button, Qt::KeyboardModifiers, 
         return;
     const Drag drag = drag_;
     drag_ = Drag::None;
-    PlotArea* plot = w_.graphPanel->plotArea;
+    PlotArea* plot = w_.graphPanel()->plotArea;
     if (drag != Drag::Box)
         return;
     plot->setBand(QRect());
@@ -412,7 +412,7 @@ void GraphCommands::pressKey(QKeyEvent* event) {
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (mods != Qt::NoModifier)
         return;
-    const QWidget* plot = w_.graphPanel->plotArea;
+    const QWidget* plot = w_.graphPanel()->plotArea;
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -471,8 +471,8 @@ void GraphCommands::releaseKey(QKeyEvent* event) {
 // ---- The data cursor ----
 
 GraphCommands::PointsSource GraphCommands::pointsSource() const {
-    const MeasurementState& m = w_.measurement;
-    const CurveChoice c = w_.parameterPanel->curveChoice();
+    const MeasurementState& m = w_.measurement();
+    const CurveChoice c = w_.parameterPanel()->curveChoice();
     return PointsSource{m.cycleIndex,
                         m.pointIndex,
                         c.graphType,
@@ -485,7 +485,7 @@ GraphCommands::PointsSource GraphCommands::pointsSource() const {
 const CurvePoints& GraphCommands::shownPoints() {
     const PointsSource source = pointsSource();
     if (!pointsValid_ || !(source == pointsFrom_)) {
-        points_ = CurvePoints(w_.measurement, w_.parameterPanel->curveChoice());
+        points_ = CurvePoints(w_.measurement(), w_.parameterPanel()->curveChoice());
         pointsFrom_ = source;
         pointsValid_ = true;
     }
@@ -509,13 +509,13 @@ void GraphCommands::plotDrawn(bool full) {
 
 void GraphCommands::showCursor(size_t index) {
     const CurvePoint& p = points_[index];
-    PlotArea* plot = w_.graphPanel->plotArea;
-    const QPointF at = cursorPixel(p, w_.scale, plot->height());
+    PlotArea* plot = w_.graphPanel()->plotArea;
+    const QPointF at = cursorPixel(p, w_.scale(), plot->height());
     auto pixel = [](double v) { return int(std::lround(std::clamp(v, -1e5, 1e5))); };
     plot->setMarker(QPoint(pixel(at.x()), pixel(at.y())));
-    const bool difference = showsDifference(w_.parameterPanel->graphType->itemIndex());
+    const bool difference = showsDifference(w_.parameterPanel()->graphType->itemIndex());
     const QString text =
-        cursorReadout(p, w_.scale, w_.shownUnitFactor(), w_.shownUnitName(), difference);
+        cursorReadout(p, w_.scale(), w_.shownUnitFactor(), w_.shownUnitName(), difference);
     const bool moved =
         !cursor_ || cursor_->first != p.cycle || cursor_->second != p.point || text != cursorText_;
     cursor_ = std::pair{p.cycle, p.point};
@@ -532,9 +532,9 @@ void GraphCommands::showCursor(size_t index) {
 }
 
 void GraphCommands::placeCursor(QPoint pos) {
-    const GraphScale& s = w_.scale;
+    const GraphScale& s = w_.scale();
     const CurvePoints& points = shownPoints();
-    const int height = w_.graphPanel->plotArea->height();
+    const int height = w_.graphPanel()->plotArea->height();
     std::optional<size_t> index;
     if (s.potScale != 0 && s.capScale != 0 && !points.empty())
         index =
@@ -578,7 +578,7 @@ void GraphCommands::removeCursor() {
     if (!cursor_)
         return;
     cursor_.reset();
-    PlotArea* plot = w_.graphPanel->plotArea;
+    PlotArea* plot = w_.graphPanel()->plotArea;
     plot->setMarker(std::nullopt);
     if (w_.statusBar()->currentMessage() == cursorText_)
         w_.statusBar()->clearMessage();
@@ -591,20 +591,20 @@ void GraphCommands::removeCursor() {
 // ---- Pictures ----
 
 GraphPicture GraphCommands::currentPicture() const {
-    const PlotFrame& frame = *w_.graphPanel->plotFrame;
+    const PlotFrame& frame = *w_.graphPanel()->plotFrame;
     GraphPicture picture;
-    picture.measurement = &w_.measurement;
-    picture.scale = w_.scale;
+    picture.measurement = &w_.measurement();
+    picture.scale = w_.scale();
     picture.options = w_.plotOptions();
     picture.unitName = w_.shownUnitName();
-    picture.caption = w_.graphPanel->description().value(0);
+    picture.caption = w_.graphPanel()->description().value(0);
     picture.font = frame.font();
     picture.screenSize = frame.size();
     return picture;
 }
 
 void GraphCommands::copyGraph() {
-    if (w_.redrawTimer->isActive())
+    if (w_.redrawTimer()->isActive())
         w_.drawScheduledGraph();
     const GraphPicture picture = currentPicture();
     const QSize size = defaultPictureSize(picture.screenSize);
@@ -627,17 +627,17 @@ void GraphCommands::copyGraph() {
 
 void GraphCommands::exportGraph() {
     // The picture shows what the controls say now.
-    if (w_.redrawTimer->isActive())
+    if (w_.redrawTimer()->isActive())
         w_.drawScheduledGraph();
 
     FileDialogRequest request;
     request.caption = tr("Export graph");
     request.filters = {tr("PNG pictures (*.png)"), tr("SVG pictures (*.svg)")};
     request.defaultSuffixes = {QStringLiteral(".png"), QStringLiteral(".svg")};
-    request.directory = w_.initialDirectory;
-    const QFileInfo document(w_.documentFileName);
+    request.directory = w_.initialDirectory();
+    const QFileInfo document(w_.documentFileName());
     request.fileName =
-        (w_.documentFileName.isEmpty() ? QStringLiteral("graph") : document.completeBaseName()) +
+        (w_.documentFileName().isEmpty() ? QStringLiteral("graph") : document.completeBaseName()) +
         QStringLiteral(".png");
     request.confirmOverwrite = true;
     const auto choice = w_.prompts().chooseSaveFile(request);

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "files/document_commands.h"
+#include "measurement/measurement.h"
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
@@ -27,8 +28,9 @@ QString startTimeOf(const MeasurementFileContents& contents, const HeldJournal& 
 
 } // namespace
 
-WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
-    : window_(window), folder_(folder), protection_(std::move(folder)) {
+WindowCrashProtection::WindowCrashProtection(MainWindow& window, const Measurement& measurement,
+                                             QString folder)
+    : window_(window), measurement_(measurement), folder_(folder), protection_(std::move(folder)) {
     label_ = new QLabel(window.statusBar());
     label_->setObjectName(QStringLiteral("CrashProtectionLabel"));
     label_->setAccessibleDescription(
@@ -43,9 +45,15 @@ WindowCrashProtection::WindowCrashProtection(MainWindow& window, QString folder)
             label_, [this] { showStatus(); }, Qt::QueuedConnection);
     });
     window.documents().setCrashProtection(&protection_);
+    stored_ = QObject::connect(&measurement, &Measurement::pointsStored, label_,
+                               [this](int first, int count) {
+                                   protection_.pointsStored(measurement_.state(), first, count);
+                                   showStatus();
+                               });
 }
 
 WindowCrashProtection::~WindowCrashProtection() {
+    QObject::disconnect(stored_);
     protection_.setFailureCall({});
     window_.documents().setCrashProtection(nullptr);
 }
@@ -54,18 +62,13 @@ void WindowCrashProtection::runStarted() {
     const MainWindow& w = window_;
     // The data lines are written as Save writes them: in the unit of the
     // capacitance list, with the decimals of the display scale.
-    protection_.runStarted(w.documents().measurementFileBytes(), w.measurement, w.shownUnitFactor(),
-                           w.scale.capDecimals);
-    showStatus();
-}
-
-void WindowCrashProtection::pointsStored() {
-    protection_.pointsStored(window_.measurement);
+    protection_.runStarted(w.documents().measurementFileBytes(), w.shownUnitFactor(),
+                           w.scale().capDecimals);
     showStatus();
 }
 
 void WindowCrashProtection::runStopped() {
-    protection_.runStopped(window_.measurement.dataSaved);
+    protection_.runStopped(measurement_.dataSaved());
     showStatus();
 }
 

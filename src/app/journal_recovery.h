@@ -2,10 +2,12 @@
 
 #include "files/run_journal.h"
 
+#include <QObject>
 #include <QString>
 
 class QLabel;
 class MainWindow;
+class Measurement;
 
 // The main window's crash protection: a journal for each run, kept in step
 // with the points the window stores; "No crash protection: <reason>" in the
@@ -13,7 +15,9 @@ class MainWindow;
 // the journals of earlier programs that ended unexpectedly offered back.
 class WindowCrashProtection {
 public:
-    explicit WindowCrashProtection(MainWindow& window, QString folder = journalFolder());
+    // The journal takes the points `measurement` announces as stored.
+    WindowCrashProtection(MainWindow& window, const Measurement& measurement,
+                          QString folder = journalFolder());
     ~WindowCrashProtection();
 
     WindowCrashProtection(const WindowCrashProtection&) = delete;
@@ -21,8 +25,6 @@ public:
 
     // A run's state is set and it has stored nothing yet.
     void runStarted();
-    // The window stored points.
-    void pointsStored();
     // The run stopped.
     void runStopped();
 
@@ -40,7 +42,9 @@ private:
     void showStatus();
 
     MainWindow& window_;
+    const Measurement& measurement_;
     QString folder_;
     CrashProtection protection_;
     QLabel* label_;
+    QMetaObject::Connection stored_;
 };

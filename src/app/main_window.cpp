@@ -34,6 +34,7 @@
 #include "graph/plot_widgets.h"
 #include "instrument/device_dialog.h"
 #include "instrument/port_driver_factory.h"
+#include "measurement/measurement.h"
 #include "measurement/run_timeline.h"
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"
@@ -73,7 +74,9 @@ constexpr QSize kClientDesign(805, 664 - 19);
 MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
                        InstrumentClock& clock, QWidget* parent)
     : QMainWindow(parent), programDir_(programDir), settingsPath_(settingsPath),
-      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock) {
+      prompts_(std::make_unique<DialogPrompts>(this)), clock_(&clock),
+      measurement_(new Measurement(this)) {
+    measurement_->setObjectName(QStringLiteral("Measurement"));
     setObjectName(QStringLiteral("SDIAppForm"));
     setCaption(QStringLiteral("Morvane"));
     setWindowIcon(appIcon());
@@ -83,7 +86,7 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     setCentralWidget(client);
     client->resize(kClientDesign);
 
-    windowActions = std::make_unique<MainWindowActions>(this, client);
+    windowActions_ = std::make_unique<MainWindowActions>(this, client);
     auto* anchors = new Anchors(client, kClientDesign);
     // The parameter panel scrolls where the window is shorter than it (a
     // small screen, a large font); it grows with a taller window.
@@ -92,39 +95,39 @@ MainWindow::MainWindow(const QString& programDir, const QString& settingsPath,
     parameterScroll->setFrameShape(QFrame::NoFrame);
     parameterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     parameterScroll->setWidgetResizable(true);
-    parameterPanel = new ParameterPanel(parameterScroll);
-    parameterPanel->setMinimumSize(parameterPanel->size());
-    parameterScroll->setWidget(parameterPanel);
+    parameterPanel_ = new ParameterPanel(parameterScroll);
+    parameterPanel_->setMinimumSize(parameterPanel_->size());
+    parameterScroll->setWidget(parameterPanel_);
     anchors->place(parameterScroll, QRect(8, 32, 201, 591),
                    Anchors::Left | Anchors::Top | Anchors::Bottom);
-    graphPanel = new GraphPanel(client);
-    anchors->place(graphPanel, QRect(216, 32, 585, 591), Anchors::All);
+    graphPanel_ = new GraphPanel(client);
+    anchors->place(graphPanel_, QRect(216, 32, 585, 591), Anchors::All);
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setMinimumWidth(420);
     setStatusBar(bar);
-    instrumentsLabel = new QLabel(bar);
-    instrumentsLabel->setObjectName(QStringLiteral("InstrumentsLabel"));
-    instrumentsLabel->setAccessibleDescription(tr("Instruments"));
-    bar->addPermanentWidget(instrumentsLabel);
+    instrumentsLabel_ = new QLabel(bar);
+    instrumentsLabel_->setObjectName(QStringLiteral("InstrumentsLabel"));
+    instrumentsLabel_->setAccessibleDescription(tr("Instruments"));
+    bar->addPermanentWidget(instrumentsLabel_);
 
-    redrawTimer = new QTimer(this);
-    redrawTimer->setObjectName(QStringLiteral("Timer2"));
-    redrawTimer->setInterval(100);
-    redrawTimer->setSingleShot(true);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setObjectName(QStringLiteral("Timer2"));
+    redrawTimer_->setInterval(100);
+    redrawTimer_->setSingleShot(true);
 
     resize(805, 664 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
-    documentWindow_ = makeDocumentWindow(*this);
+    documentWindow_ = makeDocumentWindow(*this, *measurement_);
     documents_ = std::make_unique<DocumentCommands>(*documentWindow_,
                                                     [this]() -> UserPrompts& { return *prompts_; });
-    crashProtection_ = std::make_unique<WindowCrashProtection>(*this);
-    run_ = std::make_unique<RunBinding>(*this);
-    graphCommands = new GraphCommands(*this);
+    crashProtection_ = std::make_unique<WindowCrashProtection>(*this, *measurement_);
+    run_ = std::make_unique<RunBinding>(*this, *measurement_);
+    graphCommands_ = new GraphCommands(*this);
     analysisWindow_ = new AnalysisWindow(
-        AnalysisSource{[this]() -> const MeasurementState& { return measurement; },
+        AnalysisSource{[this]() -> const MeasurementState& { return measurement(); },
                        [this] { return plotOptions(); }, [this] { return shownUnitFactor(); },
                        [this] { return shownUnitName(); }, [this] { return experimentFacts(); }},
         this);
@@ -160,15 +163,32 @@ void MainWindow::showRunPercent(std::optional<int> percent) {
     setCaption(caption_);
 }
 
+void MainWindow::fileFolderUsed(const QString& folder) {
+    initialDirectory_ = folder;
+    lastFileFolder_ = folder;
+}
+
+void MainWindow::takeMeasuredWithFromFields() {
+    measuredWith_ = sweepFieldTexts();
+}
+
+void MainWindow::forgetMeasuredWith() {
+    measuredWith_.reset();
+}
+
+const MeasurementState& MainWindow::measurement() const {
+    return measurement_->state();
+}
+
 void MainWindow::showUnsavedMark() {
-    const bool unsaved = !measurement.dataSaved;
+    const bool unsaved = !measurement_->dataSaved();
     if (isWindowModified() != unsaved)
         setWindowModified(unsaved);
 }
 
 void MainWindow::fileTextChanged() {
     // Zooming and panning change the limit edits, but not the data.
-    if (graphCommands && graphCommands->changingView())
+    if (graphCommands_ && graphCommands_->changingView())
         return;
     documents_->fileTextChanged();
 }
@@ -193,7 +213,9 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 }
 
 void MainWindow::connectEvents() {
-    const MainWindowActions& a = *windowActions;
+    const MainWindowActions& a = *windowActions_;
+    // The title's mark follows the measurement's saved state.
+    connect(measurement_, &Measurement::savedStateChanged, this, &MainWindow::showUnsavedMark);
     connect(a.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(a.graphSetupAction, &QAction::triggered, this, &MainWindow::editGraphColors);
     connect(a.printerSetupAction, &QAction::triggered, this, &MainWindow::setUpPrinter);
@@ -204,7 +226,7 @@ void MainWindow::connectEvents() {
     connect(a.deviceSetupAction, &QAction::triggered, this, &MainWindow::setUpDevices);
     connect(a.analysisAction, &QAction::triggered, this, &MainWindow::showAnalysis);
     connect(a.experimentAction, &QAction::triggered, this, &MainWindow::editExperimentFacts);
-    connect(graphPanel->experimentButton, &QPushButton::clicked, this,
+    connect(graphPanel_->experimentButton, &QPushButton::clicked, this,
             &MainWindow::editExperimentFacts);
     connect(a.helpIndexAction, &QAction::triggered, this, &MainWindow::showHelpIndex);
     connect(a.newFileAction, &QAction::triggered, this, &MainWindow::newFile);
@@ -220,7 +242,7 @@ void MainWindow::connectEvents() {
 
     // Every axis and curve control asks for a redraw; the sweep edits set
     // the sweep values.
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     for (QLineEdit* e : {p.potMinEdit, p.potMaxEdit, p.capMinEdit, p.capMaxEdit, p.dampingEdit,
                          p.diffMinEdit, p.diffMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &MainWindow::redrawGraph);
@@ -239,7 +261,7 @@ void MainWindow::connectEvents() {
         connect(edit, &QLineEdit::textChanged, this,
                 // An init-capture: clang before 16 cannot capture a structured binding.
                 [this, which = which](const QString& text) { takeSweepText(which, text); });
-    connect(redrawTimer, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
+    connect(redrawTimer_, &QTimer::timeout, this, &MainWindow::drawScheduledGraph);
     // After the handlers above have taken what they take, the fields show
     // whether their texts are in force.
     for (QLineEdit* e :
@@ -254,17 +276,17 @@ void MainWindow::connectEvents() {
         connect(e, &QLineEdit::textChanged, this, &MainWindow::fileTextChanged);
     for (QComboBox* b : {p.capacitanceUnitBox, p.dampingUnitBox})
         connect(b, &QComboBox::currentIndexChanged, this, &MainWindow::fileTextChanged);
-    connect(graphPanel->descriptionEdit, &QPlainTextEdit::textChanged, this,
+    connect(graphPanel_->descriptionEdit, &QPlainTextEdit::textChanged, this,
             &MainWindow::fileTextChanged);
 #if QT_CONFIG(sessionmanager)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitSessionData);
 #endif
 
-    const GraphPanel& g = *graphPanel;
+    const GraphPanel& g = *graphPanel_;
     // The plot keeps its picture in its own image: only a plot never drawn,
     // or resized since, needs the redraw when its frame is painted.
     connect(g.plotFrame, &PlotFrame::painted, this, [this] {
-        if (graphPanel->plotArea->needsRedraw())
+        if (graphPanel_->plotArea->needsRedraw())
             redrawGraph();
     });
     connect(g.plotArea, &PlotArea::resized, this, &MainWindow::redrawGraph);
@@ -276,34 +298,29 @@ void MainWindow::connectEvents() {
 // ---- Startup and shutdown ----
 
 void MainWindow::startUp() {
-    parameterPanel->capacitanceUnitBox->setCurrentIndex(0);
+    parameterPanel_->capacitanceUnitBox->setCurrentIndex(0);
     const ProfileDocument ini = ProfileDocument::load(settingsFilePath(), &settingsReadError_);
-    const WindowSettings settings = readWindowSettings(ini, *parameterPanel);
-    initialDirectory = settings.initialDirectory;
+    const WindowSettings settings = readWindowSettings(ini, *parameterPanel_);
+    initialDirectory_ = settings.initialDirectory;
     startMaximized_ = settings.maximized;
     storedGeometry_ = settings.geometry;
     scaleAxes();
-    graphPanel->showDescription(readDescription(ini));
+    graphPanel_->showDescription(readDescription(ini));
     experimentFacts_ = readExperimentFacts(ini);
     analysisWindow_->setSettings(readAnalysisSettings(ini));
-    measurement.measuring = 0;
-    measurement.dataSaved = true;
-    measurement.newData = true;
-    measurement.startTimeText.clear();
-    documentFileName.clear();
-    measurement.cycleIndex = 0;
+    documentFileName_.clear();
     showUnsavedMark();
     refreshFieldMarks();
     recentFiles_.read(ini);
-    windowActions->showRecentFiles(recentFiles_.paths());
+    windowActions_->showRecentFiles(recentFiles_.paths());
     // Whether the driver opens is seen in the device dialog, not here.
-    portDriver = createPortDriver(ini, *clock_);
-    portDriver->open();
-    portDriver->setReadMode(true);
-    instrumentsLabel->setText(portDriver->statusText());
+    portDriver_ = createPortDriver(ini, *clock_);
+    portDriver_->open();
+    portDriver_->setReadMode(true);
+    instrumentsLabel_->setText(portDriver_->statusText());
     // Nobody may take simulated data for a measurement.
-    instrumentsLabel->setStyleSheet(
-        portDriver->isSimulated()
+    instrumentsLabel_->setStyleSheet(
+        portDriver_->isSimulated()
             ? QStringLiteral("QLabel { background: #f2b632; color: black; font-weight: bold; "
                              "padding: 0 8px; }")
             : QString());
@@ -326,32 +343,32 @@ void MainWindow::closeDown() {
     } else if (!error.isEmpty()) {
         error += tr("\nThe settings file is left as it is.");
     } else {
-        writeWindowSettings(ini, *parameterPanel,
-                            {lastFileFolder, isMaximized(),
+        writeWindowSettings(ini, *parameterPanel_,
+                            {lastFileFolder_, isMaximized(),
                              placedOnScreen_ ? std::optional(normalGeometry()) : std::nullopt});
-        if (windows) {
-            windows->graphColorsDialog->writeSettings(ini);
-            windows->printSetupDialog->writeSettings(ini);
-            windows->deviceDialog->writeSettings(ini);
+        if (windows_) {
+            windows_->graphColorsDialog->writeSettings(ini);
+            windows_->printSetupDialog->writeSettings(ini);
+            windows_->deviceDialog->writeSettings(ini);
         }
-        writeDescription(ini, graphPanel->description());
+        writeDescription(ini, graphPanel_->description());
         writeExperimentFacts(ini, experimentFacts_);
         writeAnalysisSettings(ini, analysisWindow_->settings());
         recentFiles_.write(ini);
         written = ini.save(settingsFilePath(), &error);
     }
     if (!written) {
-        if (windows && windows->deviceDialog)
-            windows->deviceDialog->leaveSettingsFileAlone();
+        if (windows_ && windows_->deviceDialog)
+            windows_->deviceDialog->leaveSettingsFileAlone();
         if (!error.isEmpty())
             prompts_->showError(caption(), error);
     }
 
-    if (windows && windows->deviceDialog)
-        windows->deviceDialog->detachPortDriver();
-    if (portDriver)
-        portDriver->close();
-    portDriver.reset();
+    if (windows_ && windows_->deviceDialog)
+        windows_->deviceDialog->detachPortDriver();
+    if (portDriver_)
+        portDriver_->close();
+    portDriver_.reset();
 }
 
 void MainWindow::placeOnScreen() {
@@ -391,7 +408,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::commitSessionData(QSessionManager& manager) {
 #if QT_CONFIG(sessionmanager)
     // Without leave to ask, nothing can be asked: the close that may follow asks.
-    if (closed_ || (measurement.dataSaved && !runInProgress()) || !manager.allowsInteraction())
+    if (closed_ || (measurement_->dataSaved() && !runInProgress()) || !manager.allowsInteraction())
         return;
     const bool mayEnd = documents_->confirmClose();
     manager.release();
@@ -409,7 +426,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::stopOnEscape(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && windowActions->stopButton->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && windowActions_->stopButton->isEnabled()) {
         stopRun();
         event->accept();
         return;
@@ -442,33 +459,33 @@ Acquisition& MainWindow::acquisition() const {
 // ---- Commands that open another window ----
 
 void MainWindow::showAbout() {
-    if (windows)
-        windows->aboutBox->exec();
+    if (windows_)
+        windows_->aboutBox->exec();
 }
 
 void MainWindow::editGraphColors() {
-    if (windows)
-        windows->graphColorsDialog->exec();
+    if (windows_)
+        windows_->graphColorsDialog->exec();
     redrawGraph();
 }
 
 void MainWindow::setUpPrinter() {
     // The report's printer; the print setup dialog shows a change at its
     // next refresh.
-    if (windows)
-        windows->printSetupDialog->printerSetup(this);
+    if (windows_)
+        windows_->printSetupDialog->printerSetup(this);
 }
 
 void MainWindow::printReport() {
-    if (!windows || windows->printSetupDialog->exec() != QDialog::Accepted)
+    if (!windows_ || windows_->printSetupDialog->exec() != QDialog::Accepted)
         return;
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     ReportSource source;
-    source.measurement = &measurement;
-    source.scale = &scale;
+    source.measurement = &measurement_->state();
+    source.scale = &scale_;
     source.caption = caption();
-    source.documentFileName = documentFileName;
-    source.description = graphPanel->description();
+    source.documentFileName = documentFileName_;
+    source.description = graphPanel_->description();
     const SweepFieldTexts sweep = measurementSweepTexts();
     source.potMin = sweep.potMin;
     source.potMax = sweep.potMax;
@@ -481,21 +498,21 @@ void MainWindow::printReport() {
     source.capMax = p.capMaxEdit->text();
     source.capUnit = p.capacitanceUnitBox->currentText();
     source.facts = experimentFacts_;
-    if (windows->printSetupDialog->includeAnalysis()) {
+    if (windows_->printSetupDialog->includeAnalysis()) {
         analysisWindow_->refresh();
         for (const AnalysisTable& table : analysisWindow_->tables())
             source.results.push_back({table.title, tableItems(table)});
     }
-    source.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
-    source.palette = windows->graphColorsDialog->cyclePalette();
+    source.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
+    source.palette = windows_->graphColorsDialog->cyclePalette();
     printReportCommand(
-        *windows->printSetupDialog, *windows->printProgressBox, source,
+        *windows_->printSetupDialog, *windows_->printProgressBox, source,
         [this](const QString& text) { prompts_->showError(caption(), text); }, this);
 }
 
 void MainWindow::viewDataText() {
-    if (windows)
-        windows->dataViewDialog->exec();
+    if (windows_)
+        windows_->dataViewDialog->exec();
 }
 
 void MainWindow::showAnalysis() {
@@ -506,8 +523,8 @@ void MainWindow::showAnalysis() {
 
 void MainWindow::setUpDevices() {
     // The device test would reach the port the run's worker is using.
-    if (windows && !runInProgress())
-        windows->deviceDialog->exec();
+    if (windows_ && !runInProgress())
+        windows_->deviceDialog->exec();
 }
 
 void MainWindow::showHelpIndex() {
@@ -531,7 +548,7 @@ bool MainWindow::openMeasurementFile(const QString& path) {
 void MainWindow::openRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         recentFiles_.remove(path);
-        windowActions->showRecentFiles(recentFiles_.paths());
+        windowActions_->showRecentFiles(recentFiles_.paths());
         prompts_->showError(caption(),
                             tr("The file %1 no longer exists. It was removed from the list of "
                                "recent files.")
@@ -543,7 +560,7 @@ void MainWindow::openRecentFile(const QString& path) {
 
 void MainWindow::rememberRecentFile(const QString& path) {
     recentFiles_.add(path);
-    windowActions->showRecentFiles(recentFiles_.paths());
+    windowActions_->showRecentFiles(recentFiles_.paths());
 }
 
 void MainWindow::save() {
@@ -561,62 +578,62 @@ void MainWindow::exitProgram() {
 // ---- The graph ----
 
 void MainWindow::scaleAxes() {
-    const PlotArea& plot = *graphPanel->plotArea;
+    const PlotArea& plot = *graphPanel_->plotArea;
     const AxisLabels typed =
-        ::scaleAxes(parameterPanel->axisControls(plot.width(), plot.height()), scale);
+        ::scaleAxes(parameterPanel_->axisControls(plot.width(), plot.height()), scale_);
     // A zoomed potential axis shows its view; the sweep keeps its limits.
-    if (graphCommands)
-        applyPotentialView(scale, graphCommands->potentialView(), plot.width());
+    if (graphCommands_)
+        applyPotentialView(scale_, graphCommands_->potentialView(), plot.width());
     // The captions of the axes' ends read as the numbers beside them.
-    graphPanel->showAxisLabels(axisEndLabels(scale, typed));
+    graphPanel_->showAxisLabels(axisEndLabels(scale_, typed));
 }
 
 void MainWindow::redrawGraph() {
-    scale.penUp = false;
+    scale_.penUp = false;
     // A burst of changes gives one redraw, 100 ms after the first.
-    if (!redrawTimer->isActive())
-        redrawTimer->start();
+    if (!redrawTimer_->isActive())
+        redrawTimer_->start();
 }
 
 void MainWindow::drawScheduledGraph() {
-    scale.penUp = false;
-    redrawTimer->stop();
+    scale_.penUp = false;
+    redrawTimer_->stop();
     drawGraph();
 }
 
 PlotOptions MainWindow::plotOptions() const {
-    const ParameterPanel& p = *parameterPanel;
+    const ParameterPanel& p = *parameterPanel_;
     PlotOptions o;
     o.dampingText = p.dampingEdit->text();
     o.dampingUnit = p.dampingUnitBox->currentIndex();
     o.curves = p.curveChoice();
-    if (windows && windows->graphColorsDialog) {
-        o.background = windows->graphColorsDialog->backgroundColor();
-        o.curve = windows->graphColorsDialog->curveColor();
-        o.colourPerCycle = windows->graphColorsDialog->colourPerCycle();
-        o.palette = windows->graphColorsDialog->cyclePalette();
+    if (windows_ && windows_->graphColorsDialog) {
+        o.background = windows_->graphColorsDialog->backgroundColor();
+        o.curve = windows_->graphColorsDialog->curveColor();
+        o.colourPerCycle = windows_->graphColorsDialog->colourPerCycle();
+        o.palette = windows_->graphColorsDialog->cyclePalette();
     }
     return o;
 }
 
 void MainWindow::drawGraph() {
     scaleAxes();
-    graphPanel->drawGraph(scale, measurement, plotOptions(), shownUnitName());
+    graphPanel_->drawGraph(scale_, measurement_->state(), plotOptions(), shownUnitName());
 }
 
 void MainWindow::drawPoint(double potential, double capacitance, int cycle) {
     QColor curve = Qt::blue;
-    if (windows && windows->graphColorsDialog) {
-        curve = windows->graphColorsDialog->curveColor();
-        if (windows->graphColorsDialog->colourPerCycle())
-            curve = curveColourOf(measurement, plotOptions(),
-                                  cycle > 0 ? cycle : measurement.cycleIndex);
+    if (windows_ && windows_->graphColorsDialog) {
+        curve = windows_->graphColorsDialog->curveColor();
+        if (windows_->graphColorsDialog->colourPerCycle())
+            curve = curveColourOf(measurement(), plotOptions(),
+                                  cycle > 0 ? cycle : measurement().cycleIndex);
     }
-    graphPanel->drawPoint(scale, potential, capacitance, curve);
+    graphPanel_->drawPoint(scale_, potential, capacitance, curve);
 }
 
 void MainWindow::clearReadoutsAndRedraw() {
-    graphPanel->clearReadouts(measurement.measuring == 1);
+    graphPanel_->clearReadouts(measurement_->measuring());
     drawGraph();
 }
 
@@ -625,39 +642,40 @@ void MainWindow::showCapacitanceAt(Qt::MouseButton, Qt::KeyboardModifiers shift,
     if (!isShiftOnlyRelease(shift, held))
         return;
     if (const auto text =
-            capacitanceReadout(scale, graphPanel->plotArea->height(), pos.y(), shownUnitName()))
-        graphPanel->analysisPanel->setText(*text);
+            capacitanceReadout(scale_, graphPanel_->plotArea->height(), pos.y(), shownUnitName()))
+        graphPanel_->analysisPanel->setText(*text);
     redrawGraph();
 }
 
 double MainWindow::shownUnitFactor() const {
-    return displayUnitFactor(parameterPanel->capacitanceUnitBox->currentIndex(),
-                             scale.capUnitFactor);
+    return displayUnitFactor(parameterPanel_->capacitanceUnitBox->currentIndex(),
+                             scale_.capUnitFactor);
 }
 
 QString MainWindow::shownUnitName() const {
-    return displayUnitName(parameterPanel->capacitanceUnitBox->currentIndex(), scale.capUnitFactor);
+    return displayUnitName(parameterPanel_->capacitanceUnitBox->currentIndex(),
+                           scale_.capUnitFactor);
 }
 
 // ---- Sweep values and field marks ----
 
 void MainWindow::takeSweepText(SweepText which, const QString& text) {
-    if (::takeSweepText(measurement, which, text))
-        parameterPanel->showPointPeriod(pointPeriodText(measurement.pointPeriod));
+    if (measurement_->takeSweepText(which, text))
+        parameterPanel_->showPointPeriod(pointPeriodText(measurement_->pointPeriod()));
 }
 
 SweepProgramResult MainWindow::buildSweepProgram() {
-    return ::buildSweepProgram(measurement, scale.potMin, scale.potMax);
+    return measurement_->buildSweepProgram(scale_.potMin, scale_.potMax);
 }
 
 SweepFieldTexts MainWindow::sweepFieldTexts() const {
-    return parameterPanel->sweepFieldTexts();
+    return parameterPanel_->sweepFieldTexts();
 }
 
 SweepFieldTexts MainWindow::measurementSweepTexts() const {
-    return measuredWith ? *measuredWith : sweepFieldTexts();
+    return measuredWith_ ? *measuredWith_ : sweepFieldTexts();
 }
 
 void MainWindow::refreshFieldMarks() {
-    parameterPanel->refreshFieldMarks(measurement);
+    parameterPanel_->refreshFieldMarks(measurement_->state());
 }

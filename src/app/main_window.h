@@ -21,6 +21,7 @@ class GraphCommands;
 class GraphPanel;
 class IoPortDriver;
 class MainWindowActions;
+class Measurement;
 class ParameterPanel;
 class QKeyEvent;
 class QLabel;
@@ -61,33 +62,46 @@ public:
     QString settingsFilePath() const { return settingsPath_; }
 
     // The other windows, set once all seven exist.
-    AppWindows* windows = nullptr;
+    AppWindows* windows() const { return windows_; }
+    void setWindows(AppWindows* windows) { windows_ = windows; }
 
     // The parts of the window.
-    std::unique_ptr<MainWindowActions> windowActions;
-    ParameterPanel* parameterPanel;
-    GraphPanel* graphPanel;
+    MainWindowActions* windowActions() const { return windowActions_.get(); }
+    ParameterPanel* parameterPanel() const { return parameterPanel_; }
+    GraphPanel* graphPanel() const { return graphPanel_; }
     // The read-out while pointing, fit, wheel zoom and pan, picture export.
-    GraphCommands* graphCommands = nullptr;
+    GraphCommands* graphCommands() const { return graphCommands_; }
     // The status bar's permanent note of the port driver in use.
-    QLabel* instrumentsLabel;
+    QLabel* instrumentsLabel() const { return instrumentsLabel_; }
     // A burst of changes gives one redraw, when this single-shot timer fires.
-    QTimer* redrawTimer;
+    QTimer* redrawTimer() const { return redrawTimer_; }
 
-    MeasurementState measurement;
-    GraphScale scale;
-    QString documentFileName;
+    // The measurement held, to read: it changes only through the rules of
+    // the `Measurement` that owns it (see measurement/measurement.h), which
+    // the run binding and the document commands are given.
+    const MeasurementState& measurement() const;
+    // The display scale; the axis scaling sets it.
+    const GraphScale& scale() const { return scale_; }
+    // The file the measurement belongs to (empty when none).
+    QString documentFileName() const { return documentFileName_; }
+    void setDocumentFileName(const QString& path) { documentFileName_ = path; }
     // Where the file dialogs open: read from the settings at start, then the
     // folder of each file opened or saved.
-    QString initialDirectory;
+    QString initialDirectory() const { return initialDirectory_; }
     // The folder of the last file opened or saved in this session (empty when
     // none): what the close writes under "Initial directory".
-    QString lastFileFolder;
+    QString lastFileFolder() const { return lastFileFolder_; }
+    // A file in `folder` was opened or saved.
+    void fileFolderUsed(const QString& folder);
     // The texts of the run-defining fields the measurement held was measured
     // or loaded with; none while it has none.
-    std::optional<SweepFieldTexts> measuredWith;
+    const std::optional<SweepFieldTexts>& measuredWith() const { return measuredWith_; }
+    // The measurement now held was measured or loaded with the fields' texts
+    // as they stand; or it holds none.
+    void takeMeasuredWithFromFields();
+    void forgetMeasuredWith();
     // The port driver every bus cycle goes through; the status bar says which.
-    std::unique_ptr<IoPortDriver> portDriver;
+    IoPortDriver* portDriver() const { return portDriver_.get(); }
 
     // Commands that open another window.
     void showAbout();
@@ -216,6 +230,20 @@ private:
     // A text the measurement file keeps was changed.
     void fileTextChanged();
 
+    // Declared before the parts below, so that they outlive them.
+    AppWindows* windows_ = nullptr;
+    std::unique_ptr<MainWindowActions> windowActions_;
+    ParameterPanel* parameterPanel_;
+    GraphPanel* graphPanel_;
+    GraphCommands* graphCommands_;
+    QLabel* instrumentsLabel_;
+    QTimer* redrawTimer_;
+    GraphScale scale_;
+    QString documentFileName_;
+    QString initialDirectory_;
+    QString lastFileFolder_;
+    std::optional<SweepFieldTexts> measuredWith_;
+    std::unique_ptr<IoPortDriver> portDriver_;
     QString programDir_;
     ExperimentFacts experimentFacts_;
     QString caption_;
@@ -230,6 +258,8 @@ private:
     InstrumentClock* clock_;
     std::unique_ptr<DocumentWindow> documentWindow_;
     std::unique_ptr<DocumentCommands> documents_;
+    // The one measurement; a child of the window.
+    Measurement* measurement_;
     std::unique_ptr<WindowCrashProtection> crashProtection_;
     std::unique_ptr<RunBinding> run_;
     RecentFiles recentFiles_;

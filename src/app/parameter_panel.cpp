@@ -281,7 +281,7 @@ void ParameterPanel::refreshFieldMarks(const MeasurementState& m) {
         {cyclesEdit, NumericField::Cycles},
         {quietTimeEdit, NumericField::QuietTime},
     };
-    const bool running = m.measuring == 1;
+    const bool running = m.measuring;
     const FieldContext context{dampingUnitBox->currentIndex(), capacitanceUnitBox->currentText()};
     // The sweep edits' own hint is the measurement period.
     const QString period = m.pointPeriod > 0 ? pointPeriodText(m.pointPeriod) : QString();

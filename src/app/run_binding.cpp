@@ -18,6 +18,7 @@
 #include "instrument/device_texts.h"
 #include "instrument/port_driver.h"
 #include "measurement/acquisition.h"
+#include "measurement/measurement.h"
 #include "measurement/run_layout.h"
 #include "measurement/run_outcome.h"
 #include "measurement/sweep_program.h"
@@ -68,7 +69,8 @@ double potentialOf(const QLineEdit* edit) {
 
 } // namespace
 
-RunBinding::RunBinding(MainWindow& window) : window_(window) {
+RunBinding::RunBinding(MainWindow& window, Measurement& measurement)
+    : window_(window), measurement_(measurement) {
     acquisition_ = new Acquisition(this);
     acquisition_->setObjectName(QStringLiteral("Acquisition"));
     connect(acquisition_, &Acquisition::pointFinished, this, &RunBinding::storePoint);
@@ -97,10 +99,10 @@ bool RunBinding::isRunning() const {
 }
 
 std::optional<QString> RunBinding::refusal() const {
-    const MeasurementState& m = window_.measurement;
+    const MeasurementState& m = measurement_.state();
     if (auto refusal = sweepFieldRefusal(window_.sweepFieldTexts(), m))
         return fieldRefusalText(*refusal);
-    const ParameterPanel& panel = *window_.parameterPanel;
+    const ParameterPanel& panel = *window_.parameterPanel();
     if (auto refusal = fieldRefusal(NumericField::QuietTime, panel.quietTimeEdit->text(), m))
         return fieldRefusalText(*refusal);
     RunRequest request;
@@ -115,20 +117,20 @@ std::optional<QString> RunBinding::refusal() const {
     // A calibration that is no number in its limits would measure every
     // point wrong without a word.
     if (auto refused =
-            calibrationRefusal(window_.windows->deviceDialog->driver(), request.rangeIndex))
+            calibrationRefusal(window_.windows()->deviceDialog->driver(), request.rangeIndex))
         return calibrationRefusalText(*refused);
     return std::nullopt;
 }
 
 void RunBinding::start() {
-    if (isRunning() || !window_.windows)
+    if (isRunning() || !window_.windows())
         return;
     UserPrompts& prompts = window_.prompts();
     if (const auto refused = refusal()) {
         prompts.showError(window_.caption(), *refused);
         return;
     }
-    DeviceDialog& device = *window_.windows->deviceDialog;
+    DeviceDialog& device = *window_.windows()->deviceDialog;
     if (!device.checkInstruments() && device.execForRefusedRun() != QDialog::Accepted)
         return;
     // Yes saves; a save that failed keeps the data and ends the command.
@@ -137,10 +139,10 @@ void RunBinding::start() {
 
     // Everything that can fail comes first: until the memory is had, the
     // measurement, the caption and the texts stay as they are.
-    const ParameterPanel& panel = *window_.parameterPanel;
+    const ParameterPanel& panel = *window_.parameterPanel();
     RunLayout layout;
-    const RunLayoutResult prepared = prepareRunLayout(
-        window_.measurement, potentialOf(panel.potMinEdit), potentialOf(panel.potMaxEdit), layout);
+    const RunLayoutResult prepared = measurement_.prepareRun(potentialOf(panel.potMinEdit),
+                                                             potentialOf(panel.potMaxEdit), layout);
     if (prepared != RunLayoutResult::Ready) {
         // The refusals above leave only memory to fail here.
         prompts.showError(window_.caption(),
@@ -159,36 +161,29 @@ void RunBinding::start() {
 }
 
 void RunBinding::begin(RunLayout&& layout) {
-    MeasurementState& m = window_.measurement;
     const QDateTime start = QDateTime::currentDateTime();
     window_.documents().runStarted(start);
-    m.startTimeText = startTimeText(start);
-    window_.parameterPanel->runTimeLabel->setText(tr("Run time: ") + m.startTimeText);
-    window_.windowActions->setRunButtonHint(tr("Start of measurement: ") + m.startTimeText);
-    window_.measuredWith = window_.sweepFieldTexts();
+    const QString startText = startTimeText(start);
+    window_.parameterPanel()->runTimeLabel->setText(tr("Run time: ") + startText);
+    window_.windowActions()->setRunButtonHint(tr("Start of measurement: ") + startText);
+    window_.takeMeasuredWithFromFields();
     // The refusals let only a quiet time in force come this far.
-    m.quietTime = quietTimeOf(window_.parameterPanel->quietTimeEdit->text()).value_or(0);
+    const double quietTime =
+        quietTimeOf(window_.parameterPanel()->quietTimeEdit->text()).value_or(0);
 
-    applyRunLayout(m, std::move(layout));
     // The new run's indices before the redraw: the graph starts empty.
-    m.cycleIndex = 1;
-    m.pointIndex = 0;
-    m.readingCount = 0;
-    m.readingSum = 0;
-    m.dataSaved = false;
-    m.newData = true;
-    m.measuring = 1;
-    window_.showUnsavedMark();
+    measurement_.beginRun(std::move(layout), startText, quietTime);
     showRunning(true);
     window_.clearReadoutsAndRedraw(); // shows "Measuring"
     pacedPanels_->reset();
+    const MeasurementState& m = measurement_.state();
     progressView_->runStarted(
         {static_cast<int>(m.capacitanceTable.size()) - 1, m.pointsPerCycle, m.pointPeriod});
 }
 
 void RunBinding::startAcquisition() {
-    const MeasurementState& m = window_.measurement;
-    const SpinEdit& electrodes = *window_.parameterPanel->electrodeSystemEdit;
+    const MeasurementState& m = measurement_.state();
+    const SpinEdit& electrodes = *window_.parameterPanel()->electrodeSystemEdit;
     AcquisitionSetup setup;
     setup.pointPeriod = m.pointPeriod;
     setup.pointsPerCycle = m.pointsPerCycle;
@@ -199,20 +194,19 @@ void RunBinding::startAcquisition() {
     // when it loses the focus.
     setup.electrodes = std::clamp(electrodes.value(), electrodes.minimum(),
                                   std::max(electrodes.minimum(), electrodes.maximum()));
-    setup.range = window_.parameterPanel->chargingCurrentBox->currentIndex();
+    setup.range = window_.parameterPanel()->chargingCurrentBox->currentIndex();
     setup.quietTime = m.quietTime;
-    instruments_ = std::make_unique<DeviceInstruments>(window_.windows->deviceDialog->driver());
+    instruments_ = std::make_unique<DeviceInstruments>(window_.windows()->deviceDialog->driver());
     stopAs_ = RunStop::ByOperator;
     lastPoint_ = {};
     acquisition_->start(setup, *instruments_);
 }
 
 void RunBinding::storePoint(const StoredPoint& p) {
-    MeasurementState& m = window_.measurement;
-    storeFinishedPoint(m, p);
-    window_.showUnsavedMark(); // a point stored after a save
-    window_.crashProtection().pointsStored();
+    // The title's mark and the journal follow the measurement's signals.
+    measurement_.storePoint(p);
     window_.drawPoint(p.potential, p.capacitance, p.cycle);
+    const MeasurementState& m = measurement_.state();
     if (p.opensNextCycle && !m.sweepPotentials.empty())
         window_.drawPoint(m.sweepPotentials[0], p.capacitance);
     lastPoint_ = p;
@@ -227,8 +221,8 @@ void RunBinding::showProgress(qint64 readings) {
 void RunBinding::showLatestPoint() {
     const StoredPoint& p = lastPoint_;
     const qint64 readings = lastReadings_;
-    const GraphScale& s = window_.scale;
-    GraphPanel& graph = *window_.graphPanel;
+    const GraphScale& s = window_.scale();
+    GraphPanel& graph = *window_.graphPanel();
     graph.potentialPanel->setText(fixedText(p.potential * 1000, s.potDecimals) +
                                   QStringLiteral(" mV"));
     graph.capacitancePanel->setText(
@@ -249,12 +243,12 @@ void RunBinding::stop(RunStop how) {
 }
 
 void RunBinding::finish(const RunEnd& end) {
-    MeasurementState& m = window_.measurement;
-    m.measuring = 0;
+    measurement_.endRun();
+    const MeasurementState& m = measurement_.state();
     window_.crashProtection().runStopped();
     showRunning(false);
     pacedPanels_->reset();
-    window_.graphPanel->clearStatusPanels();
+    window_.graphPanel()->clearStatusPanels();
     // A message is no place to wait in the middle of a shutdown.
     if (stopAs_ == RunStop::Closing)
         return;
@@ -285,6 +279,6 @@ void RunBinding::showWorkerPriority(const ThreadPriority& priority) {
 void RunBinding::showRunning(bool running) {
     if (!running)
         priorityNote_->hide();
-    window_.windowActions->showRunning(running);
+    window_.windowActions()->showRunning(running);
     window_.refreshFieldMarks();
 }

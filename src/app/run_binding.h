@@ -12,6 +12,7 @@ class MainWindow;
 class PacedUpdate;
 class QLabel;
 class RunProgressView;
+class Measurement;
 struct ThreadPriority;
 struct RunEnd;
 struct RunLayout;
@@ -24,7 +25,8 @@ struct RunLayout;
 class RunBinding : public QObject {
     Q_OBJECT
 public:
-    explicit RunBinding(MainWindow& window);
+    // Stores the run's points into `measurement`, the window's.
+    RunBinding(MainWindow& window, Measurement& measurement);
     ~RunBinding() override;
 
     // Run: what refuses a run, the instruments' test (the device dialog
@@ -44,8 +46,8 @@ private:
     std::optional<QString> refusal() const;
     void begin(RunLayout&& layout);
     void startAcquisition();
-    // The one place a finished point enters the measurement: its cell and
-    // indices, then the live curve.
+    // A finished point enters the measurement (Measurement::storePoint),
+    // then the live curve.
     void storePoint(const StoredPoint& point);
     // The status panels show the latest point and its readings, a few
     // times a second at most (each change is read out to screen readers).
@@ -58,6 +60,7 @@ private:
     void showWorkerPriority(const ThreadPriority& priority);
 
     MainWindow& window_;
+    Measurement& measurement_;
     Acquisition* acquisition_;
     std::unique_ptr<RunInstruments> instruments_;
     // How a stop asked for is reported when the run has ended.

@@ -102,11 +102,11 @@ QString DocumentCommands::caption() const {
 bool DocumentCommands::confirmUnsavedData() {
     // Data saved during a run going on: the points the run still finishes
     // are stored before anything is decided, and may need the question.
-    if (window_.measurement().dataSaved && window_.runInProgress())
+    if (window_.measurement().dataSaved() && window_.runInProgress())
         window_.stopRun();
     // The caller goes on to replace the measurement.
     ++measurementNumber_;
-    if (window_.measurement().dataSaved)
+    if (window_.measurement().dataSaved())
         return true;
     switch (prompts_().askYesNoCancel(
         caption(), QCoreApplication::translate("DocumentCommands", "Data not saved. Save?"))) {
@@ -142,8 +142,8 @@ bool DocumentCommands::confirmUnsavedData() {
 }
 
 DocumentCommands::Extent DocumentCommands::extent() {
-    const MeasurementState& m = window_.measurement();
-    return {m.cycleIndex, m.pointIndex, m.startTimeText};
+    const Measurement& m = window_.measurement();
+    return {m.cycleIndex(), m.pointIndex(), m.startTimeText()};
 }
 
 bool DocumentCommands::confirmClose() {
@@ -157,13 +157,13 @@ bool DocumentCommands::confirmClose() {
     // A close asked for while a file is written waits for the next request.
     if (busy_)
         return false;
-    if (!window_.measurement().dataSaved && leaveAgreed_ && *leaveAgreed_ == extent())
+    if (!window_.measurement().dataSaved() && leaveAgreed_ && *leaveAgreed_ == extent())
         return true;
     if (!confirmUnsavedData())
         return false;
     // Data left unsaved (No, or the save dialog cancelled) are not asked
     // about again by the close that follows.
-    if (window_.measurement().dataSaved)
+    if (window_.measurement().dataSaved())
         leaveAgreed_.reset();
     else
         leaveAgreed_ = extent();
@@ -176,15 +176,9 @@ void DocumentCommands::newDocument() {
     // A run would go on storing into a measurement that no longer counts it.
     if (window_.runInProgress())
         window_.stopRun();
-    MeasurementState& m = window_.measurement();
-    m.pointIndex = 0;
-    m.cycleIndex = 0;
     // Nothing recorded, no file: nothing to lose, so nothing to ask about
     // until a point is recorded.
-    m.dataSaved = true;
-    m.newData = true;
-    m.startTimeText.clear();
-    m.quietTime = 0;
+    window_.measurement().clear();
     window_.setDocumentFileName(QString());
     window_.measurementCleared();
     window_.setCaption(kProduct);
@@ -192,11 +186,11 @@ void DocumentCommands::newDocument() {
 }
 
 void DocumentCommands::fileTextChanged() {
-    MeasurementState& m = window_.measurement();
-    if (m.dataSaved && (!m.newData || hasRecordedPoints(m))) {
-        m.dataSaved = false;
+    Measurement& m = window_.measurement();
+    const bool wasSaved = m.dataSaved();
+    m.fileTextChanged();
+    if (wasSaved != m.dataSaved())
         showSavedState();
-    }
 }
 
 void DocumentCommands::open() {
@@ -245,9 +239,7 @@ bool DocumentCommands::openFile(const QString& path) {
         return false;
     }
 
-    MeasurementState& m = window_.measurement();
-    m.dataSaved = true;
-    m.newData = false;
+    window_.measurement().markSaved(true);
     window_.setStatusText(skippedText(*skipped));
     window_.measurementLoaded();
     window_.setDocumentFileName(path);
@@ -286,9 +278,7 @@ bool DocumentCommands::openRecovered(const MeasurementFileContents& journal,
         return false;
     }
     // Recovered data belong to no file and still need saving.
-    MeasurementState& m = window_.measurement();
-    m.dataSaved = false;
-    m.newData = true;
+    window_.measurement().markRecovered();
     window_.setStatusText(skippedText(*skipped));
     window_.measurementLoaded();
     window_.setDocumentFileName(QString());
@@ -314,14 +304,14 @@ bool DocumentCommands::saveAs() {
 }
 
 DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool inBackground) {
-    MeasurementState& m = window_.measurement();
+    Measurement& m = window_.measurement();
     const QString current = window_.documentFileName();
     // Data that belong to a file are saved to it, also once changed since.
-    if (!current.isEmpty() && (m.dataSaved || !m.newData || alwaysAsk))
+    if (!current.isEmpty() && (m.dataSaved() || !m.newData() || alwaysAsk))
         saveDialogFileName = current;
 
     QString path = saveDialogFileName;
-    if (m.newData || alwaysAsk || path.isEmpty()) {
+    if (m.newData() || alwaysAsk || path.isEmpty()) {
         FileDialogRequest request;
         request.caption = QCoreApplication::translate("DocumentCommands", "Save As");
         request.filters = {QCoreApplication::translate("DocumentCommands", "Data Files (*.cyc)"),
@@ -366,10 +356,9 @@ DocumentCommands::SaveOutcome DocumentCommands::saveCommand(bool alwaysAsk, bool
     if (!written)
         return saveElsewhere ? saveCommand(true, inBackground) : SaveOutcome::Failed;
     // Points stored while the file was written are not in it.
-    m.dataSaved = extent() == inFile;
-    m.newData = false;
+    m.markSaved(extent() == inFile);
     savedOrder_ = std::max(savedOrder_, order);
-    if (m.dataSaved && protection_)
+    if (m.dataSaved() && protection_)
         protection_->measurementSaved();
     savedAs(path);
     return SaveOutcome::Written;
@@ -446,11 +435,10 @@ void DocumentCommands::backgroundSaveDone(BackgroundSave* handle, bool written,
         prompts_().showError(caption(), error);
     } else if (save->measurement == measurementNumber_ && save->order > savedOrder_) {
         savedOrder_ = save->order;
-        MeasurementState& m = window_.measurement();
+        Measurement& m = window_.measurement();
         // Points stored after the snapshot are not in the file.
-        m.dataSaved = extent() == save->extent;
-        m.newData = false;
-        if (m.dataSaved && protection_)
+        m.markSaved(extent() == save->extent);
+        if (m.dataSaved() && protection_)
             protection_->measurementSaved();
         savedAs(save->path);
     }
@@ -482,7 +470,9 @@ bool DocumentCommands::writeExport(const QString& path, int filter) {
     const auto write = filter == kCsvFilter ? csvExportBytes : jsonExportBytes;
     const bool written = writeFile(
         path,
-        [write, head = window_.exportHead(), &m = window_.measurement()] { return write(head, m); },
+        [write, head = window_.exportHead(), &m = window_.measurement().state()] {
+            return write(head, m);
+        },
         true);
     window_.setStatusText(saved);
     return written;

@@ -2,7 +2,7 @@
 
 #include "files/export_head.h"
 #include "files/measurement_file.h"
-#include "measurement/measurement_state.h"
+#include "measurement/measurement.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,7 +22,8 @@ class DocumentWindow {
 public:
     virtual ~DocumentWindow() = default;
 
-    virtual MeasurementState& measurement() = 0;
+    // The measurement held; the commands change it only through its rules.
+    virtual Measurement& measurement() = 0;
     virtual QString documentFileName() const = 0;
     virtual void setDocumentFileName(const QString& path) = 0;
     virtual void setCaption(const QString& caption) = 0;

@@ -457,41 +457,34 @@ CrashProtection::~CrashProtection() {
     waitForWriters();
 }
 
-void CrashProtection::runStarted(QByteArrayView fileBytes, const MeasurementState& m,
-                                 double unitFactor, int capDecimals) {
+void CrashProtection::runStarted(QByteArrayView fileBytes, double unitFactor, int capDecimals) {
     // The measurement the run replaces has had its journal dealt with by the
     // question before the run; whatever is still held is left, not lost.
     dropJournal(false);
     running_ = true;
     // The file bytes hold the recorded points so far: the journal goes on
-    // after them.
-    nextRow_ = std::max(1, m.cycleIndex);
-    nextColumn_ = m.cycleIndex >= 1 ? std::max(0, m.pointIndex) : 0;
+    // with the points stored from now on.
     journal_ =
         std::make_unique<RunJournal>(folder_, fileBytes.toByteArray(), unitFactor,
                                      fileDataDecimals(unitFactor, capDecimals), failureCall_);
 }
 
-void CrashProtection::pointsStored(const MeasurementState& m) {
-    if (!journal_ || journal_->failed())
+void CrashProtection::pointsStored(const MeasurementState& m, int first, int count) {
+    if (!journal_ || journal_->failed() || first < 0 || count <= 0)
         return;
-    const int lastColumn = m.pointsPerCycle;
+    const int columns = m.pointsPerCycle + 1;
     const int rows = static_cast<int>(m.capacitanceTable.size());
-    for (;;) {
-        if (nextColumn_ > lastColumn) {
-            ++nextRow_;
-            nextColumn_ = 0;
-        }
-        if (nextRow_ > m.cycleIndex || nextRow_ >= rows)
+    int r = first / columns + 1;
+    int k = first % columns;
+    while (count > 0 && r < rows) {
+        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(r)];
+        const int n = std::min(count, std::min(static_cast<int>(row.size()), columns) - k);
+        if (n <= 0)
             return;
-        const std::vector<double>& row = m.capacitanceTable[static_cast<size_t>(nextRow_)];
-        const int end = recordedColumns(m, nextRow_);
-        if (nextColumn_ >= end)
-            return;
-        journal_->append(row.data() + nextColumn_, static_cast<size_t>(end - nextColumn_));
-        nextColumn_ = end;
-        if (end < lastColumn + 1)
-            return;
+        journal_->append(row.data() + k, static_cast<size_t>(n));
+        count -= n;
+        ++r;
+        k = 0;
     }
 }
 

@@ -184,13 +184,14 @@ public:
     CrashProtection(const CrashProtection&) = delete;
     CrashProtection& operator=(const CrashProtection&) = delete;
 
-    // A run begins in `m`: `fileBytes` is the measurement file Save would
-    // write now (setup, description, "[Data]" and the points recorded so far),
+    // A run begins: `fileBytes` is the measurement file Save would write now
+    // (setup, description, "[Data]" and the points recorded so far),
     // `unitFactor` and `capDecimals` what Save writes the data with.
-    void runStarted(QByteArrayView fileBytes, const MeasurementState& m, double unitFactor,
-                    int capDecimals);
-    // Queues the points of `m` recorded since the last call.
-    void pointsStored(const MeasurementState& m);
+    void runStarted(QByteArrayView fileBytes, double unitFactor, int capDecimals);
+    // Queues `count` recorded points of `m`, the first of them number
+    // `first` of forEachRecordedPoint's walk (as Measurement::pointsStored
+    // gives them).
+    void pointsStored(const MeasurementState& m, int first, int count);
     // The run stopped: its journal is written and made durable, or deleted
     // when the data are saved.
     void runStopped(bool dataSaved);
@@ -228,9 +229,6 @@ private:
     std::unique_ptr<RunJournal> journal_; // the journal of the run's measurement
     HeldJournal adopted_;                 // or a recovered one
     bool running_ = false;
-    // The next cell of the table to go into the journal.
-    int nextRow_ = 1;
-    int nextColumn_ = 0;
     std::function<void()> failureCall_;
     // Journals let go whose writers may still be busy, and recovered
     // journals being deleted.

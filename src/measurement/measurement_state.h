@@ -7,7 +7,8 @@
 
 // The one measurement the program holds: sweep values and program, the table
 // of averaged capacitances (farads), how far the data reach, the point being
-// measured and the document flags. Owned by the main window.
+// measured and the document flags. The live one is held and changed by
+// `Measurement`; this plain value is what reading code takes.
 struct MeasurementState {
     // Sweep parameters (V/s, V, s) and program.
     double sweepSpeed = 0;
@@ -29,7 +30,7 @@ struct MeasurementState {
     // The point being measured.
     double readingSum = 0;
     std::int64_t readingCount = 0; // 64 bits: no point period can overflow it
-    int measuring = 0;
+    bool measuring = false;
 
     // Document state.
     bool dataSaved = false;
@@ -97,4 +98,15 @@ inline bool hasRecordedPoints(const MeasurementState& s) {
         forEachRecordedPoint(s, [&](int, int, double) { any = true; });
     }
     return any;
+}
+
+// How many recorded points there are in a table laid out for a run (rows of
+// pointsPerCycle + 1 cells): the recorded point (r, k) is number
+// (r - 1) * (pointsPerCycle + 1) + k of forEachRecordedPoint's walk.
+inline int recordedPointCount(const MeasurementState& s) {
+    const int lastRow =
+        std::min<int>(s.cycleIndex, static_cast<int>(s.capacitanceTable.size()) - 1);
+    if (lastRow < 1)
+        return 0;
+    return (lastRow - 1) * (s.pointsPerCycle + 1) + recordedColumns(s, lastRow);
 }

@@ -61,9 +61,9 @@ struct Bench {
 TEST(AnalysisWindow, OpensFromTheSetupMenuAndShowsTheCycleBeingMeasured) {
     Bench b("200", "1");
     MainWindow& w = b.w();
-    EXPECT_EQ(w.windowActions->analysisAction->shortcut(),
+    EXPECT_EQ(w.windowActions()->analysisAction->shortcut(),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    w.windowActions->analysisAction->trigger();
+    w.windowActions()->analysisAction->trigger();
     AnalysisWindow& a = b.analysis();
     ASSERT_TRUE(a.isVisible());
     EXPECT_FALSE(a.isModal());
@@ -75,14 +75,14 @@ TEST(AnalysisWindow, OpensFromTheSetupMenuAndShowsTheCycleBeingMeasured) {
     // A stop in the reverse branch of the one cycle: the window's timer
     // shows what was measured, the reverse branch once it holds enough.
     w.startRun();
-    ASSERT_TRUE(processEventsUntil([&] { return Bench::recorded(w.measurement) >= 205; }));
+    ASSERT_TRUE(processEventsUntil([&] { return Bench::recorded(w.measurement()) >= 205; }));
     w.stopRun();
     ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
     ASSERT_TRUE(
         processEventsUntil([&] { return !b.value("AnalysisForwardTable", "E_min").isEmpty(); }));
     EXPECT_EQ(a.cycle(), 1);
     EXPECT_FALSE(empty->isVisible());
-    const int reversePoints = recordedColumns(w.measurement, 1) - 201;
+    const int reversePoints = recordedColumns(w.measurement(), 1) - 201;
     EXPECT_EQ(b.table("AnalysisReverseTable")->item(0, 0)->text() ==
                   QStringLiteral("Too few points to analyse"),
               reversePoints < kMinAnalysedPoints)
@@ -106,8 +106,9 @@ TEST(AnalysisWindow, FollowsTheSelectedCycleAndCopiesItsTables) {
     EXPECT_EQ(b.value("AnalysisInputsTable", "Potentials"), QStringLiteral("vs reference"));
 
     // The graph shows cycle 1 alone: so does the analysis.
-    w.parameterPanel->selectedCycle->setValue(1);
-    w.parameterPanel->graphSelection->setItemIndex(static_cast<int>(CurveSelection::SelectedCycle));
+    w.parameterPanel()->selectedCycle->setValue(1);
+    w.parameterPanel()->graphSelection->setItemIndex(
+        static_cast<int>(CurveSelection::SelectedCycle));
     a.refresh();
     EXPECT_EQ(a.cycle(), 1);
     EXPECT_TRUE(a.tablesText().startsWith(QStringLiteral("Cycle 1: inputs\n")));

@@ -39,7 +39,8 @@ TEST(DesktopLayout, NothingIsClippedAtTheDefaultAndAt150PercentFont) {
         ScopedFontScale font(percent);
         TempProgramDir dir;
         AppWindows windows(dir.path());
-        windows.mainWindow->graphPanel->statusPanel->setText(QStringLiteral("1760 values skipped"));
+        windows.mainWindow->graphPanel()->statusPanel->setText(
+            QStringLiteral("1760 values skipped"));
         for (QWidget* window : allWindows(windows)) {
             if (window == windows.mainWindow)
                 window->resize(640, 520);
@@ -55,7 +56,7 @@ TEST(DesktopKeyboard, OwnAcceleratorsUsualShortcutsAndEllipses) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
     MainWindow& w = *windows.mainWindow;
-    const MainWindowActions& a = *w.windowActions;
+    const MainWindowActions& a = *w.windowActions();
 
     // Alt+letter: each menu title and each captioned tool button its own.
     QStringList accelerators;
@@ -109,7 +110,7 @@ TEST(DesktopKeyboard, TabWalksThePanelInOrderAndLeavesTheDescription) {
             visited << at->objectName();
     EXPECT_EQ(visited, expected);
 
-    QPlainTextEdit* description = w.graphPanel->descriptionEdit;
+    QPlainTextEdit* description = w.graphPanel()->descriptionEdit;
     description->setFocus();
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(description, &tab);
@@ -136,7 +137,7 @@ TEST(DesktopFiles, RecentFilesSurviveARestartAndAMissingOneLeavesWithAMessage) {
     RecordingPrompts& p = *prompts;
     w.setPrompts(std::move(prompts));
     EXPECT_EQ(w.recentFiles().paths(), QStringList{run});
-    QMenu* menu = w.windowActions->recentFilesMenu;
+    QMenu* menu = w.windowActions()->recentFilesMenu;
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("&1 run 1.cyc"));
 

@@ -100,7 +100,7 @@ TEST(ExperimentDialog, TheButtonBesideTheDescriptionEditsTheWindowsFacts) {
     TempProgramDir dir;
     AppWindows windows(dir.path());
     MainWindow& w = *windows.mainWindow;
-    QPushButton* button = w.graphPanel->experimentButton;
+    QPushButton* button = w.graphPanel()->experimentButton;
     EXPECT_EQ(button->text(), "Experiment...");
     for (const bool ok : {false, true}) {
         QTimer::singleShot(0, [ok] {

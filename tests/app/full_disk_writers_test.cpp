@@ -97,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Writer{"PngPicture", "graph.png",
                            [](Program& p, const QString& path) {
                                p.chooseSaveFile(path, 0);
-                               p.w->graphCommands->exportGraph();
+                               p.w->graphCommands()->exportGraph();
                            }},
                     Writer{"SvgPicture", "graph.svg",
                            [](Program& p, const QString& path) {
                                p.chooseSaveFile(path, 1);
-                               p.w->graphCommands->exportGraph();
+                               p.w->graphCommands()->exportGraph();
                            }},
                     Writer{"PdfReport", "report.pdf",
                            [](Program& p, const QString& path) {
@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    return path;
                                };
                                ReportSource source;
-                               source.measurement = &p.w->measurement;
-                               source.scale = &p.w->scale;
+                               source.measurement = &p.w->measurement();
+                               GraphScale scale = p.w->scale();
+                               source.scale = &scale;
                                source.caption = p.w->windowTitle();
                                printReportCommand(
                                    page, *p.windows->printProgressBox, source,

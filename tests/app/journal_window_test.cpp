@@ -151,7 +151,7 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
         Program reference(benchIni(kLongRun));
         reference.w().startRun();
         ASSERT_TRUE(
-            processEventsUntil([&] { return recorded(reference.w().measurement) >= n; }, 120000));
+            processEventsUntil([&] { return recorded(reference.w().measurement()) >= n; }, 120000));
         reference.w().stopRun();
         EXPECT_EQ(lines, dataLines(reference.w().documents().measurementFileBytes()).mid(0, n));
     }
@@ -163,14 +163,14 @@ TEST(CrashProtectionWindow, AKilledRunComesBackWithEveryPointOfItsJournal) {
     const QString start = startTimeIn(left);
     EXPECT_EQ(again.prompts->asked, QStringList{recoveryQuestion(start)});
     MainWindow& w = again.w();
-    EXPECT_EQ(recorded(w.measurement), n);
+    EXPECT_EQ(recorded(w.measurement()), n);
     EXPECT_EQ(dataLines(w.documents().measurementFileBytes()), lines);
-    EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "1000");
-    EXPECT_FALSE(w.measurement.dataSaved);
-    EXPECT_TRUE(w.measurement.newData);
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_EQ(w.parameterPanel()->potMaxEdit->text(), "1000");
+    EXPECT_FALSE(w.measurement().dataSaved);
+    EXPECT_TRUE(w.measurement().newData);
+    EXPECT_TRUE(w.documentFileName().isEmpty());
     EXPECT_EQ(w.caption(), "Morvane");
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + start);
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), "Run time: " + start);
 
     // The recovered measurement keeps its journal, held, until it is saved.
     EXPECT_TRUE(QFile::exists(journal));
@@ -216,7 +216,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
         EXPECT_FALSE(QFile::exists(third));
         EXPECT_TRUE(QFile::exists(second));
         EXPECT_TRUE(QFile::exists(first));
-        EXPECT_TRUE(start.w().measurement.dataSaved); // nothing was opened
+        EXPECT_TRUE(start.w().measurement().dataSaved); // nothing was opened
     }
 
     Program next(benchIni(kShortRun));
@@ -227,7 +227,7 @@ TEST(CrashProtectionWindow, JournalsAreOfferedOneByOneNewestFirst) {
                            recoveryQuestion("01.01.2024 10:00:00"), "Data not saved. Save?"}));
     next.w().crashProtection().protection().waitForWriters();
     EXPECT_FALSE(QFile::exists(second)); // dropped by No
-    const MeasurementState& m = next.w().measurement;
+    const MeasurementState& m = next.w().measurement();
     EXPECT_EQ(recorded(m), 1);
     EXPECT_EQ(m.startTimeText, "01.01.2024 10:00:00");
     EXPECT_FALSE(m.dataSaved);
@@ -250,7 +250,7 @@ TEST(CrashProtectionWindow, TheJournalFollowsTheRunAndGoesWithSaveOrNo) {
     ASSERT_TRUE(QFile::exists(journal));
     program.runToEnd();
     protection.waitForWriters();
-    EXPECT_EQ(recorded(w.measurement), 81);
+    EXPECT_EQ(recorded(w.measurement()), 81);
     EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
     EXPECT_TRUE(w.crashProtection().statusLabel()->isHidden());
 
@@ -299,7 +299,7 @@ TEST(CrashProtectionWindow, TheRunsFactsTravelWithItsJournal) {
         ExperimentFacts corrected = facts;
         corrected.sample = "Au disc, polished";
         w.setExperimentFacts(corrected);
-        EXPECT_FALSE(w.measurement.dataSaved);
+        EXPECT_FALSE(w.measurement().dataSaved);
         ASSERT_TRUE(w.documents().save());
         EXPECT_TRUE(fileBytes(path).contains("Sample=Au disc, polished\r\n"));
     }
@@ -312,7 +312,7 @@ TEST(CrashProtectionWindow, TheRunsFactsTravelWithItsJournal) {
     EXPECT_TRUE(next.w().experimentFacts().isEmpty());
     next.prompts->answers = {QMessageBox::Yes};
     next.w().crashProtection().offerRecovery();
-    EXPECT_EQ(recorded(next.w().measurement), 81);
+    EXPECT_EQ(recorded(next.w().measurement()), 81);
     EXPECT_EQ(next.w().experimentFacts(), facts);
     next.prompts->answers = {QMessageBox::No};
     next.w().newFile();
@@ -338,7 +338,7 @@ TEST(CrashProtectionWindow, AReadOnlyStateFolderKeepsTheRunGoing) {
     EXPECT_EQ(label->text(), "No crash protection: cannot create the folder " + folder +
                                  "/morvane (Permission denied)");
     program.runToEnd();
-    EXPECT_EQ(recorded(w.measurement), 81);
+    EXPECT_EQ(recorded(w.measurement()), 81);
     EXPECT_FALSE(label->isHidden());
     EXPECT_FALSE(QFile::exists(folder + "/morvane"));
 }
@@ -364,7 +364,7 @@ TEST(CrashProtectionWindow, EscStopsARunWhileTheJournalsDiskHangs) {
     HangingDisk disk([&](const QString& path) { return path.startsWith(state.journals()); });
     w.startRun();
     ASSERT_TRUE(disk.waitUntilHeld()); // in the journal's header
-    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 100; }));
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement()) >= 100; }));
     pressEscape(w);
     EXPECT_FALSE(w.runInProgress());
     EXPECT_FALSE(disk.heldTooLong());
@@ -389,31 +389,31 @@ TEST(CrashProtectionWindow, ASaveDuringARunIsWrittenInTheBackground) {
     w.startRun();
     protection.waitForWriters();
     const QString journal = protection.journalPath();
-    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 100; }));
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement()) >= 100; }));
 
     program.prompts->saveChoices = {FileChoice{target, 0}};
     EXPECT_FALSE(w.documents().save()); // not written yet
     const QByteArray snapshot = w.documents().measurementFileBytes();
-    const int atSave = recorded(w.measurement);
+    const int atSave = recorded(w.measurement());
     ASSERT_TRUE(disk.waitUntilHeld());
     EXPECT_TRUE(processEventsUntil([&] {
         return dataLines(fileBytes(journal)).size() > atSave + 100 &&
-               recorded(w.measurement) > atSave + 100;
+               recorded(w.measurement()) > atSave + 100;
     }));
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(w.graphPanel->statusPanel->text(), "Saving");
+    EXPECT_EQ(w.graphPanel()->statusPanel->text(), "Saving");
     pressEscape(w);
     EXPECT_FALSE(w.runInProgress());
     EXPECT_FALSE(disk.heldTooLong());
     EXPECT_TRUE(program.prompts->asked.isEmpty());
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_TRUE(w.documentFileName().isEmpty());
 
     program.prompts->answers = {QMessageBox::Cancel};
     disk.release();
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(fileBytes(target), snapshot);
-    EXPECT_EQ(w.documentFileName, target);
-    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_EQ(w.documentFileName(), target);
+    EXPECT_FALSE(w.measurement().dataSaved);
     EXPECT_EQ(program.prompts->asked, QStringList{"Data not saved. Save?"});
     protection.waitForWriters();
     EXPECT_EQ(fileBytes(journal), w.documents().measurementFileBytes());
@@ -427,15 +427,15 @@ TEST(CrashProtectionWindow, ASaveThatFailsInTheBackgroundIsReported) {
     MainWindow& w = program.w();
     const QString target = program.dir.filePath("gone/run.cyc");
     w.startRun();
-    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 10; }));
+    ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement()) >= 10; }));
     program.prompts->saveChoices = {FileChoice{target, 0}};
     w.documents().save();
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
     EXPECT_EQ(program.prompts->errors,
               QStringList{"Unable to write to " + target + "\n" + qt_error_string(ENOENT)});
-    EXPECT_FALSE(w.measurement.dataSaved);
-    EXPECT_TRUE(w.measurement.newData);
-    EXPECT_TRUE(w.documentFileName.isEmpty());
+    EXPECT_FALSE(w.measurement().dataSaved);
+    EXPECT_TRUE(w.measurement().newData);
+    EXPECT_TRUE(w.documentFileName().isEmpty());
     w.stopRun();
 }
 
@@ -464,7 +464,7 @@ TEST(CrashProtectionWindow, LeavingARunWithYesSavesEveryPointAndLeavesNoJournal)
         QObject::connect(&w.acquisition(), &Acquisition::runEnded,
                          [&] { atEnd = w.documents().measurementFileBytes(); });
         w.startRun();
-        ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement) >= 500; }));
+        ASSERT_TRUE(processEventsUntil([&] { return recorded(w.measurement()) >= 500; }));
         ASSERT_TRUE(w.runInProgress());
 
         const QString saved = program.dir.filePath("run.cyc");

@@ -44,7 +44,7 @@ struct Bench : BenchWindow {
     // Until at least `points` points are recorded, the run going on.
     void runUntilRecorded(int points) {
         ASSERT_TRUE(processEventsUntil(
-            [&] { return !w().runInProgress() || recorded(w().measurement) >= points; }));
+            [&] { return !w().runInProgress() || recorded(w().measurement()) >= points; }));
         ASSERT_TRUE(w().runInProgress());
     }
     static int recorded(const MeasurementState& m) {
@@ -52,7 +52,7 @@ struct Bench : BenchWindow {
         forEachRecordedPoint(m, [&](int, int, double) { ++n; });
         return n;
     }
-    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver); }
+    SimulatedBench& simulated() { return dynamic_cast<SimulatedBench&>(*w().portDriver()); }
 };
 
 // The address space the process holds now, from /proc/self/status.
@@ -68,16 +68,17 @@ rlim_t addressSpaceBytes() {
 }
 
 bool idle(MainWindow& w) {
-    return !w.runInProgress() && w.windowActions->runButton->isEnabled() &&
-           w.windowActions->runAction->isEnabled() && !w.windowActions->stopButton->isEnabled() &&
-           !w.windowActions->stopAction->isEnabled() && w.measurement.measuring == 0;
+    return !w.runInProgress() && w.windowActions()->runButton->isEnabled() &&
+           w.windowActions()->runAction->isEnabled() &&
+           !w.windowActions()->stopButton->isEnabled() &&
+           !w.windowActions()->stopAction->isEnabled() && !w.measurement().measuring;
 }
 
 // What a stopped run leaves, however it ended: indices within the table,
 // every later cycle starting with the point the one before ended on, and no
 // point stored after the end.
 void expectRunInvariants(Bench& b) {
-    const MeasurementState& m = b.w().measurement;
+    const MeasurementState& m = b.w().measurement();
     ASSERT_GE(m.cycleIndex, 1);
     ASSERT_LE(m.cycleIndex, m.cycleCount);
     EXPECT_GE(m.pointIndex, 0);
@@ -104,24 +105,24 @@ TEST(RunWindow, ATwoCycleRunFollowsTheCellAndEndsByItself) {
     MainWindow& w = b.w();
     w.startRun();
     EXPECT_TRUE(w.runInProgress());
-    EXPECT_FALSE(w.windowActions->runButton->isEnabled());
-    EXPECT_FALSE(w.windowActions->deviceSetupAction->isEnabled());
-    EXPECT_TRUE(w.parameterPanel->runTimeLabel->text().startsWith("Run time: "));
+    EXPECT_FALSE(w.windowActions()->runButton->isEnabled());
+    EXPECT_FALSE(w.windowActions()->deviceSetupAction->isEnabled());
+    EXPECT_TRUE(w.parameterPanel()->runTimeLabel->text().startsWith("Run time: "));
     b.runToEnd();
 
-    const MeasurementState& m = w.measurement;
+    const MeasurementState& m = w.measurement();
     ASSERT_TRUE(idle(w));
     EXPECT_EQ(m.pointsPerCycle, 40);
     EXPECT_EQ(m.cycleIndex, 2);
     EXPECT_EQ(m.pointIndex, 40);
     EXPECT_EQ(m.capacitanceTable[2][0], m.capacitanceTable[1][40]);
     EXPECT_FALSE(m.dataSaved);
-    for (QLabel* panel :
-         {w.graphPanel->pointNumberPanel, w.graphPanel->analysisPanel, w.graphPanel->statusPanel,
-          w.graphPanel->cyclePanel, w.graphPanel->potentialPanel, w.graphPanel->capacitancePanel})
+    for (QLabel* panel : {w.graphPanel()->pointNumberPanel, w.graphPanel()->analysisPanel,
+                          w.graphPanel()->statusPanel, w.graphPanel()->cyclePanel,
+                          w.graphPanel()->potentialPanel, w.graphPanel()->capacitancePanel})
         EXPECT_TRUE(panel->text().isEmpty()) << panel->objectName().toStdString();
     EXPECT_TRUE(b.prompts->informations.isEmpty()); // no "Sweep speed too fast"
-    EXPECT_TRUE(w.windowActions->deviceSetupAction->isEnabled());
+    EXPECT_TRUE(w.windowActions()->deviceSetupAction->isEnabled());
 
     // The same potentials through a noiseless cell give the curve the run must follow.
     SimulatedCell cell;
@@ -147,7 +148,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         MainWindow& w = b.w();
         w.startRun();
         b.runUntilRecorded(60); // into cycle 2
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         const std::vector<double> row1 = m.capacitanceTable[1];
         ASSERT_TRUE(b.simulated().meterSwitchedOn());
         const std::string command = way;
@@ -158,7 +159,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             w.stopOnEscape(&esc);
         } else if (command == "new") {
-            w.windowActions->newFileAction->trigger();
+            w.windowActions()->newFileAction->trigger();
         } else {
             EXPECT_TRUE(w.close());
         }
@@ -167,7 +168,7 @@ TEST(RunWindow, AStopDuringARunEndsTheWorkerAndLeavesTheInvariants) {
         }
         EXPECT_TRUE(idle(w));
         if (command == "close") {
-            EXPECT_EQ(w.portDriver, nullptr);
+            EXPECT_EQ(w.portDriver(), nullptr);
             continue;
         }
         EXPECT_FALSE(b.simulated().meterSwitchedOn());
@@ -190,11 +191,11 @@ TEST(RunWindow, ASlowMeterGivesOneReadingPerPointAndSaysSo) {
     // What the panel shows each time the window has taken over points.
     QStringList readings;
     QObject::connect(&w.acquisition(), &Acquisition::readingCount,
-                     [&] { readings << w.graphPanel->analysisPanel->text(); });
+                     [&] { readings << w.graphPanel()->analysisPanel->text(); });
     w.startRun();
     b.runToEnd();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(w.measurement.pointIndex, 10);
+    EXPECT_EQ(w.measurement().pointIndex, 10);
     ASSERT_FALSE(readings.isEmpty());
     for (const QString& r : readings)
         EXPECT_EQ(r, " Reading per point: 1");
@@ -222,28 +223,28 @@ TEST(RunWindow, CancelAtTheSaveQuestionLeavesEverythingAsItWas) {
     MainWindow& w = b.w();
     w.startRun();
     b.runToEnd();
-    ASSERT_FALSE(w.measurement.dataSaved);
-    const MeasurementState before = w.measurement;
+    ASSERT_FALSE(w.measurement().dataSaved);
+    const MeasurementState before = w.measurement();
     w.setCaption("Morvane - old.cyc");
     b.prompts->answers = {QMessageBox::Cancel};
     w.startRun();
     EXPECT_EQ(b.prompts->asked, QStringList({"Data not saved. Save?"}));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.caption(), "Morvane - old.cyc");
-    EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
-    EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
-    EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
+    EXPECT_EQ(w.measurement().capacitanceTable, before.capacitanceTable);
+    EXPECT_EQ(w.measurement().pointIndex, before.pointIndex);
+    EXPECT_EQ(w.measurement().startTimeText, before.startTimeText);
 }
 
 TEST(RunWindow, ARunThatCannotBeMeasuredIsRefusedBeforeAnythingStarts) {
     Bench b;
     MainWindow& w = b.w();
-    w.parameterPanel->potMaxEdit->setText("-50");
+    w.parameterPanel()->potMaxEdit->setText("-50");
     w.startRun();
     EXPECT_TRUE(idle(w));
     ASSERT_EQ(b.prompts->errors.size(), 1);
     EXPECT_TRUE(b.prompts->errors.front().contains("P max is below P min"));
-    EXPECT_EQ(w.measurement.cycleIndex, 0);
+    EXPECT_EQ(w.measurement().cycleIndex, 0);
 }
 
 // Runs that end by themselves on schedule, a one-point run among them, end
@@ -258,16 +259,16 @@ TEST(RunWindow, RunsThatKeepTheirScheduleEndWithoutALatenessMessage) {
         SCOPED_TRACE(std::string(c.potMin) + ".." + c.potMax);
         Bench b;
         MainWindow& w = b.w();
-        w.parameterPanel->potMinEdit->setText(c.potMin);
-        w.parameterPanel->potMaxEdit->setText(c.potMax);
-        w.parameterPanel->cyclesEdit->setText(c.cycles);
+        w.parameterPanel()->potMinEdit->setText(c.potMin);
+        w.parameterPanel()->potMaxEdit->setText(c.potMax);
+        w.parameterPanel()->cyclesEdit->setText(c.cycles);
         w.startRun();
         b.runToEnd();
         ASSERT_TRUE(idle(w));
         EXPECT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-        EXPECT_EQ(w.measurement.pointsPerCycle, c.pointsPerCycle);
-        EXPECT_EQ(w.measurement.cycleIndex, w.measurement.cycleCount);
-        EXPECT_EQ(w.measurement.pointIndex, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement().pointsPerCycle, c.pointsPerCycle);
+        EXPECT_EQ(w.measurement().cycleIndex, w.measurement().cycleCount);
+        EXPECT_EQ(w.measurement().pointIndex, c.pointsPerCycle);
         EXPECT_TRUE(b.prompts->informations.isEmpty())
             << b.prompts->informations.join(' ').toStdString();
     }
@@ -300,7 +301,7 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
         {&ParameterPanel::dampingEdit, "150", "more than 100 %", ""},
     };
     for (const Case& c : cases) {
-        QLineEdit* edit = w.parameterPanel->*c.edit;
+        QLineEdit* edit = w.parameterPanel()->*c.edit;
         SCOPED_TRACE(edit->objectName().toStdString() + " " + c.text);
         const QString kept = edit->text();
         b.prompts->errors.clear();
@@ -326,18 +327,18 @@ TEST(RunWindow, FieldsNotInForceAreMarkedAndStopTheRun) {
         edit->setText(kept);
         EXPECT_FALSE(edit->property("notInForce").toBool());
     }
-    EXPECT_EQ(w.parameterPanel->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_EQ(w.parameterPanel()->sweepSpeedEdit->toolTip(), "Measurement period: 10.0 ms");
 }
 
 TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
     Bench b;
     MainWindow& w = b.w();
-    const QList<QLineEdit*> fields = {w.parameterPanel->potMinEdit, w.parameterPanel->potMaxEdit,
-                                      w.parameterPanel->sweepSpeedEdit,
-                                      w.parameterPanel->potentialStepEdit,
-                                      w.parameterPanel->cyclesEdit};
+    const QList<QLineEdit*> fields = {
+        w.parameterPanel()->potMinEdit, w.parameterPanel()->potMaxEdit,
+        w.parameterPanel()->sweepSpeedEdit, w.parameterPanel()->potentialStepEdit,
+        w.parameterPanel()->cyclesEdit};
     // The pointer rests on a field whose hint is empty once the run is over.
-    QLineEdit* pointed = w.parameterPanel->cyclesEdit;
+    QLineEdit* pointed = w.parameterPanel()->cyclesEdit;
     pointed->setAttribute(Qt::WA_UnderMouse);
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QApplication::sendEvent(pointed, &enter);
@@ -347,12 +348,12 @@ TEST(RunWindow, RunDefiningFieldsAreFixedWhileARunIsInProgress) {
         EXPECT_TRUE(e->toolTip().startsWith("Fixed while a run is in progress"));
     }
     EXPECT_TRUE(w.statusBar()->currentMessage().startsWith("Fixed while a run is in progress"));
-    EXPECT_FALSE(w.parameterPanel->capMaxEdit->isReadOnly()); // the display follows the operator
+    EXPECT_FALSE(w.parameterPanel()->capMaxEdit->isReadOnly()); // the display follows the operator
     w.stopRun();
     for (QLineEdit* e : fields)
         EXPECT_FALSE(e->isReadOnly()) << e->objectName().toStdString();
-    EXPECT_EQ(w.parameterPanel->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
-    EXPECT_TRUE(w.parameterPanel->cyclesEdit->toolTip().isEmpty());
+    EXPECT_EQ(w.parameterPanel()->potentialStepEdit->toolTip(), "Measurement period: 10.0 ms");
+    EXPECT_TRUE(w.parameterPanel()->cyclesEdit->toolTip().isEmpty());
     // The status bar does not keep saying so after the run.
     EXPECT_EQ(w.statusBar()->currentMessage(), QString());
     QEvent leave(QEvent::Leave);
@@ -406,15 +407,15 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     b.runToEnd();
     ASSERT_TRUE(idle(w));
     w.setCaption("Morvane [kept.cyc]");
-    const MeasurementState before = w.measurement;
-    const QString label = w.parameterPanel->runTimeLabel->text();
-    const QString hint = w.windowActions->runButton->toolTip();
+    const MeasurementState before = w.measurement();
+    const QString label = w.parameterPanel()->runTimeLabel->text();
+    const QString hint = w.windowActions()->runButton->toolTip();
 
     // 41 rows of 2,000,001 cells (656 MB) against an address space held to
     // about 100 MB more than the program uses now.
-    w.parameterPanel->potMaxEdit->setText("1000");
-    w.parameterPanel->potentialStepEdit->setText("0.001");
-    w.parameterPanel->cyclesEdit->setText("40");
+    w.parameterPanel()->potMaxEdit->setText("1000");
+    w.parameterPanel()->potentialStepEdit->setText("0.001");
+    w.parameterPanel()->cyclesEdit->setText("40");
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
     rlimit tight = old;
@@ -428,9 +429,9 @@ TEST(RunWindow, ARunRefusedForWantOfMemoryChangesNothing) {
     EXPECT_TRUE(b.prompts->errors[0].contains("not enough memory"));
     EXPECT_TRUE(idle(w));
     EXPECT_EQ(w.caption(), "Morvane [kept.cyc]");
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), label);
-    EXPECT_EQ(w.windowActions->runButton->toolTip(), hint);
-    const MeasurementState& m = w.measurement;
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), label);
+    EXPECT_EQ(w.windowActions()->runButton->toolTip(), hint);
+    const MeasurementState& m = w.measurement();
     EXPECT_EQ(m.startTimeText, before.startTimeText);
     EXPECT_EQ(m.cycleIndex, before.cycleIndex);
     EXPECT_EQ(m.pointIndex, before.pointIndex);
@@ -502,7 +503,7 @@ TEST(RunWindow, RunsOnTheVirtualClockGiveTheTablesMeasuredBefore) {
         MainWindow& w = b.w();
         w.startRun();
         b.runToEnd();
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         EXPECT_EQ(m.cycleIndex, before.cycleIndex);
         EXPECT_EQ(m.pointIndex, before.pointIndex);
         EXPECT_EQ(b.prompts->informations.size(), before.messages);
@@ -554,7 +555,7 @@ TEST(RunWindow, AnInstrumentFaultEndsTheRunWithinTheBoundAndKeepsThePoints) {
         EXPECT_TRUE(b.prompts->informations.isEmpty());
 
         // The points before the fault, on the curve of the cell.
-        const MeasurementState& m = w.measurement;
+        const MeasurementState& m = w.measurement();
         EXPECT_FALSE(m.dataSaved);
         EXPECT_EQ(m.cycleIndex, 1);
         EXPECT_NEAR(m.pointIndex, c.points, 1);

@@ -34,7 +34,7 @@ struct Bench : BenchWindow {
 
 TEST(RunProgressWindow, PlannedLengthFollowsTheFieldsInForce) {
     Bench b;
-    ParameterPanel& p = *b.w().parameterPanel;
+    ParameterPanel& p = *b.w().parameterPanel();
     EXPECT_EQ(p.plannedLengthLabel->text(), "2 cycles × 0.4 s = 0.8 s");
     p.cyclesEdit->setText("300");
     EXPECT_EQ(p.plannedLengthLabel->text(), "300 cycles × 0.4 s = 2 min 0 s");
@@ -84,7 +84,7 @@ TEST(RunProgressWindow, TimeLeftTitleAndBarDuringARunAndAfterAStop) {
     EXPECT_LE(left, (101 - cycle) * 0.4 + 1);
 
     w.stopRun();
-    const MeasurementState& m = w.measurement;
+    const MeasurementState& m = w.measurement();
     EXPECT_EQ(b.statusLine(), QString("Stopped by the operator in cycle %1 at point %2 of 41")
                                   .arg(m.cycleIndex)
                                   .arg(m.pointIndex));

@@ -56,11 +56,11 @@ void runProgram(const TempProgramDir& dir, const std::function<void(MainWindow&)
 TEST(Settings, FirstStartWritesEveryDefault) {
     TempProgramDir dir;
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-100");
-        EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "nF");
-        EXPECT_EQ(w.parameterPanel->dampingUnitBox->currentText(), "%");
-        EXPECT_EQ(w.parameterPanel->chargingCurrentBox->currentText(), "I = 1 uA");
-        EXPECT_TRUE(w.measurement.dataSaved);
+        EXPECT_EQ(w.parameterPanel()->potMinEdit->text(), "-100");
+        EXPECT_EQ(w.parameterPanel()->capacitanceUnitBox->currentText(), "nF");
+        EXPECT_EQ(w.parameterPanel()->dampingUnitBox->currentText(), "%");
+        EXPECT_EQ(w.parameterPanel()->chargingCurrentBox->currentText(), "I = 1 uA");
+        EXPECT_TRUE(w.measurement().dataSaved);
         EXPECT_FALSE(w.startMaximized());
     });
     EXPECT_EQ(sectionText(dir.readIni(), "Setup"),
@@ -82,15 +82,15 @@ TEST(Settings, OddValuesAreHeldByTheControlsAndWrittenBack) {
                  "Initial directory=/data/old runs\r\n"
                  "[Info]\r\nElectrolyte KCl=\r\nWorking electrode Au=\r\nRun 3=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.parameterPanel->electrodeSystemEdit->value(), 4);
-        EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
+        EXPECT_EQ(w.parameterPanel()->electrodeSystemEdit->value(), 4);
+        EXPECT_EQ(w.parameterPanel()->capacitanceUnitBox->currentText(), "pF");
         EXPECT_FALSE(w.startMaximized());
-        EXPECT_EQ(w.parameterPanel->graphSelection->itemIndex(), 2);
-        EXPECT_EQ(w.parameterPanel->graphType->itemIndex(), -1);
-        EXPECT_EQ(w.parameterPanel->chargingCurrentBox->currentIndex(), -1);
-        EXPECT_EQ(w.parameterPanel->dampingUnitBox->currentIndex(), -1);
-        EXPECT_EQ(w.parameterPanel->selectedCycle->value(), 12);
-        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(),
+        EXPECT_EQ(w.parameterPanel()->graphSelection->itemIndex(), 2);
+        EXPECT_EQ(w.parameterPanel()->graphType->itemIndex(), -1);
+        EXPECT_EQ(w.parameterPanel()->chargingCurrentBox->currentIndex(), -1);
+        EXPECT_EQ(w.parameterPanel()->dampingUnitBox->currentIndex(), -1);
+        EXPECT_EQ(w.parameterPanel()->selectedCycle->value(), 12);
+        EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(),
                   "Electrolyte KCl\nWorking electrode Au\nRun 3");
     });
     const QByteArray ini = dir.readIni();
@@ -125,11 +125,11 @@ TEST(Settings, TheDescriptionSurvivesARestartWhole) {
         SCOPED_TRACE(c.name);
         TempProgramDir dir;
         runProgram(dir,
-                   [&](MainWindow& w) { w.graphPanel->descriptionEdit->setPlainText(c.text); });
+                   [&](MainWindow& w) { w.graphPanel()->descriptionEdit->setPlainText(c.text); });
         // Two restarts: the second shows that the first close wrote it back whole.
         for (int start = 0; start < 2; ++start)
             runProgram(dir, [&](MainWindow& w) {
-                const QString got = w.graphPanel->descriptionEdit->toPlainText();
+                const QString got = w.graphPanel()->descriptionEdit->toPlainText();
                 EXPECT_TRUE(got == c.text) << "start " << start << ": " << got.size() << " of "
                                            << c.text.size() << " characters back";
             });
@@ -189,8 +189,8 @@ TEST(Settings, AByteOrderMarkHidesNoSection) {
     TempProgramDir dir;
     dir.writeIni("\xEF\xBB\xBF[Setup]\r\nP min=-50\r\n[Info]\r\nCell 4=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-50");
-        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Cell 4");
+        EXPECT_EQ(w.parameterPanel()->potMinEdit->text(), "-50");
+        EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(), "Cell 4");
     });
     const QByteArray ini = dir.readIni();
     EXPECT_TRUE(ini.startsWith("[Setup]\r\nP min=-50\r\n")) << ini.left(40).toStdString();
@@ -201,15 +201,16 @@ TEST(Settings, ASecondInfoSectionBringsNoStaleLinesBack) {
     TempProgramDir dir;
     dir.writeIni("[Info]\r\nfresh=\r\n\r\n[Setup]\r\nP min=-50\r\n\r\n[Info]\r\nstale=\r\n");
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "fresh");
-        w.graphPanel->descriptionEdit->clear();
+        EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(), "fresh");
+        w.graphPanel()->descriptionEdit->clear();
     });
     runProgram(dir, [](MainWindow& w) {
-        EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "");
-        w.graphPanel->descriptionEdit->setPlainText("new");
+        EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(), "");
+        w.graphPanel()->descriptionEdit->setPlainText("new");
     });
-    runProgram(
-        dir, [](MainWindow& w) { EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "new"); });
+    runProgram(dir, [](MainWindow& w) {
+        EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(), "new");
+    });
     EXPECT_EQ(dir.readIni().count("[Info]"), 1);
 }
 
@@ -223,9 +224,9 @@ TEST(Settings, AWritableFileInAFolderTheOperatorMayNotWriteKeepsTheSettings) {
     {
         FolderWithoutWriteRight readOnly(dir.path());
         runProgram(dir, [](MainWindow& w) {
-            EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-50");
-            w.parameterPanel->potMinEdit->setText("-60");
-            w.graphPanel->descriptionEdit->setPlainText("kept");
+            EXPECT_EQ(w.parameterPanel()->potMinEdit->text(), "-50");
+            w.parameterPanel()->potMinEdit->setText("-60");
+            w.graphPanel()->descriptionEdit->setPlainText("kept");
         });
     }
     const QByteArray ini = dir.readIni();
@@ -286,8 +287,8 @@ TEST_P(UnreadableSettings, StartWithTheDefaultsAndLeaveTheFileAlone) {
             << w.settingsReadError().toStdString();
         EXPECT_TRUE(w.settingsReadError().contains(QString::fromUtf8(c.reason)))
             << w.settingsReadError().toStdString();
-        EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "-100");
-        w.parameterPanel->potMinEdit->setText("-60");
+        EXPECT_EQ(w.parameterPanel()->potMinEdit->text(), "-100");
+        w.parameterPanel()->potMinEdit->setText("-60");
         w.close();
     }
     EXPECT_TRUE(seen.errors.isEmpty()) << seen.errors.join('\n').toStdString();

@@ -17,12 +17,12 @@ namespace {
 // text export reduced to marker texts.
 class FakeWindow : public DocumentWindow {
 public:
-    MeasurementState m;
+    Measurement m;
     QString fileName, caption = "Morvane", status, folder;
     bool running = false;
     QStringList events;
 
-    MeasurementState& measurement() override { return m; }
+    Measurement& measurement() override { return m; }
     QString documentFileName() const override { return fileName; }
     void setDocumentFileName(const QString& p) override { fileName = p; }
     void setCaption(const QString& c) override { caption = c; }
@@ -49,8 +49,7 @@ public:
     }
     void applyLoadedFile(const MeasurementFileContents& c, LoadedMeasurement&& l) override {
         events << "load " + c.description.join(u'|');
-        m.cycleIndex = l.state.cycleIndex;
-        m.pointIndex = l.state.pointIndex;
+        m.load(std::move(l.state), l.startTime);
     }
     void measurementCleared() override { events << "cleared"; }
     void measurementLoaded() override { events << "loaded"; }
@@ -64,13 +63,21 @@ struct Fixture : testing::Test {
     RecordingPrompts p;
     DocumentCommands docs{w, [this]() -> UserPrompts& { return p; }};
 
-    Fixture() {
-        w.m.dataSaved = true; // as at startup
-        w.m.newData = true;
+    // A run's data: unsaved, belonging to no file.
+    void runStarted() { hold(w, MeasurementState(), false); }
+    // `m` held, counting as saved to a file or as new unsaved data.
+    static void hold(FakeWindow& w, MeasurementState m, bool saved) {
+        w.m.load(std::move(m), {});
+        if (saved)
+            w.m.markSaved(true);
+        else
+            w.m.markRecovered();
     }
-    void runStarted() {
-        w.m.dataSaved = false;
-        w.m.newData = true;
+    static MeasurementState at(int cycleIndex, int pointIndex) {
+        MeasurementState m;
+        m.cycleIndex = cycleIndex;
+        m.pointIndex = pointIndex;
+        return m;
     }
     QString path(const char* name) const { return dir.filePath(name); }
     static QByteArray read(const QString& path) {
@@ -91,21 +98,21 @@ TEST_F(Fixture, ExitAsksOnlyWhenSomethingWouldBeLost) {
     w.events.clear();
     docs.newDocument();
     docs.fileTextChanged();
-    EXPECT_TRUE(w.m.dataSaved);
+    EXPECT_TRUE(w.m.dataSaved());
     docs.exit();
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_EQ(w.events, (QStringList{"cleared", "close"}));
 
     // Points recorded, then saved: a text changed since is asked about.
-    w.m.pointsPerCycle = 3;
-    w.m.sweepPotentials = {0, 1, 2, 3};
-    w.m.capacitanceTable = {{}, {1, 2, 3, 4}};
-    w.m.cycleIndex = 1;
-    w.m.pointIndex = 2;
+    MeasurementState points = at(1, 2);
+    points.pointsPerCycle = 3;
+    points.sweepPotentials = {0, 1, 2, 3};
+    points.capacitanceTable = {{}, {1, 2, 3, 4}};
+    hold(w, points, false);
     p.saveChoices = {FileChoice{path("run.cyc"), 0}};
     ASSERT_TRUE(docs.save());
     docs.fileTextChanged();
-    EXPECT_FALSE(w.m.dataSaved);
+    EXPECT_FALSE(w.m.dataSaved());
     w.events.clear();
     p.answers = {QMessageBox::Cancel};
     docs.exit();
@@ -114,33 +121,29 @@ TEST_F(Fixture, ExitAsksOnlyWhenSomethingWouldBeLost) {
 
     // A file with no points: its texts are kept by the file alone. Yes
     // saves them to that file, whatever name the save dialog used last.
-    w.m.cycleIndex = 0;
-    w.m.pointIndex = 0;
-    w.m.dataSaved = true;
-    w.m.newData = false;
+    hold(w, at(0, 0), true);
     w.fileName = path("opened.cyc");
     docs.saveDialogFileName = path("run.cyc");
     QFile::remove(path("run.cyc"));
     docs.fileTextChanged();
-    EXPECT_FALSE(w.m.dataSaved);
+    EXPECT_FALSE(w.m.dataSaved());
     p.answers = {QMessageBox::Yes};
     docs.exit();
     EXPECT_EQ(p.asked.size(), 2);
     EXPECT_EQ(p.saveRequests.size(), 1u); // no dialog: the data belong to a file
     EXPECT_EQ(read(path("opened.cyc")), "measurement\r\n");
     EXPECT_FALSE(QFile::exists(path("run.cyc")));
-    EXPECT_TRUE(w.m.dataSaved);
+    EXPECT_TRUE(w.m.dataSaved());
     EXPECT_EQ(w.events.last(), "close");
 }
 
 TEST_F(Fixture, YesWithACancelledSaveDialogStillGoesOn) {
-    runStarted();
-    w.m.cycleIndex = 2;
+    hold(w, at(2, 0), false);
     w.fileName = "x";
     p.answers = {QMessageBox::Yes};
     docs.newDocument();
     EXPECT_EQ(p.saveRequests.size(), 1u);
-    EXPECT_EQ(w.m.cycleIndex, 0);
+    EXPECT_EQ(w.m.cycleIndex(), 0);
     EXPECT_TRUE(w.fileName.isEmpty());
     EXPECT_EQ(w.caption, "Morvane");
     p.answers = {QMessageBox::Yes};
@@ -163,8 +166,8 @@ TEST_F(Fixture, CsvAndJsonFiltersExportAndChangeNoDocumentState) {
                         .startsWith(filter == DocumentCommands::kCsvFilter
                                         ? "cycle,branch,point,"
                                         : "{\r\n\"format\": \"morvane-measurement\""));
-        EXPECT_FALSE(w.m.dataSaved);
-        EXPECT_TRUE(w.m.newData);
+        EXPECT_FALSE(w.m.dataSaved());
+        EXPECT_TRUE(w.m.newData());
         EXPECT_EQ(w.fileName, "");
         EXPECT_EQ(w.caption, "Morvane");
     }
@@ -175,8 +178,8 @@ TEST_F(Fixture, TextFilterExportsAndLeavesTheDataUnsaved) {
     p.saveChoices = {FileChoice{path("run.txt"), DocumentCommands::kTextFilter}};
     EXPECT_FALSE(docs.save());
     EXPECT_EQ(read(path("run.txt")), "text\r\n");
-    EXPECT_FALSE(w.m.dataSaved);
-    EXPECT_TRUE(w.m.newData);
+    EXPECT_FALSE(w.m.dataSaved());
+    EXPECT_TRUE(w.m.newData());
     EXPECT_EQ(w.caption, "Morvane");
 
     // The next Save asks again, with the filter and name kept.
@@ -187,8 +190,8 @@ TEST_F(Fixture, TextFilterExportsAndLeavesTheDataUnsaved) {
     EXPECT_EQ(p.saveRequests[1].fileName, path("run.txt"));
     EXPECT_TRUE(p.saveRequests[1].confirmOverwrite);
     EXPECT_EQ(read(path("run.cyc")), "measurement\r\n");
-    EXPECT_TRUE(w.m.dataSaved);
-    EXPECT_FALSE(w.m.newData);
+    EXPECT_TRUE(w.m.dataSaved());
+    EXPECT_FALSE(w.m.newData());
     EXPECT_EQ(w.fileName, path("run.cyc"));
     EXPECT_EQ(w.caption, "Morvane [run.cyc]");
     EXPECT_EQ(w.folder, dir.path());
@@ -201,21 +204,20 @@ TEST_F(Fixture, TextFilterExportsAndLeavesTheDataUnsaved) {
 }
 
 TEST_F(Fixture, SaveAsAlwaysAsksWithTheCurrentNameAndCancelChangesNothing) {
-    w.m.dataSaved = true;
-    w.m.newData = false;
+    hold(w, MeasurementState(), true);
     w.fileName = path("old.cyc");
     docs.saveDialogFilter = DocumentCommands::kTextFilter;
     EXPECT_FALSE(docs.saveAs());
     ASSERT_EQ(p.saveRequests.size(), 1u);
     EXPECT_EQ(p.saveRequests[0].fileName, path("old.cyc"));
-    EXPECT_TRUE(w.m.dataSaved);
-    EXPECT_FALSE(w.m.newData);
+    EXPECT_TRUE(w.m.dataSaved());
+    EXPECT_FALSE(w.m.newData());
 
     // A loaded measurement can still be exported as text through Save As.
     p.saveChoices = {FileChoice{path("old.txt"), DocumentCommands::kTextFilter}};
     docs.saveAs();
     EXPECT_EQ(read(path("old.txt")), "text\r\n");
-    EXPECT_TRUE(w.m.dataSaved);
+    EXPECT_TRUE(w.m.dataSaved());
     EXPECT_EQ(w.fileName, path("old.cyc"));
 }
 
@@ -234,10 +236,10 @@ TEST_F(Fixture, OpenStopsTheRunThenLoadsAndSaveWritesBackWithoutDialog) {
     docs.open();
     EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"}); // asked as New asks
     EXPECT_EQ(w.events, (QStringList{"stop", "load Gold", "loaded", "used " + path("m.cyc")}));
-    EXPECT_EQ(w.m.cycleIndex, 2);
-    EXPECT_EQ(w.m.pointIndex, 0);
-    EXPECT_TRUE(w.m.dataSaved);
-    EXPECT_FALSE(w.m.newData);
+    EXPECT_EQ(w.m.cycleIndex(), 2);
+    EXPECT_EQ(w.m.pointIndex(), 0);
+    EXPECT_TRUE(w.m.dataSaved());
+    EXPECT_FALSE(w.m.newData());
     EXPECT_EQ(w.status, "");
     EXPECT_EQ(w.caption, "Morvane [m.cyc]");
     EXPECT_EQ(w.folder, dir.path());
@@ -302,14 +304,14 @@ TEST_F(Fixture, FailedOpenAndSaveChangeNothing) {
     EXPECT_TRUE(p.errors[0].contains("missing.cyc"));
     EXPECT_TRUE(w.events.isEmpty());
     EXPECT_EQ(w.status, "Ready");
-    EXPECT_FALSE(w.m.dataSaved);
+    EXPECT_FALSE(w.m.dataSaved());
 
     p.saveChoices = {FileChoice{path("no/such/folder/x.cyc"), 0}};
     EXPECT_FALSE(docs.save());
     ASSERT_EQ(p.errors.size(), 2);
     EXPECT_TRUE(p.errors[1].contains("x.cyc"));
-    EXPECT_FALSE(w.m.dataSaved);
-    EXPECT_TRUE(w.m.newData);
+    EXPECT_FALSE(w.m.dataSaved());
+    EXPECT_TRUE(w.m.newData());
     EXPECT_TRUE(w.fileName.isEmpty());
     EXPECT_EQ(w.caption, "Morvane");
     EXPECT_EQ(w.status, "Ready");
@@ -330,7 +332,7 @@ TEST_F(Fixture, AFolderThatRefusesTheSafeSaveOffersSaveAs) {
                                                 QFile::ExeGroup | QFile::ReadOther |
                                                 QFile::WriteOther | QFile::ExeOther);
     w.fileName = locked;
-    w.m.newData = false; // opened from that file
+    hold(w, MeasurementState(), true); // opened from that file
     p.answers = {QMessageBox::Yes};
     p.saveChoices = {FileChoice{elsewhere.filePath("run.cyc"), DocumentCommands::kDataFilter}};
     {
@@ -388,9 +390,7 @@ TEST_F(Fixture, YesThenAFailedSaveStopsTheCommandThatAsked) {
         FakeWindow win;
         RecordingPrompts answers;
         DocumentCommands commands{win, [&]() -> UserPrompts& { return answers; }};
-        win.m.dataSaved = false;
-        win.m.newData = true;
-        win.m.cycleIndex = 2;
+        hold(win, at(2, 0), false);
         win.running = true;
         win.fileName = path("old.cyc");
         answers.answers = {QMessageBox::Yes};
@@ -422,17 +422,15 @@ TEST_F(Fixture, YesThenAFailedSaveStopsTheCommandThatAsked) {
         const bool wentOn = mayClose || win.events.size() > 1;
         EXPECT_EQ(wentOn, c.goesOn) << win.events.join(',').toStdString();
         if (!c.goesOn) {
-            EXPECT_EQ(win.m.cycleIndex, 2);
-            EXPECT_FALSE(win.m.dataSaved);
+            EXPECT_EQ(win.m.cycleIndex(), 2);
+            EXPECT_FALSE(win.m.dataSaved());
             EXPECT_EQ(win.fileName, path("old.cyc"));
         }
     }
 }
 
 TEST_F(Fixture, AClosePathAsksOnceForTheSameUnsavedData) {
-    runStarted();
-    w.m.cycleIndex = 1;
-    w.m.pointIndex = 5;
+    hold(w, at(1, 5), false);
     p.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(docs.confirmClose());
     p.answers = {QMessageBox::No};
@@ -441,7 +439,7 @@ TEST_F(Fixture, AClosePathAsksOnceForTheSameUnsavedData) {
     EXPECT_TRUE(docs.confirmClose());
     EXPECT_EQ(p.asked.size(), 2);
     // A point measured since is data the operator was not asked about.
-    w.m.pointIndex = 6;
+    hold(w, at(1, 6), false);
     p.answers = {QMessageBox::Cancel};
     EXPECT_FALSE(docs.confirmClose());
     EXPECT_EQ(p.asked.size(), 3);
@@ -515,9 +513,8 @@ TEST(DocumentJournal, GoesWithSavedOrDroppedDataOnly) {
         Desk f;
         CrashProtection protection(f.path("state"));
         f.docs.setCrashProtection(&protection);
-        f.w.m.dataSaved = false;
-        f.w.m.newData = true;
-        protection.runStarted(f.docs.measurementFileBytes(), f.w.m, 1e-9, 2);
+        Fixture::hold(f.w, MeasurementState(), false);
+        protection.runStarted(f.docs.measurementFileBytes(), 1e-9, 2);
         protection.runStopped(false);
         protection.waitForWriters();
         const QString journal = protection.journalPath();
@@ -539,10 +536,10 @@ TEST_F(Fixture, ARecoveredJournalIsUnsavedDataOfNoFile) {
     EXPECT_TRUE(docs.openRecovered(journalContents(journal), path("run-x.cyc")));
     EXPECT_TRUE(p.asked.isEmpty()); // nothing unsaved was held
     EXPECT_EQ(w.events, (QStringList{"load Gold", "loaded"}));
-    EXPECT_EQ(w.m.cycleIndex, 2); // cycles of 3 points: 3 + 2, the torn "6" left out
-    EXPECT_EQ(w.m.pointIndex, 2);
-    EXPECT_FALSE(w.m.dataSaved);
-    EXPECT_TRUE(w.m.newData);
+    EXPECT_EQ(w.m.cycleIndex(), 2); // cycles of 3 points: 3 + 2, the torn "6" left out
+    EXPECT_EQ(w.m.pointIndex(), 2);
+    EXPECT_FALSE(w.m.dataSaved());
+    EXPECT_TRUE(w.m.newData());
     EXPECT_TRUE(w.fileName.isEmpty());
     EXPECT_EQ(w.caption, "Morvane");
 

@@ -52,11 +52,11 @@ TEST(BackgroundCall, WorkRunsAsideWhileTheEventsGoOn) {
 
 class FileWindow : public DocumentWindow {
 public:
-    MeasurementState m;
+    Measurement m;
     QString fileName, status, folder;
     bool running = false;
 
-    MeasurementState& measurement() override { return m; }
+    Measurement& measurement() override { return m; }
     QString documentFileName() const override { return fileName; }
     void setDocumentFileName(const QString& p) override { fileName = p; }
     void setCaption(const QString&) override {}
@@ -87,8 +87,7 @@ public:
         return b;
     }
     void applyLoadedFile(const MeasurementFileContents&, LoadedMeasurement&& l) override {
-        m.cycleIndex = l.state.cycleIndex;
-        m.pointIndex = l.state.pointIndex;
+        m.load(std::move(l.state), l.startTime);
     }
     void measurementCleared() override {}
     void measurementLoaded() override {}
@@ -99,6 +98,14 @@ public:
         "[Data]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n";
 };
 
+// A measurement that reaches point `pointIndex` of cycle `cycleIndex`.
+MeasurementState at(int cycleIndex, int pointIndex) {
+    MeasurementState m;
+    m.cycleIndex = cycleIndex;
+    m.pointIndex = pointIndex;
+    return m;
+}
+
 struct DocumentFiles : testing::Test {
     TempProgramDir dir;
     FileWindow w;
@@ -106,10 +113,8 @@ struct DocumentFiles : testing::Test {
     DocumentCommands docs{w, [this]() -> UserPrompts& { return p; }};
 
     DocumentFiles() {
-        w.m.dataSaved = false;
-        w.m.newData = true;
-        w.m.cycleIndex = 1;
-        w.m.pointIndex = 3;
+        w.m.load(at(1, 3), {});
+        w.m.markRecovered();
     }
 };
 
@@ -128,17 +133,17 @@ TEST_F(DocumentFiles, SaveLetsTheWindowGoOnAndCountsOnlyWhatTheFileHolds) {
     EXPECT_EQ(statusMeanwhile, "Saving");
     EXPECT_FALSE(mayClose);
     EXPECT_TRUE(p.asked.isEmpty());
-    EXPECT_TRUE(w.m.dataSaved);
+    EXPECT_TRUE(w.m.dataSaved());
     EXPECT_EQ(fileBytes(dir.filePath("a.cyc")), FileWindow::kFile);
     ASSERT_EQ(w.madeOn.size(), 1);
     EXPECT_NE(w.madeOn[0], QThread::currentThread()); // made aside as well
 
     // The status is painted before the file is made; a point stored after
     // that is not in the file.
-    w.m.dataSaved = false;
-    whenEventsAreHandled([&] { whenEventsAreHandled([&] { w.m.pointIndex += 1; }); });
+    w.m.fileTextChanged();
+    whenEventsAreHandled([&] { whenEventsAreHandled([&] { w.m.load(at(1, 4), {}); }); });
     EXPECT_TRUE(docs.save());
-    EXPECT_FALSE(w.m.dataSaved);
+    EXPECT_FALSE(w.m.dataSaved());
     EXPECT_EQ(w.fileName, dir.filePath("a.cyc"));
 }
 
@@ -155,7 +160,7 @@ TEST_F(DocumentFiles, SaveDuringARunIsWrittenAside) {
     EXPECT_TRUE(w.fileName.isEmpty());
     ASSERT_TRUE(processEventsUntil([&] { return !docs.savingInBackground(); }));
     EXPECT_EQ(fileBytes(file), FileWindow::kFile);
-    EXPECT_TRUE(w.m.dataSaved);
+    EXPECT_TRUE(w.m.dataSaved());
     EXPECT_EQ(w.fileName, file);
     EXPECT_EQ(w.status, "Measuring");
 }
@@ -169,7 +174,7 @@ TEST_F(DocumentFiles, OpenAndExportLetTheWindowGoOn) {
     EXPECT_EQ(fileBytes(dir.filePath("a.txt")), "text\r\n");
 
     ASSERT_TRUE(writeFileBytes(dir.filePath("b.cyc"), FileWindow::kFile));
-    w.m.dataSaved = true;
+    w.m.markSaved(true);
     whenEventsAreHandled([&] { statusMeanwhile = w.status; });
     p.openChoices = {FileChoice{dir.filePath("b.cyc"), 0}};
     docs.open();

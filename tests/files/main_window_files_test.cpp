@@ -64,22 +64,22 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
         Program a(dir.path(), "P min=0\r\nP max=20\r\nPotential step=1\r\nSweep speed=100\r\n"
                               "Cycles=2\r\nC units=pF\r\nC min=0\r\nC max=50000\r\n");
         MainWindow& w = a.w();
-        w.graphPanel->descriptionEdit->setPlainText("Gold\nKCl 0.1 M");
+        w.graphPanel()->descriptionEdit->setPlainText("Gold\nKCl 0.1 M");
         a.run();
         ASSERT_FALSE(w.runInProgress());
-        ASSERT_EQ(w.measurement.cycleIndex, 2);
-        EXPECT_FALSE(w.measurement.dataSaved);
+        ASSERT_EQ(w.measurement().cycleIndex, 2);
+        EXPECT_FALSE(w.measurement().dataSaved);
 
         a.prompts->saveChoices = {FileChoice{file, 0}};
-        w.windowActions->saveAction->trigger();
-        EXPECT_TRUE(w.measurement.dataSaved);
+        w.windowActions()->saveAction->trigger();
+        EXPECT_TRUE(w.measurement().dataSaved);
         EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
-        EXPECT_EQ(w.documentFileName, file);
-        EXPECT_EQ(w.initialDirectory, dir.path());
-        saved = w.measurement;
+        EXPECT_EQ(w.documentFileName(), file);
+        EXPECT_EQ(w.initialDirectory(), dir.path());
+        saved = w.measurement();
 
         // Exit asks nothing now; the close stores the folder for next time.
-        w.windowActions->exitAction->trigger();
+        w.windowActions()->exitAction->trigger();
         EXPECT_TRUE(a.prompts->asked.isEmpty());
     }
     QFile ini(dir.path() + "/morvane.ini");
@@ -90,27 +90,27 @@ TEST(MainWindowFiles, ARunSavedOpensAgainAfterARestartWithTheSameCurves) {
                               dir.path().toUtf8() + "\r\n");
     MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
-    w.windowActions->openFileAction->trigger();
+    w.windowActions()->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
     ASSERT_EQ(b.prompts->openRequests.size(), 1u);
     EXPECT_EQ(b.prompts->openRequests[0].directory, dir.path());
-    EXPECT_EQ(w.parameterPanel->potMinEdit->text(), "0");
-    EXPECT_EQ(w.parameterPanel->potMaxEdit->text(), "20");
-    EXPECT_EQ(w.parameterPanel->capacitanceUnitBox->currentText(), "pF");
-    EXPECT_EQ(w.parameterPanel->cyclesEdit->text(), "2");
-    EXPECT_EQ(w.graphPanel->descriptionEdit->toPlainText(), "Gold\nKCl 0.1 M");
-    EXPECT_EQ(w.measurement.cycleIndex, saved.cycleIndex);
-    EXPECT_EQ(w.measurement.pointIndex, saved.pointIndex);
-    EXPECT_EQ(w.measurement.pointsPerCycle, saved.pointsPerCycle);
-    EXPECT_EQ(w.measurement.sweepPotentials, saved.sweepPotentials);
-    EXPECT_EQ(w.measurement.startTimeText, saved.startTimeText);
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time: " + saved.startTimeText);
-    EXPECT_EQ(w.parameterPanel->selectedCycle->maximum(), 2);
+    EXPECT_EQ(w.parameterPanel()->potMinEdit->text(), "0");
+    EXPECT_EQ(w.parameterPanel()->potMaxEdit->text(), "20");
+    EXPECT_EQ(w.parameterPanel()->capacitanceUnitBox->currentText(), "pF");
+    EXPECT_EQ(w.parameterPanel()->cyclesEdit->text(), "2");
+    EXPECT_EQ(w.graphPanel()->descriptionEdit->toPlainText(), "Gold\nKCl 0.1 M");
+    EXPECT_EQ(w.measurement().cycleIndex, saved.cycleIndex);
+    EXPECT_EQ(w.measurement().pointIndex, saved.pointIndex);
+    EXPECT_EQ(w.measurement().pointsPerCycle, saved.pointsPerCycle);
+    EXPECT_EQ(w.measurement().sweepPotentials, saved.sweepPotentials);
+    EXPECT_EQ(w.measurement().startTimeText, saved.startTimeText);
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), "Run time: " + saved.startTimeText);
+    EXPECT_EQ(w.parameterPanel()->selectedCycle->maximum(), 2);
     EXPECT_EQ(w.caption(), "Morvane [gold.cyc]");
     // Values come back at the written precision: 2 decimals more than the axis.
-    const double half = 0.5 * std::pow(10.0, -(w.scale.capDecimals + 2)) * 1e-12;
+    const double half = 0.5 * std::pow(10.0, -(w.scale().capDecimals + 2)) * 1e-12;
     forEachRecordedPoint(saved, [&](int r, int k, double v) {
-        EXPECT_NEAR(w.measurement.capacitanceTable[size_t(r)][size_t(k)], v, half);
+        EXPECT_NEAR(w.measurement().capacitanceTable[size_t(r)][size_t(k)], v, half);
     });
 
     // The data view lists the same points.
@@ -129,23 +129,23 @@ TEST(MainWindowFiles, RunPromptYesSavesAndNewAsksBeforeClearing) {
     a.run(); // asks first, saves, then runs again
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(QFile::exists(dir.filePath("first.cyc")));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_FALSE(w.measurement().dataSaved);
 
     // Save As exports text without marking the data saved.
     a.prompts->saveChoices = {FileChoice{dir.filePath("run.txt"), DocumentCommands::kTextFilter}};
-    w.windowActions->saveAsAction->trigger();
+    w.windowActions()->saveAsAction->trigger();
     QFile text(dir.filePath("run.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().startsWith("Morvane\r\n"));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    EXPECT_FALSE(w.measurement().dataSaved);
 
     a.prompts->answers = {QMessageBox::No};
-    w.windowActions->newFileAction->trigger();
+    w.windowActions()->newFileAction->trigger();
     EXPECT_EQ(a.prompts->asked.size(), 2);
-    EXPECT_EQ(w.measurement.cycleIndex, 0);
+    EXPECT_EQ(w.measurement().cycleIndex, 0);
     EXPECT_EQ(w.caption(), "Morvane");
-    EXPECT_EQ(w.parameterPanel->runTimeLabel->text(), "Run time:");
-    EXPECT_EQ(w.windowActions->runButton->toolTip(), "Start of measurement");
+    EXPECT_EQ(w.parameterPanel()->runTimeLabel->text(), "Run time:");
+    EXPECT_EQ(w.windowActions()->runButton->toolTip(), "Start of measurement");
 }
 
 } // namespace
@@ -181,9 +181,9 @@ TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
         a.run();
         EXPECT_TRUE(w.isWindowModified());
         a.prompts->answers = {QMessageBox::No};
-        w.windowActions->newFileAction->trigger();
+        w.windowActions()->newFileAction->trigger();
         EXPECT_FALSE(w.isWindowModified());
-        w.windowActions->exitAction->trigger();
+        w.windowActions()->exitAction->trigger();
         EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"}); // New's only
         EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(a.prompts->saveRequests.empty());
@@ -192,11 +192,11 @@ TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
         Program a(dir.path(), setup);
         a.run();
         a.prompts->saveChoices = {FileChoice{file, 0}};
-        a.w().windowActions->saveAction->trigger();
-        ASSERT_TRUE(a.w().measurement.dataSaved);
+        a.w().windowActions()->saveAction->trigger();
+        ASSERT_TRUE(a.w().measurement().dataSaved);
         EXPECT_FALSE(a.w().isWindowModified());
         // A unit is a text the file keeps too.
-        QComboBox* units = a.w().parameterPanel->capacitanceUnitBox;
+        QComboBox* units = a.w().parameterPanel()->capacitanceUnitBox;
         ASSERT_GE(units->count(), 2);
         units->setCurrentIndex(units->currentIndex() == 1 ? 2 : 1);
         EXPECT_TRUE(a.w().isWindowModified());
@@ -208,16 +208,16 @@ TEST(MainWindowFiles, AnEditedDescriptionIsAskedAboutAndNewLeavesNothingToAsk) {
     MainWindow& w = b.w();
     w.show();
     b.prompts->openChoices = {FileChoice{file, 0}};
-    w.windowActions->openFileAction->trigger();
-    ASSERT_EQ(w.documentFileName, file);
+    w.windowActions()->openFileAction->trigger();
+    ASSERT_EQ(w.documentFileName(), file);
     EXPECT_FALSE(w.isWindowModified());
     EXPECT_TRUE(w.windowTitle().endsWith("[*]]"));
 
-    w.graphPanel->descriptionEdit->setFocus();
-    w.graphPanel->descriptionEdit->insertPlainText("Steel");
+    w.graphPanel()->descriptionEdit->setFocus();
+    w.graphPanel()->descriptionEdit->insertPlainText("Steel");
     EXPECT_TRUE(w.isWindowModified());
     b.prompts->answers = {QMessageBox::Yes};
-    w.windowActions->exitAction->trigger();
+    w.windowActions()->exitAction->trigger();
     EXPECT_EQ(b.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(b.prompts->saveRequests.empty()); // saved to the file it belongs to
     EXPECT_TRUE(fileBytesOf(file).contains("[Info]\r\nSteel\r\n"));
@@ -235,32 +235,32 @@ TEST(MainWindowFiles, APointMeasuredAfterASaveDuringTheRunMakesExitAsk) {
     MainWindow& w = a.w();
     const QString file = dir.filePath("live.cyc");
     w.startRun();
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement()) > 0; }));
     a.prompts->saveChoices = {FileChoice{file, 0}};
-    w.windowActions->saveAction->trigger();
-    const int savedPoints = recordedCount(w.measurement); // written aside
+    w.windowActions()->saveAction->trigger();
+    const int savedPoints = recordedCount(w.measurement()); // written aside
     ASSERT_TRUE(processEventsUntil([&] { return !w.documents().savingInBackground(); }));
-    ASSERT_EQ(w.documentFileName, file);
+    ASSERT_EQ(w.documentFileName(), file);
     ASSERT_TRUE(w.runInProgress());
 
-    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement) > savedPoints; }));
-    EXPECT_FALSE(w.measurement.dataSaved);
+    ASSERT_TRUE(processEventsUntil([&] { return recordedCount(w.measurement()) > savedPoints; }));
+    EXPECT_FALSE(w.measurement().dataSaved);
     a.prompts->answers = {QMessageBox::Cancel};
-    w.windowActions->exitAction->trigger();
+    w.windowActions()->exitAction->trigger();
     EXPECT_EQ(a.prompts->asked, QStringList{"Data not saved. Save?"});
     EXPECT_TRUE(w.runInProgress()); // Cancel: the run goes on
-    EXPECT_NE(w.portDriver, nullptr);
+    EXPECT_NE(w.portDriver(), nullptr);
 
     // The file still belongs to the run: Save writes the later points to it.
     w.stopRun();
-    w.windowActions->saveAction->trigger();
+    w.windowActions()->saveAction->trigger();
     EXPECT_EQ(a.prompts->saveRequests.size(), 1u);
-    EXPECT_TRUE(w.measurement.dataSaved);
-    EXPECT_GT(recordedCount(w.measurement), savedPoints);
+    EXPECT_TRUE(w.measurement().dataSaved);
+    EXPECT_GT(recordedCount(w.measurement()), savedPoints);
     Program b(dir.path(), kShortRun);
     b.prompts->openChoices = {FileChoice{file, 0}};
-    b.w().windowActions->openFileAction->trigger();
-    EXPECT_EQ(recordedCount(b.w().measurement), recordedCount(w.measurement));
+    b.w().windowActions()->openFileAction->trigger();
+    EXPECT_EQ(recordedCount(b.w().measurement()), recordedCount(w.measurement()));
 }
 
 // Cancel, or Yes followed by a save that fails, stops every command that
@@ -270,13 +270,13 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
     Program a(dir.path(), kShortRun);
     MainWindow& w = a.w();
     a.run();
-    ASSERT_FALSE(w.measurement.dataSaved);
+    ASSERT_FALSE(w.measurement().dataSaved);
     {
         QFile other(dir.filePath("other.cyc"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         other.write("Cycles=1\r\n[Data]\r\n1\r\n");
     }
-    const MeasurementState before = w.measurement;
+    const MeasurementState before = w.measurement();
     const QString caption = w.caption();
     const QString badPath = dir.filePath("no/such/folder/run.cyc");
 
@@ -300,25 +300,25 @@ TEST(MainWindowFiles, CancelOrAFailedSaveKeepsTheProgramOpenWithItsData) {
         p.openChoices = {FileChoice{dir.filePath("other.cyc"), 0}};
         const QString command = c.command;
         if (command == "exit")
-            w.windowActions->exitAction->trigger();
+            w.windowActions()->exitAction->trigger();
         else if (command == "close")
             EXPECT_FALSE(w.close());
         else if (command == "new")
-            w.windowActions->newFileAction->trigger();
+            w.windowActions()->newFileAction->trigger();
         else if (command == "open")
-            w.windowActions->openFileAction->trigger();
+            w.windowActions()->openFileAction->trigger();
         else
             w.startRun();
         EXPECT_EQ(p.asked, QStringList{"Data not saved. Save?"});
         EXPECT_EQ(p.errors.size(), c.answer == QMessageBox::Yes ? 1 : 0);
-        EXPECT_NE(w.portDriver, nullptr); // the close sequence never ran
+        EXPECT_NE(w.portDriver(), nullptr); // the close sequence never ran
         EXPECT_FALSE(w.runInProgress());
         EXPECT_EQ(w.caption(), caption);
-        EXPECT_FALSE(w.measurement.dataSaved);
-        EXPECT_EQ(w.measurement.cycleIndex, before.cycleIndex);
-        EXPECT_EQ(w.measurement.pointIndex, before.pointIndex);
-        EXPECT_EQ(w.measurement.startTimeText, before.startTimeText);
-        EXPECT_EQ(w.measurement.capacitanceTable, before.capacitanceTable);
+        EXPECT_FALSE(w.measurement().dataSaved);
+        EXPECT_EQ(w.measurement().cycleIndex, before.cycleIndex);
+        EXPECT_EQ(w.measurement().pointIndex, before.pointIndex);
+        EXPECT_EQ(w.measurement().startTimeText, before.startTimeText);
+        EXPECT_EQ(w.measurement().capacitanceTable, before.capacitanceTable);
     }
     EXPECT_FALSE(QFile::exists(badPath));
 }
@@ -334,9 +334,10 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
                               "Cycles=3\r\n");
         MainWindow& w = a.w();
         w.startRun();
-        for (QLineEdit* e : {w.parameterPanel->potMinEdit, w.parameterPanel->potMaxEdit,
-                             w.parameterPanel->sweepSpeedEdit, w.parameterPanel->potentialStepEdit,
-                             w.parameterPanel->cyclesEdit}) {
+        for (QLineEdit* e :
+             {w.parameterPanel()->potMinEdit, w.parameterPanel()->potMaxEdit,
+              w.parameterPanel()->sweepSpeedEdit, w.parameterPanel()->potentialStepEdit,
+              w.parameterPanel()->cyclesEdit}) {
             const QString text = e->text();
             e->setFocus();
             e->selectAll();
@@ -347,19 +348,19 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
             EXPECT_TRUE(e->toolTip().contains("run is in progress"));
         }
         ASSERT_TRUE(processEventsUntil([&] { return !w.runInProgress(); }));
-        ASSERT_EQ(w.measurement.cycleIndex, 3);
-        EXPECT_FALSE(w.parameterPanel->cyclesEdit->isReadOnly());
+        ASSERT_EQ(w.measurement().cycleIndex, 3);
+        EXPECT_FALSE(w.parameterPanel()->cyclesEdit->isReadOnly());
         // After the run the fields are the operator's again, e.g. to zoom the
         // potential axis or to prepare the next run.
-        w.parameterPanel->cyclesEdit->setText("1");
-        w.parameterPanel->potentialStepEdit->setText("5");
-        w.parameterPanel->potMinEdit->setText("5");
-        w.parameterPanel->potMaxEdit->setText("10");
-        w.parameterPanel->sweepSpeedEdit->setText("50");
+        w.parameterPanel()->cyclesEdit->setText("1");
+        w.parameterPanel()->potentialStepEdit->setText("5");
+        w.parameterPanel()->potMinEdit->setText("5");
+        w.parameterPanel()->potMaxEdit->setText("10");
+        w.parameterPanel()->sweepSpeedEdit->setText("50");
         a.prompts->saveChoices = {FileChoice{file, 0}};
-        w.windowActions->saveAction->trigger();
-        ASSERT_TRUE(w.measurement.dataSaved);
-        measured = w.measurement;
+        w.windowActions()->saveAction->trigger();
+        ASSERT_TRUE(w.measurement().dataSaved);
+        measured = w.measurement();
     }
     const QByteArray bytes = fileBytes(file);
     for (const char* line : {"P min=0\r\n", "P max=20\r\n", "Sweep speed=100\r\n",
@@ -369,15 +370,15 @@ TEST(MainWindowFiles, FieldsChangedDuringAndAfterARunDoNotChangeWhatTheFileHolds
     Program b(dir.path(), "P min=-500\r\nP max=500\r\nPotential step=2\r\nCycles=7\r\n");
     MainWindow& w = b.w();
     b.prompts->openChoices = {FileChoice{file, 0}};
-    w.windowActions->openFileAction->trigger();
+    w.windowActions()->openFileAction->trigger();
     ASSERT_TRUE(b.prompts->errors.isEmpty()) << b.prompts->errors.join(' ').toStdString();
-    EXPECT_EQ(w.graphPanel->statusPanel->text(), ""); // no value skipped
-    EXPECT_EQ(w.measurement.pointsPerCycle, measured.pointsPerCycle);
-    EXPECT_EQ(w.measurement.sweepPotentials, measured.sweepPotentials);
-    EXPECT_EQ(w.measurement.cycleCount, 3);
-    EXPECT_EQ(w.measurement.cycleIndex, measured.cycleIndex);
-    EXPECT_EQ(w.measurement.pointIndex, measured.pointIndex);
-    EXPECT_EQ(recordedCount(w.measurement), recordedCount(measured));
+    EXPECT_EQ(w.graphPanel()->statusPanel->text(), ""); // no value skipped
+    EXPECT_EQ(w.measurement().pointsPerCycle, measured.pointsPerCycle);
+    EXPECT_EQ(w.measurement().sweepPotentials, measured.sweepPotentials);
+    EXPECT_EQ(w.measurement().cycleCount, 3);
+    EXPECT_EQ(w.measurement().cycleIndex, measured.cycleIndex);
+    EXPECT_EQ(w.measurement().pointIndex, measured.pointIndex);
+    EXPECT_EQ(recordedCount(w.measurement()), recordedCount(measured));
 }
 
 // After Open, a new run's data are in no file: nothing names the opened
@@ -392,31 +393,31 @@ TEST(MainWindowFiles, ARunAfterOpenBelongsToNoFileAndSaveSuggestsTheRunsName) {
     a.run();
     const QString earlier = dir.filePath("cu-run1.cyc");
     a.prompts->saveChoices = {FileChoice{earlier, 0}};
-    w.windowActions->saveAction->trigger();
+    w.windowActions()->saveAction->trigger();
     a.prompts->openChoices = {FileChoice{earlier, 0}};
-    w.windowActions->openFileAction->trigger();
-    ASSERT_EQ(w.documentFileName, earlier);
+    w.windowActions()->openFileAction->trigger();
+    ASSERT_EQ(w.documentFileName(), earlier);
 
     const QDateTime before = QDateTime::currentDateTime();
     a.run();
     const QDateTime after = QDateTime::currentDateTime();
-    EXPECT_TRUE(w.documentFileName.isEmpty()) << w.documentFileName.toStdString();
+    EXPECT_TRUE(w.documentFileName().isEmpty()) << w.documentFileName().toStdString();
     EXPECT_EQ(w.caption(), "Morvane");
 
     // Save As and Save both offer the run's name, made from its start time.
     const QStringList suggested = {dir.filePath(runFileName(before)),
                                    dir.filePath(runFileName(after))};
     a.prompts->saveRequests.clear();
-    w.windowActions->saveAsAction->trigger(); // cancelled
+    w.windowActions()->saveAsAction->trigger(); // cancelled
     const QString run = dir.filePath("run2.cyc");
     a.prompts->saveChoices = {FileChoice{run, 0}};
-    w.windowActions->saveAction->trigger();
+    w.windowActions()->saveAction->trigger();
     ASSERT_EQ(a.prompts->saveRequests.size(), 2u);
     for (const FileDialogRequest& r : a.prompts->saveRequests) {
         EXPECT_TRUE(suggested.contains(r.fileName)) << r.fileName.toStdString();
         EXPECT_EQ(r.selectedFilter, DocumentCommands::kDataFilter);
     }
-    EXPECT_EQ(w.documentFileName, run);
+    EXPECT_EQ(w.documentFileName(), run);
     EXPECT_EQ(w.caption(), "Morvane [run2.cyc]");
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_TRUE(w.measurement().dataSaved);
 }

@@ -74,8 +74,9 @@ struct JournalTest : testing::Test {
         NoDisplay display;
         auto count = [&] { return (m.cycleIndex - 1) * (m.pointsPerCycle + 1) + m.pointIndex; };
         while (count() < recorded) {
+            const int first = recordedPointCount(m);
             const SliceEnd end = measurementSlice(m, instruments, display, 0.004);
-            protection.pointsStored(m);
+            protection.pointsStored(m, first, recordedPointCount(m) - first);
             if (end == SliceEnd::LastCycleDone)
                 break;
         }
@@ -93,7 +94,7 @@ TEST_F(JournalTest, HoldsWhatSaveWritesAndOpensWithTheRunsIndices) {
         SCOPED_TRACE(recorded);
         MeasurementState m = twoCycles();
         CrashProtection protection(folder());
-        protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
         run(m, protection, recorded);
         protection.runStopped(false);
         protection.waitForWriters();
@@ -147,7 +148,7 @@ TEST_F(JournalTest, OnlyItsOwnerAppendsAndOnlyWhileItIsOpen) {
 TEST_F(JournalTest, PointsReachTheFileWhileTheRunGoesOn) {
     MeasurementState m = twoCycles();
     CrashProtection protection(folder());
-    protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+    protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
     run(m, protection, 3);
     const QByteArray wanted = saveBytes(m);
     QByteArray onDisk;
@@ -165,7 +166,7 @@ TEST_F(JournalTest, PointsReachTheFileWhileTheRunGoesOn) {
 TEST_F(JournalTest, ATornLastLineIsLeftOut) {
     MeasurementState m = twoCycles();
     CrashProtection protection(folder());
-    protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+    protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
     run(m, protection, 7);
     protection.runStopped(false);
     protection.waitForWriters();
@@ -211,7 +212,7 @@ TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreFoundNewestFirst) {
     std::vector<QString> made;
     for (int i = 0; i < 3; ++i) {
         auto protection = std::make_unique<CrashProtection>(folder());
-        protection->runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection->runStarted(saveBytes(m), kNanofarad, kCapDecimals);
         protection->waitForWriters();
         made.push_back(protection->journalPath());
         protection.reset(); // the program ends with the run unsaved
@@ -219,7 +220,7 @@ TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreFoundNewestFirst) {
         QThread::msleep(3);
     }
     CrashProtection running(folder());
-    running.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+    running.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
     running.waitForWriters();
 
     std::vector<HeldJournal> found = findOrphanedJournals(folder());
@@ -250,7 +251,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
         FolderWithoutWriteRight readOnly(folder());
         MeasurementState m = twoCycles();
         CrashProtection protection(folder() + "/sub");
-        protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
         protection.waitForWriters();
         EXPECT_TRUE(protection.journalPath().isEmpty());
         EXPECT_EQ(protection.statusText().toStdString(),
@@ -269,7 +270,7 @@ TEST_F(JournalTest, AJournalThatCannotBeMadeOrWrittenIsReported) {
     {
         FileSizeLimit fullDisk(static_cast<rlim_t>(header.size() + 20));
         ASSERT_TRUE(fullDisk.set());
-        protection.runStarted(header, m, kNanofarad, kCapDecimals);
+        protection.runStarted(header, kNanofarad, kCapDecimals);
         protection.waitForWriters();
         ASSERT_TRUE(protection.statusText().isEmpty()) << protection.statusText().toStdString();
         run(m, protection, 1000);
@@ -328,7 +329,7 @@ TEST_F(JournalTest, SavedOrDroppedMeasurementsLoseTheirJournal) {
         SCOPED_TRACE(c.name);
         MeasurementState m = twoCycles();
         CrashProtection protection(folder());
-        protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
         protection.waitForWriters();
         const QString path = protection.journalPath();
         run(m, protection, 3);
@@ -360,7 +361,7 @@ TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
         std::optional<HangingDisk> disk;
         if (c.inHeader)
             disk.emplace([](const QString& path) { return path.endsWith(".tmp"); });
-        protection.runStarted(saveBytes(m), m, kNanofarad, kCapDecimals);
+        protection.runStarted(saveBytes(m), kNanofarad, kCapDecimals);
         if (!c.inHeader) {
             protection.waitForWriters();
             disk.emplace([](const QString& path) { return path.endsWith(".cyc"); });
@@ -373,7 +374,7 @@ TEST_F(JournalTest, ADiskThatStopsAnsweringHoldsUpNothing) {
             protection.measurementDropped();
         MeasurementState next = twoCycles();
         CrashProtection other(folder()); // a second run's journal is not held up either
-        other.runStarted(saveBytes(next), next, kNanofarad, kCapDecimals);
+        other.runStarted(saveBytes(next), kNanofarad, kCapDecimals);
         other.measurementDropped();
         EXPECT_FALSE(disk->heldTooLong());
 

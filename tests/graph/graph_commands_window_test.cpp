@@ -5,6 +5,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "graph/plot_widgets.h"
+#include "measurement/measurement.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 #include "widgets/radio_group.h"
@@ -47,8 +48,8 @@ struct GraphWindow : ::testing::Test {
     TempProgramDir dir;
     AppWindows windows{dir.path()};
     MainWindow& w = *windows.mainWindow;
-    ParameterPanel& p = *w.parameterPanel;
-    GraphPanel& g = *w.graphPanel;
+    ParameterPanel& p = *w.parameterPanel();
+    GraphPanel& g = *w.graphPanel();
     PicturePrompts* prompts = nullptr;
 
     void SetUp() override {
@@ -59,12 +60,13 @@ struct GraphWindow : ::testing::Test {
 
     // One cycle at -100, 450, 1000, 450, -100 mV with these capacitances.
     void holdCurve(std::vector<double> values) {
-        MeasurementState& m = w.measurement;
+        MeasurementState m = w.measurement();
         m.pointsPerCycle = 4;
         m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
         m.capacitanceTable = {std::vector<double>(5, 0), values};
         m.cycleIndex = 1;
         m.pointIndex = 5;
+        w.findChild<Measurement*>()->load(std::move(m), {});
     }
 
     std::vector<QString> axisTexts() const {
@@ -177,8 +179,8 @@ TEST_F(GraphWindow, ShiftWheelZoomsTheCapacitanceAxisAndCtrlWheelPans) {
     EXPECT_EQ(p.capMinEdit->text(), "10");
     EXPECT_EQ(p.capMaxEdit->text(), "90");
     // A view change shows at once.
-    EXPECT_FALSE(w.redrawTimer->isActive());
-    EXPECT_NEAR(((441 - 220) / w.scale.capScale + w.scale.capAxisMin) * 1e9, under, 0.5);
+    EXPECT_FALSE(w.redrawTimer()->isActive());
+    EXPECT_NEAR(((441 - 220) / w.scale().capScale + w.scale().capAxisMin) * 1e9, under, 0.5);
     // Back out, then Ctrl pans by a tenth of the span per notch.
     wheel(QPoint(100, 220), -120, Qt::ShiftModifier);
     EXPECT_EQ(p.capMinEdit->text(), "0");
@@ -210,29 +212,29 @@ TEST_F(GraphWindow, FitFromTheMenuAndTheToolBar) {
     // Both reach the command by its text.
     QMenu* setup = w.menuBar()->findChild<QMenu*>("Setup1");
     ASSERT_NE(setup, nullptr);
-    EXPECT_TRUE(setup->actions().contains(w.windowActions->fitAxisAction));
-    EXPECT_EQ(w.windowActions->fitAxisButton->accessibleName(), "Fit capacitance axis");
-    EXPECT_EQ(w.windowActions->fitAxisButton->defaultAction(), w.windowActions->fitAxisAction);
+    EXPECT_TRUE(setup->actions().contains(w.windowActions()->fitAxisAction));
+    EXPECT_EQ(w.windowActions()->fitAxisButton->accessibleName(), "Fit capacitance axis");
+    EXPECT_EQ(w.windowActions()->fitAxisButton->defaultAction(), w.windowActions()->fitAxisAction);
 
     // Nothing shown: the limits stay, and the status bar says why.
-    w.windowActions->fitAxisAction->trigger();
+    w.windowActions()->fitAxisAction->trigger();
     EXPECT_EQ(p.capMaxEdit->text(), "100");
     EXPECT_FALSE(w.statusBar()->currentMessage().isEmpty());
 
     holdCurve({12.3e-9, 15e-9, 17.8e-9, 16e-9, 13e-9});
-    w.windowActions->fitAxisButton->click();
+    w.windowActions()->fitAxisButton->click();
     EXPECT_EQ(p.capMinEdit->text(), "12");
     EXPECT_EQ(p.capMaxEdit->text(), "18");
     w.drawScheduledGraph();
-    EXPECT_DOUBLE_EQ(w.scale.capAxisMin, 12e-9);
+    EXPECT_DOUBLE_EQ(w.scale().capAxisMin, 12e-9);
     // An axis upside down stays so; the difference graph fits its limits.
     p.capMinEdit->setText("100");
     p.capMaxEdit->setText("0");
-    w.windowActions->fitAxisAction->trigger();
+    w.windowActions()->fitAxisAction->trigger();
     EXPECT_EQ(p.capMinEdit->text(), "18");
     EXPECT_EQ(p.capMaxEdit->text(), "12");
     p.graphType->setItemIndex(1);
-    w.windowActions->fitAxisAction->trigger();
+    w.windowActions()->fitAxisAction->trigger();
     EXPECT_EQ(p.diffMinEdit->text(), "0");
     EXPECT_EQ(p.diffMaxEdit->text(), "1");
 }
@@ -240,14 +242,14 @@ TEST_F(GraphWindow, FitFromTheMenuAndTheToolBar) {
 TEST_F(GraphWindow, ExportGraphAsPngOrSvg) {
     QMenu* file = w.menuBar()->findChild<QMenu*>("File1");
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(file->actions().contains(w.windowActions->exportGraphAction));
+    EXPECT_TRUE(file->actions().contains(w.windowActions()->exportGraphAction));
     holdCurve({12.3e-9, 15e-9, 17.8e-9, 16e-9, 13e-9});
     g.descriptionEdit->setPlainText("Gold electrode\nsecond line");
 
     // A PNG at the size chosen.
     prompts->saveChoices.push_back({dir.filePath("graph.png"), 0});
     prompts->sizes.push_back(QSize(800, 600));
-    w.windowActions->exportGraphAction->trigger();
+    w.windowActions()->exportGraphAction->trigger();
     ASSERT_EQ(prompts->saveRequests.size(), 1u);
     const FileDialogRequest& asked = prompts->saveRequests[0];
     EXPECT_EQ(asked.filters, QStringList({"PNG pictures (*.png)", "SVG pictures (*.svg)"}));
@@ -261,7 +263,7 @@ TEST_F(GraphWindow, ExportGraphAsPngOrSvg) {
 
     // An SVG (no size asked) carrying the caption and the titles.
     prompts->saveChoices.push_back({dir.filePath("graph.svg"), 1});
-    w.windowActions->exportGraphAction->trigger();
+    w.windowActions()->exportGraphAction->trigger();
     EXPECT_EQ(prompts->suggested.size(), 1u);
     QSvgRenderer svg(dir.filePath("graph.svg"));
     EXPECT_TRUE(svg.isValid());
@@ -276,10 +278,10 @@ TEST_F(GraphWindow, ExportGraphAsPngOrSvg) {
     // the error names the file.
     prompts->saveChoices.push_back({dir.filePath("cancelled.png"), 0});
     prompts->sizes.push_back(std::nullopt);
-    w.windowActions->exportGraphAction->trigger();
+    w.windowActions()->exportGraphAction->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath("cancelled.png")));
     prompts->saveChoices.push_back({dir.filePath("missing/graph.png"), 0});
-    w.windowActions->exportGraphAction->trigger();
+    w.windowActions()->exportGraphAction->trigger();
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors[0].contains("missing")) << prompts->errors[0].toStdString();
 }

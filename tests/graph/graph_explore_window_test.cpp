@@ -5,6 +5,7 @@
 #include "app/main_window_actions.h"
 #include "app/parameter_panel.h"
 #include "graph/plot_widgets.h"
+#include "measurement/measurement.h"
 #include "support/recording_prompts.h"
 #include "support/temp_program_dir.h"
 
@@ -29,15 +30,15 @@ struct ExploreWindow : ::testing::Test {
     TempProgramDir dir;
     AppWindows windows{dir.path()};
     MainWindow& w = *windows.mainWindow;
-    ParameterPanel& p = *w.parameterPanel;
-    GraphPanel& g = *w.graphPanel;
-    GraphCommands& commands = *w.graphCommands;
+    ParameterPanel& p = *w.parameterPanel();
+    GraphPanel& g = *w.graphPanel();
+    GraphCommands& commands = *w.graphCommands();
     QLabel* note = w.statusBar()->findChild<QLabel*>("ViewNote");
 
     void SetUp() override {
         w.setPrompts(std::make_unique<RecordingPrompts>());
         // Two cycles at -100, 450, 1000, 450, -100 mV, saved.
-        MeasurementState& m = w.measurement;
+        MeasurementState m = w.measurement();
         m.pointsPerCycle = 4;
         m.sweepPotentials = {-0.1, 0.45, 1.0, 0.45, -0.1};
         m.capacitanceTable = {std::vector<double>(5, 0),
@@ -45,7 +46,9 @@ struct ExploreWindow : ::testing::Test {
                               {12e-9, 22e-9, 30e-9, 22e-9, 12e-9}};
         m.cycleIndex = 2;
         m.pointIndex = 5;
-        m.dataSaved = true;
+        Measurement& held = *w.findChild<Measurement*>();
+        held.load(std::move(m), {});
+        held.markSaved(true);
         w.drawScheduledGraph();
     }
 
@@ -88,9 +91,9 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     EXPECT_EQ(capLimits(), Limits("32", "77"));
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), "View: 119 .. 557 mV");
-    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, 0.119);
-    EXPECT_DOUBLE_EQ(w.scale.potAxisMax, 0.557);
-    EXPECT_DOUBLE_EQ(w.scale.capAxisMin, 32e-9);
+    EXPECT_DOUBLE_EQ(w.scale().potAxisMin, 0.119);
+    EXPECT_DOUBLE_EQ(w.scale().potAxisMax, 0.557);
+    EXPECT_DOUBLE_EQ(w.scale().capAxisMin, 32e-9);
     // A middle drag 50 pixels right shows 43.6 mV lower.
     drag(Qt::MiddleButton, {200, 200}, {250, 200});
     EXPECT_EQ(note->text(), "View: 75 .. 513 mV");
@@ -102,28 +105,28 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     // The sweep never moved, and no view change is a change of the data.
     EXPECT_EQ(p.potMinEdit->text(), potMin);
     EXPECT_EQ(p.potMaxEdit->text(), potMax);
-    EXPECT_DOUBLE_EQ(w.scale.potMin, -0.1);
-    EXPECT_DOUBLE_EQ(w.scale.potMax, 1.0);
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_DOUBLE_EQ(w.scale().potMin, -0.1);
+    EXPECT_DOUBLE_EQ(w.scale().potMax, 1.0);
+    EXPECT_TRUE(w.measurement().dataSaved);
 
     // Back walks the views left, Forward returns; Home resets.
-    w.windowActions->backViewAction->trigger();
+    w.windowActions()->backViewAction->trigger();
     EXPECT_EQ(note->text(), "View: 75 .. 513 mV");
-    w.windowActions->backViewAction->trigger();
+    w.windowActions()->backViewAction->trigger();
     EXPECT_EQ(note->text(), "View: 119 .. 557 mV");
-    w.windowActions->backViewAction->trigger();
+    w.windowActions()->backViewAction->trigger();
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(capLimits(), Limits("0", "100"));
-    EXPECT_FALSE(w.windowActions->backViewAction->isEnabled());
-    w.windowActions->forwardViewAction->trigger();
+    EXPECT_FALSE(w.windowActions()->backViewAction->isEnabled());
+    w.windowActions()->forwardViewAction->trigger();
     EXPECT_EQ(note->text(), "View: 119 .. 557 mV");
     EXPECT_EQ(capLimits(), Limits("32", "77"));
-    EXPECT_EQ(w.windowActions->resetViewAction->shortcut(), QKeySequence(Qt::Key_Home));
-    w.windowActions->resetViewAction->trigger();
+    EXPECT_EQ(w.windowActions()->resetViewAction->shortcut(), QKeySequence(Qt::Key_Home));
+    w.windowActions()->resetViewAction->trigger();
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(capLimits(), Limits("0", "100"));
-    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, -0.1);
-    EXPECT_TRUE(w.measurement.dataSaved);
+    EXPECT_DOUBLE_EQ(w.scale().potAxisMin, -0.1);
+    EXPECT_TRUE(w.measurement().dataSaved);
 
     // A touchpad's pinch, fingers twice as far apart: half the span on
     // both axes around the fingers.
@@ -133,7 +136,7 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     QApplication::sendEvent(g.plotArea, &pinch);
     EXPECT_EQ(capLimits(), Limits("25", "75"));
     EXPECT_EQ(note->text(), "View: 175 .. 725 mV");
-    w.windowActions->resetViewAction->trigger();
+    w.windowActions()->resetViewAction->trigger();
 
     // Typing a sweep limit ends the potential view; the axis shows the sweep.
     drag(Qt::LeftButton, {100, 100}, {300, 300});
@@ -141,7 +144,7 @@ TEST_F(ExploreWindow, BoxAndDragChangeTheViewButNeitherTheSweepNorTheData) {
     p.potMinEdit->setText("-200");
     w.drawScheduledGraph();
     EXPECT_TRUE(note->isHidden());
-    EXPECT_DOUBLE_EQ(w.scale.potAxisMin, -0.2);
+    EXPECT_DOUBLE_EQ(w.scale().potAxisMin, -0.2);
 }
 
 TEST_F(ExploreWindow, CursorOnTheNearestPointStepsByKeys) {
@@ -182,9 +185,9 @@ TEST_F(ExploreWindow, CursorOnTheNearestPointStepsByKeys) {
 }
 
 TEST_F(ExploreWindow, CopyGraphPutsPngAndSvgOnTheClipboard) {
-    EXPECT_EQ(w.windowActions->copyGraphAction->shortcut(),
+    EXPECT_EQ(w.windowActions()->copyGraphAction->shortcut(),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    w.windowActions->copyGraphAction->trigger();
+    w.windowActions()->copyGraphAction->trigger();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     const QImage png = QImage::fromData(data->data("image/png"), "PNG");

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/main_window_actions.h"
 #include "graph/graph_colors_dialog.h"
+#include "measurement/measurement.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
 #include "support/measurement_fixtures.h"
@@ -66,10 +67,10 @@ struct Program {
 
 TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
     Program p;
-    p.main.graphPanel->descriptionEdit->setPlainText("Steel in 0.1 M NaCl\nsecond line");
+    p.main.graphPanel()->descriptionEdit->setPlainText("Steel in 0.1 M NaCl\nsecond line");
     p.page.topMarginEdit->setText("3.0");
     p.answerPageWith(p.page.printButton);
-    p.main.windowActions->printButton->click();
+    p.main.windowActions()->printButton->click();
     EXPECT_EQ(p.asked.size(), 1);
     EXPECT_TRUE(p.prompts->errors.isEmpty());
     EXPECT_FALSE(p.windows.printProgressBox->isVisible());
@@ -91,16 +92,16 @@ TEST(PrintCommand, ToolButtonPrintsTheReportTitledWithTheCaption) {
 // shown under the graph, and the report stays one page.
 TEST(PrintCommand, IncludeAnalysisAddsTheCyclesResultsOnTheOnePage) {
     Program p;
-    p.main.measurement = finishedRun(1, 0.5, 0.01);
+    p.main.findChild<Measurement*>()->load(finishedRun(1, 0.5, 0.01), {});
     const QString pdf = p.dir.filePath("report.pdf");
     EXPECT_FALSE(p.page.includeAnalysisCheck->isChecked());
     p.answerPageWith(p.page.printButton);
-    p.main.windowActions->printAction->trigger();
+    p.main.windowActions()->printAction->trigger();
     EXPECT_FALSE(run("pdftotext", {pdf, "-"}).contains("Forward branch"));
 
     p.page.includeAnalysisCheck->setChecked(true);
     p.answerPageWith(p.page.printButton);
-    p.main.windowActions->printAction->trigger();
+    p.main.windowActions()->printAction->trigger();
     EXPECT_TRUE(p.prompts->errors.isEmpty());
     const QString text = run("pdftotext", {pdf, "-"});
     for (const char* words :
@@ -114,7 +115,7 @@ TEST(PrintCommand, IncludeAnalysisAddsTheCyclesResultsOnTheOnePage) {
 TEST(PrintCommand, CancelPrintsNothing) {
     Program p;
     p.answerPageWith(p.page.cancelButton);
-    p.main.windowActions->printAction->trigger();
+    p.main.windowActions()->printAction->trigger();
     EXPECT_TRUE(p.asked.isEmpty());
     EXPECT_FALSE(QFile::exists(p.dir.filePath("report.pdf")));
 }

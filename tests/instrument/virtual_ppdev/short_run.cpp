@@ -92,7 +92,7 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         sizeCapacitanceTable(m);
         m.cycleIndex = 1;
         m.pointIndex = 0;
-        m.measuring = 1;
+        m.measuring = true;
         d.meterOn(2, 0, 0.0);
         d.timerReset();
         d.timerStart();
@@ -106,7 +106,7 @@ ShortRun runShortMeasurement(const QString& programDir, int meterModel, Instrume
         }
         d.timerStop();
         d.meterOff();
-        m.measuring = 0;
+        m.measuring = false;
         r.pointsBeforeFailure = watch.pointsBeforeFailure;
         if (watch.timedPoints > 0)
             r.readingsPerPoint = static_cast<double>(watch.readings) / watch.timedPoints;
