@@ -9,7 +9,19 @@
 //   the meter's conversions between two steps of the converter, which are the
 //   readings one point averages; against the same run on a virtual clock,
 //   where only modelled time passes and the theoretical maximum is reached
-//   (goal: at least 99 %);
+//   (goal: at least 99 %). The simulated port owes each access from the end
+//   of the one before while the gap is at most kAccessCatchUp (100 us), as
+//   the instrument, converting on its own clock, loses no conversion to a
+//   host that looks away for an interrupt; with 100 ns every gap longer than
+//   the code between two accesses was lost, and a quiet machine reached
+//   only about 97 %;
+// - on a busy machine: the same readings with and without two processes
+//   that each keep a processor busy, the worker at normal priority and
+//   raised as far as the system allows, alternating in one run; beside them
+//   the worker's on-CPU share of the wall time (goal: at least 95 % of the
+//   maximum with both busy processes);
+// - the window thread's share of a run: its processor time during a run
+//   against the run's wall time, the window shown (goal: under 1 %);
 // - stop latency: from an Esc posted to the window to the end of its
 //   handling, when the run has stopped, the clock is halted and the meter is
 //   off (goal: under 50 ms); with the acquisition on its own thread also the
@@ -25,6 +37,7 @@
 #include "widgets/prompts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -35,10 +48,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <random>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #if __has_include("measurement/acquisition.h")
@@ -231,6 +249,144 @@ void BM_ReadingsPerPointUncounted(benchmark::State& state) {
     state.counters["percent_of_max"] = theoretical > 0 ? 100 * readings / theoretical : 0;
 }
 BENCHMARK(BM_ReadingsPerPointUncounted)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Processes that each keep a processor busy for as long as they live.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int count) {
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~BusyProcesses() {
+        for (const pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// Nanoseconds the thread of this process named `name` spent on a processor
+// (the first number of its schedstat).
+std::optional<double> onCpuNanoseconds(const char* name) {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile stat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return stat.readAll().split(' ').value(0).toDouble();
+    }
+    return std::nullopt;
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct RunFigures {
+    double readings = 0;    // mean readings per point
+    double workerOnCpu = 0; // share of the wall time, %
+    double windowCpu = 0;   // the window thread's processor time against the wall time, %
+    int grant = -1;         // ThreadPriorityGrant, -1 when not asked
+};
+
+// A run of `ms` on the real clock, the worker at normal priority or raised,
+// measured after its first half second.
+RunFigures measureRun(bool raise, int ms, bool shown, bool run = true) {
+    RunFigures f;
+    Program p(steadyInstrumentClock());
+    p.windows->deviceDialog->driver().setPortDriver(p.w().portDriver());
+    if (shown)
+        p.w().show();
+    p.w().acquisition().setRaisePriority(raise);
+    std::vector<std::int64_t> perPoint;
+    QObject::connect(&p.w().acquisition(), &Acquisition::pointFinished,
+                     [&](const StoredPoint& point) { perPoint.push_back(point.readings); });
+    QObject::connect(&p.w().acquisition(), &Acquisition::workerPriority,
+                     [&](const ThreadPriority& g) { f.grant = static_cast<int>(g.grant); });
+    if (run)
+        p.w().startRun();
+    Program::spin(500);
+    const size_t firstPoint = perPoint.size();
+    const auto wallStart = SteadyClock::now();
+    const double cpuStart = threadCpuSeconds();
+    const std::optional<double> workerStart = onCpuNanoseconds(Acquisition::kWorkerName);
+    Program::spin(ms);
+    const std::optional<double> workerEnd = onCpuNanoseconds(Acquisition::kWorkerName);
+    const double cpu = threadCpuSeconds() - cpuStart;
+    const double wall = msSince(wallStart, SteadyClock::now()) * 1e-3;
+    p.w().stopRun();
+    if (workerStart && workerEnd)
+        f.workerOnCpu = 100 * (*workerEnd - *workerStart) * 1e-9 / wall;
+    f.windowCpu = 100 * cpu / wall;
+    if (perPoint.size() > firstPoint + 1)
+        f.readings = static_cast<double>(std::accumulate(perPoint.begin() + firstPoint,
+                                                         perPoint.end() - 1, std::int64_t{0})) /
+                     static_cast<double>(perPoint.size() - 1 - firstPoint);
+    return f;
+}
+
+// Readings per point and the worker's share of a processor, with
+// state.range(0) busy processes beside the run; normal and raised priority
+// alternate, twice each.
+void BM_ReadingsOnABusyMachine(benchmark::State& state) {
+    const double theoretical = theoreticalReadingsPerPoint();
+    RunFigures normal;
+    RunFigures raised;
+    for (auto _ : state) {
+        BusyProcesses busy(static_cast<int>(state.range(0)));
+        constexpr int kRounds = 2;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const bool raise : {false, true}) {
+                const RunFigures f = measureRun(raise, 3000, false);
+                RunFigures& sum = raise ? raised : normal;
+                sum.readings += f.readings / kRounds;
+                sum.workerOnCpu += f.workerOnCpu / kRounds;
+                sum.grant = f.grant;
+            }
+        }
+    }
+    state.counters["theoretical"] = theoretical;
+    state.counters["normal_readings"] = normal.readings;
+    state.counters["normal_percent_of_max"] = 100 * normal.readings / theoretical;
+    state.counters["normal_worker_cpu_percent"] = normal.workerOnCpu;
+    state.counters["raised_readings"] = raised.readings;
+    state.counters["raised_percent_of_max"] = 100 * raised.readings / theoretical;
+    state.counters["raised_worker_cpu_percent"] = raised.workerOnCpu;
+    // 0 normal, 1 real-time, 2 real-time through RealtimeKit, 3 negative nice.
+    state.counters["raised_grant"] = raised.grant;
+}
+BENCHMARK(BM_ReadingsOnABusyMachine)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The window thread's processor time during a run, the window shown, and
+// the same time of the window shown alone, without a run.
+void BM_WindowShareOfARun(benchmark::State& state) {
+    double share = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        const int ms = static_cast<int>(state.range(0)) * 1000;
+        idle = measureRun(true, ms, true, false).windowCpu;
+        share = measureRun(true, ms, true).windowCpu;
+    }
+    state.counters["window_cpu_percent"] = share;
+    state.counters["idle_window_cpu_percent"] = idle;
+}
+BENCHMARK(BM_WindowShareOfARun)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
 #endif
 
 void BM_RunInRealTime(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "graph/axis_scale.h"
 #include "graph/curve_plot.h"
 #include "graph/plot_widgets.h"
+#include "graph/segment_box.h"
 #include "widgets/anchors.h"
 #include "widgets/design_scale.h"
 #include "widgets/hints.h"
@@ -191,8 +192,9 @@ void GraphPanel::forgetCurves() {
 void GraphPanel::drawPoint(GraphScale& scale, double potential, double capacitance,
                            const QColor& curve) {
     RasterCanvas& canvas = plotArea->canvas();
-    ::drawPoint(canvas, scale, potential, capacitance, curve, canvas.height());
-    plotArea->showDrawing();
+    SegmentBoxCanvas segment(canvas, canvas.position());
+    ::drawPoint(segment, scale, potential, capacitance, curve, canvas.height());
+    plotArea->showSegment(segment.box());
 }
 
 void GraphPanel::clearReadouts(bool measuring) {

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -78,6 +79,17 @@ RunBinding::RunBinding(MainWindow& window, Measurement& measurement)
     pacedPanels_ = new PacedUpdate(
         RunProgressView::kShowIntervalMs, [this] { showLatestPoint(); }, this);
     progressView_ = new RunProgressView(window);
+    connect(acquisition_, &Acquisition::workerPriority, this, &RunBinding::showWorkerPriority);
+    priorityNote_ = new QLabel(window.statusBar());
+    priorityNote_->setObjectName(QStringLiteral("PriorityNote"));
+    // A label showing a value is described, not named: a name would hide its text.
+    priorityNote_->setAccessibleDescription(tr("Acquisition priority"));
+    priorityNote_->setToolTip(
+        tr("The system allows the acquisition neither real-time scheduling nor a higher "
+           "priority: while other programs keep the processors busy, each point averages "
+           "fewer readings."));
+    priorityNote_->hide();
+    window.statusBar()->addPermanentWidget(priorityNote_);
 }
 
 RunBinding::~RunBinding() = default;
@@ -257,7 +269,16 @@ void RunBinding::finish(const RunEnd& end) {
                                                  m.sweepSpeed * 1000, m.pointPeriod));
 }
 
+void RunBinding::showWorkerPriority(const ThreadPriority& priority) {
+    if (priority.raised())
+        return;
+    priorityNote_->setText(tr("Normal priority: busy programs cost readings"));
+    priorityNote_->show();
+}
+
 void RunBinding::showRunning(bool running) {
+    if (!running)
+        priorityNote_->hide();
     window_.windowActions()->showRunning(running);
     window_.refreshFieldMarks();
 }

@@ -10,8 +10,10 @@
 class Acquisition;
 class MainWindow;
 class PacedUpdate;
+class QLabel;
 class RunProgressView;
 class Measurement;
+struct ThreadPriority;
 struct RunEnd;
 struct RunLayout;
 
@@ -53,6 +55,9 @@ private:
     void showLatestPoint();
     void finish(const RunEnd& end);
     void showRunning(bool running);
+    // A worker the system would not raise loses readings to every busy
+    // program: the status bar says so while the run goes on.
+    void showWorkerPriority(const ThreadPriority& priority);
 
     MainWindow& window_;
     Measurement& measurement_;
@@ -64,4 +69,5 @@ private:
     qint64 lastReadings_ = 0;
     PacedUpdate* pacedPanels_;
     RunProgressView* progressView_;
+    QLabel* priorityNote_;
 };

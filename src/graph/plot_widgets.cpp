@@ -1,5 +1,7 @@
 #include "graph/plot_widgets.h"
 
+#include "core/paced_update.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -75,6 +77,17 @@ PlotArea::PlotArea(QWidget* parent) : QWidget(parent) {
     // The graph's keys (zoom, pan, the data cursor) need the focus; Tab
     // reaches it as a click does.
     setFocusPolicy(Qt::StrongFocus);
+    // A run finishes a point every few milliseconds; more paints than the
+    // display shows would only cost the window's thread. 16 ms: a frame of
+    // a 60 Hz display, the slowest common one.
+    constexpr int kFrameMs = 16;
+    liveFrame_ = new PacedUpdate(
+        kFrameMs,
+        [this] {
+            update(liveBox_);
+            liveBox_ = QRect();
+        },
+        this);
 }
 
 RasterCanvas& PlotArea::beginDrawing() {
@@ -86,10 +99,20 @@ RasterCanvas& PlotArea::beginDrawing() {
 }
 
 void PlotArea::showDrawing() {
+    // The whole image is painted again: what live segments waited for too.
+    liveBox_ = QRect();
+    liveFrame_->reset();
     update();
     const bool full = fullDrawing_;
     fullDrawing_ = false;
     emit drawn(full);
+}
+
+void PlotArea::showSegment(const QRect& box) {
+    liveBox_ |= box & rect();
+    if (!liveBox_.isEmpty())
+        liveFrame_->request();
+    emit drawn(false);
 }
 
 void PlotArea::setMarker(std::optional<QPoint> at) {
@@ -109,7 +132,10 @@ void PlotArea::setBand(const QRect& band) {
 void PlotArea::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QImage& image = canvas_.image();
-    p.drawImage(0, 0, image);
+    // Only what is to be painted: a live segment's box is a few pixels.
+    const QRect box = event->rect() & image.rect();
+    if (!box.isEmpty())
+        p.drawImage(box.topLeft(), image, box);
     // After a resize, until the redraw it asked for, the new strip shows the
     // background of the window.
     const QRegion rest = QRegion(event->rect()) - QRegion(image.rect());

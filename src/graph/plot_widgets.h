@@ -4,9 +4,12 @@
 #include "graph/raster_canvas.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <optional>
 #include <vector>
+
+class PacedUpdate;
 
 // The frame box around the plot area: the button-face colour with a black
 // outline, and the axes' numbers and titles around the plot area in the
@@ -63,6 +66,10 @@ public:
     RasterCanvas& canvas() { return canvas_; }
     // Shows what was drawn since the last paint.
     void showDrawing();
+    // Shows a live segment drawn inside `box` onto the last full redraw:
+    // only the boxes drawn since the last paint are painted again, at most
+    // once per display frame.
+    void showSegment(const QRect& box);
     // True until the first full redraw and after every resize.
     bool needsRedraw() const { return stale_; }
 
@@ -110,6 +117,9 @@ private:
     RasterCanvas canvas_;
     bool stale_ = true;
     bool fullDrawing_ = false;
+    // Live segments drawn since the last paint, painted once per frame.
+    QRect liveBox_;
+    PacedUpdate* liveFrame_;
     std::optional<QPoint> marker_;
     QRect band_;
 };

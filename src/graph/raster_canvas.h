@@ -48,6 +48,8 @@ public:
 
     // Draws the collected vertical span, if any, and ends a run of texts.
     void flush();
+    // Where the pen stands: the end of the last line or move.
+    QPoint position() const { return {cx_, cy_}; }
 
 private:
     void endText();

@@ -10,14 +10,10 @@ InstrumentClock::Duration SteadyInstrumentClock::now() const {
 void SteadyInstrumentClock::spend(Duration d) {
     // Latencies are microseconds: sleeping would take far longer than asked.
     // Each access is owed from the end of the one before, so a wait that ends
-    // a little late, or the clock read itself, is paid back by the next access
-    // and a run of accesses takes its modelled time in total. After a real
-    // pause (longer than kCatchUp) the owed time starts afresh from now.
-    constexpr Duration kCatchUp{100};
-    const Duration t = now();
-    if (t - due_ > kCatchUp)
-        due_ = t;
-    due_ += d;
+    // a little late, the code between two accesses or the clock read itself
+    // is paid back by the next accesses and a run of accesses takes its
+    // modelled time in total; see kAccessCatchUp for where that ends.
+    due_ = accessDue(now(), due_, d);
     while (now() < due_) {
     }
 }

@@ -22,6 +22,26 @@ public:
     virtual void waitUntil(Duration t) = 0;
 };
 
+// How late a port access may begin and still be owed from the end of the one
+// before it. The simulated bench stands for an instrument that converts on its
+// own clock: a host that looks away for a timer interrupt, a page fault or a
+// short preemption (tens of microseconds) reads the conversions made meanwhile
+// in the accesses that follow, and loses none. A longer gap is a real pause (a
+// sleep, the processor given to another program), after which the owed time
+// starts afresh: accesses never run faster than their latency for longer
+// than this, so no pause is made up.
+inline constexpr std::chrono::nanoseconds kAccessCatchUp = std::chrono::microseconds(100);
+
+// When an access of `latency`, begun at `now`, is over: from the end of the
+// access before it (`previousDue`) while that is at most `catchUp` ago (or
+// still ahead), else from `now`.
+constexpr std::chrono::nanoseconds accessDue(std::chrono::nanoseconds now,
+                                             std::chrono::nanoseconds previousDue,
+                                             std::chrono::nanoseconds latency,
+                                             std::chrono::nanoseconds catchUp = kAccessCatchUp) {
+    return (now - previousDue > catchUp ? now : previousDue) + latency;
+}
+
 // Real time from std::chrono::steady_clock.
 class SteadyInstrumentClock final : public InstrumentClock {
 public:

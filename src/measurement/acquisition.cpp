@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <new>
+#include <pthread.h>
 #include <system_error>
 
 namespace {
@@ -63,7 +65,7 @@ void Acquisition::start(const AcquisitionSetup& setup, RunInstruments& instrumen
     const quint64 run = ++runNumber_;
     state_ = State::Running;
     try {
-        thread_ = std::thread([this, run] { work(run); });
+        thread_ = std::thread([this, run, raise = raisePriority_] { work(run, raise); });
     } catch (const std::system_error&) {
         std::lock_guard lock(mutex_);
         end_.reason = RunEndReason::NotStarted;
@@ -81,7 +83,7 @@ void Acquisition::stop() {
     finish(runNumber_);
 }
 
-void Acquisition::work(quint64 number) {
+void Acquisition::work(quint64 number, bool raise) {
     RunInstruments& in = *instruments_;
     RunProgress run;
     run.pointPeriod = setup_.pointPeriod;
@@ -90,6 +92,23 @@ void Acquisition::work(quint64 number) {
     run.sweepPotentials = setup_.sweepPotentials;
     RunGuard guard(setup_.pointsPerCycle * setup_.pointPeriod, &stopAsked_);
     Sink sink(*this);
+
+    pthread_setname_np(pthread_self(), kWorkerName);
+    if (raise) {
+        // Before the meter is on: the request may wait for the system bus.
+        const ThreadPriority priority = raiseCurrentThreadPriority();
+        // A real-time worker that polled without a pause would keep its
+        // processor from every other thread of its priority and below.
+        guard.blockEvery(priority.blockWithin.count());
+        noThrow([&] {
+            {
+                std::lock_guard lock(mutex_);
+                priority_ = priority;
+            }
+            QMetaObject::invokeMethod(this, "announcePriority", Qt::QueuedConnection,
+                                      Q_ARG(quint64, number));
+        });
+    }
 
     RunEnd e;
     SliceEnd end = SliceEnd::Fault;
@@ -175,9 +194,14 @@ void Acquisition::work(quint64 number) {
 }
 
 void Acquisition::handOver(const StoredPoint& point) {
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
     finished_.push_back(point);
-    if (!deliveryPosted_) {
+    // Each delivery wakes the owning thread: points that follow each other
+    // faster than a display frame go together, a held one with the next.
+    // A run's end delivers whatever is held.
+    if (!deliveryPosted_ && now - lastPosted_ >= kDeliveryInterval) {
+        lastPosted_ = now;
         deliveryPosted_ = true;
         QMetaObject::invokeMethod(this, "deliverPending", Qt::QueuedConnection);
     }
@@ -216,6 +240,18 @@ void Acquisition::deliver(std::size_t maxPoints) {
         emit readingCount(readings);
     if (!ready_.empty() && sameRun())
         postDelivery();
+}
+
+void Acquisition::announcePriority(quint64 run) {
+    MORVANE_ASSERT(onOwnerThread());
+    if (!isRunning() || run != runNumber_)
+        return;
+    ThreadPriority priority;
+    {
+        std::lock_guard lock(mutex_);
+        priority = priority_;
+    }
+    emit workerPriority(priority);
 }
 
 void Acquisition::finish(quint64 run) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/thread_priority.h"
 #include "measurement/run_guard.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -90,11 +92,26 @@ public:
     // Nothing happens when no run goes on.
     void stop();
 
+    // Whether the runs to come raise their worker above the other programs,
+    // as far as the system allows, so that a busy computer costs no readings
+    // (on by default).
+    void setRaisePriority(bool raise) { raisePriority_ = raise; }
+
+    // The name of the worker thread, as the system's tools list it.
+    static constexpr const char* kWorkerName = "acquisition";
+
+    // Points finished within this time of a delivery wait for the next
+    // point or the run's end: a display frame.
+    static constexpr std::chrono::milliseconds kDeliveryInterval{16};
+
     // Most points handed over in one turn of the event loop, so that a fast
     // run leaves room for the window's other events.
     static constexpr std::size_t kPointsPerDelivery = 2000;
 
 signals:
+    // As the worker begins: how far the system let it be raised (asked
+    // only when setRaisePriority allows it).
+    void workerPriority(const ThreadPriority& priority);
     // Each finished point, in the order the run finished them.
     void pointFinished(const StoredPoint& point);
     // After the points of one delivery: the readings averaged into the latest.
@@ -104,13 +121,14 @@ signals:
 
 private:
     class Sink;
-    void work(quint64 run);
+    void work(quint64 run, bool raisePriority);
     void handOver(const StoredPoint& point);
     void postDelivery();
     // Queued from the worker by name, so that nothing the worker made is
     // run on the owning thread but the event itself.
     Q_INVOKABLE void deliverPending() { deliver(kPointsPerDelivery); }
     Q_INVOKABLE void finish(quint64 run);
+    Q_INVOKABLE void announcePriority(quint64 run);
     void deliver(std::size_t maxPoints);
     // start, stop, the deliveries and the run's end belong to the thread
     // that owns this object; the worker only hands points over.
@@ -122,12 +140,15 @@ private:
     RunInstruments* instruments_ = nullptr;
     std::thread thread_;
     std::atomic<bool> stopAsked_{false};
+    bool raisePriority_ = true;
 
     // Between the worker and the owning thread.
     std::mutex mutex_;
     std::vector<StoredPoint> finished_;
     bool deliveryPosted_ = false;
+    std::chrono::steady_clock::time_point lastPosted_{};
     RunEnd end_;
+    ThreadPriority priority_;
 
     // Handed over, waiting for their signal (owning thread only).
     std::deque<StoredPoint> ready_;

@@ -18,6 +18,12 @@ void RunInstruments::waitUntilSteady(std::int64_t steadyNs) {
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(steadyNs)));
 }
 
+void RunInstruments::blockBriefly() {
+    // Long enough that the thread sleeps rather than the timer firing at
+    // once; short against a point period.
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+}
+
 bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& guard) {
     if (!(seconds > 0))
         return true;
@@ -85,6 +91,18 @@ bool RunGuard::portWorks(RunInstruments& instruments) {
     return false;
 }
 
+void RunGuard::giveWay(RunInstruments& instruments) {
+    if (blockEvery_ <= 0)
+        return;
+    const std::int64_t now = instruments.steadyNanoseconds();
+    if (!blockedAt_) {
+        blockedAt_ = now;
+    } else if (now - *blockedAt_ >= blockEvery_) {
+        instruments.blockBriefly();
+        blockedAt_ = instruments.steadyNanoseconds();
+    }
+}
+
 bool RunGuard::readClock(RunInstruments& instruments, double& t) {
     t = instruments.timerTime();
     Verdict v = judge(instruments, t);
@@ -144,6 +162,7 @@ SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSi
     do {
         if (guard.stopAsked())
             return SliceEnd::Stopped;
+        guard.giveWay(instruments);
         if (!guard.readClock(instruments, t))
             return SliceEnd::Fault;
         const double reading = instruments.meterCapacitance();

@@ -32,6 +32,9 @@ public:
     // burning the processor. Whoever gives steady time its own clock waits
     // on that clock too.
     virtual void waitUntilSteady(std::int64_t steadyNs);
+    // Gives the processor away for a moment: the calling thread blocks in
+    // the system, whatever clock the instruments keep.
+    virtual void blockBriefly();
 };
 
 // A point just finished: its cycle and index, potential (V), averaged
@@ -139,6 +142,12 @@ public:
     bool readClock(RunInstruments& instruments, double& t);
     // After a meter reading or a bus write; false when the port failed.
     bool portWorks(RunInstruments& instruments);
+    // A thread that may not poll on without blocking (a real-time one)
+    // blocks briefly whenever `steadyNs` of steady time passed since it last
+    // did; 0 (the default) never blocks.
+    void blockEvery(std::int64_t steadyNs) { blockEvery_ = steadyNs; }
+    // Before each reading pass: blocks when that is due.
+    void giveWay(RunInstruments& instruments);
     // Acquire: what the asking thread did before it asked is seen by the worker.
     bool stopAsked() const { return stop_ && stop_->load(std::memory_order_acquire); }
 
@@ -158,6 +167,8 @@ private:
     // Since when the clock has read lastTime_ again (none while it counts).
     std::optional<std::int64_t> sameSince_;
     bool started_ = false;
+    std::int64_t blockEvery_ = 0;
+    std::optional<std::int64_t> blockedAt_;
     InstrumentFault fault_ = InstrumentFault::None;
     double faultTime_ = 0;
     QString portFailure_;
@@ -175,6 +186,7 @@ bool holdQuietTime(RunInstruments& instruments, double seconds, const RunGuard& 
 // the clock is cleared and restarted, and the slice ends with that pass
 // unless the cycle lasted less than a slice. The slice also ends when the
 // guard sees a stop or a fault, before the reading pass concerned is used.
+// Before each pass the guard may block briefly (RunGuard::blockEvery).
 SliceEnd acquisitionSlice(RunProgress& run, RunInstruments& instruments, PointSink& sink,
                           RunGuard& guard, double sliceSeconds = kSliceSeconds);
 

@@ -409,3 +409,54 @@ TEST(SweepTooFastText, NamesBothCycleTimesAndASpeedThatKeepsUp) {
     }
     EXPECT_FALSE(sweepTooFastText(0.4, 0.0, 100, 0.01).contains(QStringLiteral(" s ")));
 }
+
+// A worker that must block now and then (a real-time one) blocks before a
+// reading pass whenever the interval asked for has passed, however long it
+// polls; by default it never blocks.
+TEST(RunControl, TheGuardBlocksTheLoopAsOftenAsAsked) {
+    struct Polling final : RunInstruments {
+        double timerTime() override {
+            steady += 100'000;
+            return static_cast<double>(steady) * 1e-9;
+        }
+        double meterCapacitance() override {
+            steady += 40'000;
+            return 1e-9;
+        }
+        void meterSetPotential(double) override {}
+        void timerReset() override {}
+        void timerStart() override {}
+        std::int64_t steadyNanoseconds() override { return steady; }
+        void blockBriefly() override { blocks.push_back(steady); }
+        std::int64_t steady = 0;
+        std::vector<std::int64_t> blocks;
+    };
+    struct Dropped final : PointSink {
+        void pointFinished(const StoredPoint&) override {}
+    };
+    const std::vector<double> potentials(11, 0.0);
+    constexpr std::int64_t kPass = 140'000; // ns of one clock read and one reading
+    for (const std::int64_t every : {std::int64_t{0}, std::int64_t{5'000'000}}) {
+        Polling in;
+        Dropped sink;
+        RunProgress run;
+        run.pointPeriod = 10;
+        run.pointsPerCycle = 10;
+        run.cycleCount = 1;
+        run.sweepPotentials = potentials;
+        RunGuard guard(100);
+        guard.blockEvery(every);
+        ASSERT_EQ(acquisitionSlice(run, in, sink, guard, 1.0), SliceEnd::TimeUp);
+        if (every == 0) {
+            EXPECT_TRUE(in.blocks.empty());
+            continue;
+        }
+        ASSERT_GE(in.blocks.size(), 190u);
+        EXPECT_LE(in.blocks.front(), every + kPass);
+        for (size_t i = 1; i < in.blocks.size(); ++i) {
+            EXPECT_GE(in.blocks[i] - in.blocks[i - 1], every);
+            EXPECT_LE(in.blocks[i] - in.blocks[i - 1], every + kPass) << i;
+        }
+        EXPECT_LE(in.steady - in.blocks.back(), every + kPass);
+    }
+}
