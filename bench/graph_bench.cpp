@@ -316,12 +316,6 @@ void BM_DrawPoint_Live(benchmark::State& state) {
 // (more than a run needs: the window draws it only with a full redraw). The
 // difference against the second is "legend_share_percent" (goal: under 1 %),
 // in wall time and in the thread's CPU time.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
 void BM_LegendSecondOfARun(benchmark::State& state) {
     Scene s = makeScene(20, 6000);
     s.m.cycleCount = 20;
@@ -355,7 +349,7 @@ void BM_LegendSecondOfARun(benchmark::State& state) {
         wall.restart();
         cpu = threadSeconds();
         secondOfPoints(true);
-        drawCycleLegend(canvas, s.scale, s.m, perCycle, kWidth, kHeight);
+        drawGraphLegend(canvas, s.scale, s.m, perCycle, kWidth, kHeight);
         canvas.flush();
         legendWall += wall.nsecsElapsed() * 1e-9;
         legendCpu += threadSeconds() - cpu;
@@ -512,12 +506,6 @@ ComparisonScenes makeComparisonScenes() {
     all.pointIndex = all.pointsPerCycle + 1;
     c.overlays.options.comparisons = set.curves();
     return c;
-}
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void BM_DrawGraph_8Comparisons_800k(benchmark::State& state) {

@@ -146,12 +146,23 @@ std::vector<PlacedText> placeAxisTexts(Canvas& canvas, const AxisDecoration& d) 
     };
 
     if (!d.capacitanceTitle.isEmpty()) {
+        // Above the plot's left end; where a text already written reaches
+        // down there (a long description on a page), above its right end,
+        // then inside its top left corner: an axis without its unit would
+        // leave every number on it unread.
         const QSize size = canvas.textSize(d.capacitanceTitle);
-        const QRect box(QPoint(clampX(d.plot.x(), size.width()),
-                               std::max(0, d.plot.y() - d.gapY - size.height())),
-                        size);
-        if (coversNone(box, taken))
-            keep(box, d.capacitanceTitle);
+        const int above = std::max(0, d.plot.y() - d.gapY - size.height());
+        const QRect candidates[] = {
+            QRect(QPoint(clampX(d.plot.x(), size.width()), above), size),
+            QRect(QPoint(clampX(d.plot.x() + d.plot.width() - size.width(), size.width()), above),
+                  size),
+            QRect(QPoint(clampX(d.plot.x() + d.gapX + 1, size.width()), d.plot.y() + d.gapY + 1),
+                  size)};
+        for (const QRect& box : candidates)
+            if (coversNone(box, taken)) {
+                keep(box, d.capacitanceTitle);
+                break;
+            }
     }
     const int rowTop = plotBottom + d.gapY;
     if (!d.potentialTitle.isEmpty()) {

@@ -80,7 +80,8 @@ struct PlacedText {
 };
 
 // Where the titles and numbers go, measured by `canvas`. The titles come
-// first: the vertical one above the plot's left end, the potential one
+// first: the vertical one above the plot's left end (or its right end, or inside
+// its top left corner, where a text of `keepClear` is in the way), the potential one
 // centred in a row of its own below the numbers, or within their row when
 // the surface has no room for a second. A number is centred on its grid
 // line, right-aligned beside the plot's left edge or below its bottom edge.

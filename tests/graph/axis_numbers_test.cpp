@@ -331,3 +331,30 @@ TEST(AxisNumbers, DrawnThroughTheCanvas) {
     EXPECT_EQ(drawn[1].box, texts[1].box);
     EXPECT_EQ(drawn[1].color, QColor(Qt::darkGray));
 }
+
+// A text already written above the plot's left end (a long description on
+// a page) moves the capacitance title to the right end, then into the
+// plot's top left corner; the axis keeps its unit in every case.
+TEST(AxisNumbers, CapacitanceTitleFindsRoomWhereATextIsInTheWay) {
+    const GraphScale s = axes("-100", "1000", "0", "100", 1);
+    const QRect plot(60, 40, 400, 300);
+    struct Case {
+        std::vector<QRect> keepClear;
+        QPoint at;
+    };
+    const QRect leftEnd(0, 20, 120, 20);
+    const QRect rightEnd(400, 20, 100, 20);
+    for (const Case& c : {Case{{}, QPoint(60, 26)}, Case{{leftEnd}, QPoint(424, 26)},
+                          Case{{leftEnd, rightEnd}, QPoint(63, 43)}}) {
+        RecordingCanvas canvas;
+        AxisDecoration d =
+            graphAxisDecoration(s, plot, s.potScale, s.capScale, capacitanceAxisTitle(false, "nF"));
+        d.surface = QSize(520, 400);
+        d.keepClear = c.keepClear;
+        const auto placed = placeAxisTexts(canvas, d);
+        const auto title = std::find_if(placed.begin(), placed.end(),
+                                        [](const PlacedText& t) { return t.text == "C / nF"; });
+        ASSERT_NE(title, placed.end()) << c.keepClear.size();
+        EXPECT_EQ(title->box.topLeft(), c.at) << c.keepClear.size();
+    }
+}

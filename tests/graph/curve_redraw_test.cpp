@@ -25,7 +25,7 @@ void drawPointByPoint(Canvas& canvas, GraphScale& s, const MeasurementState& m,
         const QColor colour = o.colourPerCycle ? curveColourOf(m, o, cycle) : o.curve;
         drawPoint(canvas, s, potential, value, colour, height, o.lineWidth);
     });
-    drawCycleLegend(canvas, s, m, o, width, height);
+    drawGraphLegend(canvas, s, m, o, width, height);
 }
 
 // A cheap, repeatable noise in -1 .. 1.

@@ -211,7 +211,7 @@ TEST_F(CupsPrinting, ARememberedPrinterThatIsGoneGivesWayToTheDefaultWithANotice
 TEST_F(CupsPrinting, TheProgramStartsSayingWhichPrinterStandsInForOneThatIsGone) {
     dir.writeIni("[Page setup]\r\nPrinter=sold-off\r\n");
     AppWindows windows{dir.path()};
-    EXPECT_EQ(windows.printSetupDialog->printer().queueName(), "labpdf");
+    EXPECT_EQ(windows.printSetupDialog()->printer().queueName(), "labpdf");
     EXPECT_EQ(windows.mainWindow->statusBar()->currentMessage(),
               "The printer \"sold-off\" is no longer installed; the report goes to \"labpdf\".");
 }

@@ -234,9 +234,13 @@ TEST_F(ReportInk, EveryGlyphWholeAndNoInkOutsideTheMargins) {
         return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.text == s; });
     };
     // Every text of the page was written: the axes' numbers at both ends.
+    QStringList all;
+    for (const auto& t : texts)
+        all << t.text;
     for (const char* text : {"Morvane", "File: cu-run1.cyc", "Potential axis:  -500 .. 500 mV",
                              "C / nF", "E / mV", "-400", "400", "0", "100"})
-        EXPECT_TRUE(wrote(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(wrote(QString::fromUtf8(text)))
+            << text << " among: " << all.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A description longer than the page: the lines run down over the graph,
