@@ -211,6 +211,17 @@ Sicheres Speichern schreibt die neue Datei zuerst neben die alte und braucht dah
     </message>
 </context>
 <context>
+    <name>ComparisonCommands</name>
+    <message>
+        <source>At most %1 measurements can be compared at once. Remove comparisons to compare others.</source>
+        <translation>Höchstens %1 Messungen können zugleich verglichen werden. Entfernen Sie Vergleiche, um andere zu vergleichen.</translation>
+    </message>
+    <message>
+        <source>Compare with file</source>
+        <translation>Mit Datei vergleichen</translation>
+    </message>
+</context>
+<context>
     <name>CrashProtection</name>
     <message>
         <source>No crash protection: </source>
@@ -473,6 +484,162 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>The run cannot start. </source>
         <translation>Die Messung kann nicht starten. </translation>
     </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 bei %2</translation>
+    </message>
+    <message>
+        <source>no error</source>
+        <translation>kein Fehler</translation>
+    </message>
+    <message>
+        <source>not implemented by the library</source>
+        <translation>von der Bibliothek nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>not available on this system</source>
+        <translation>auf diesem System nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>timed out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr</translation>
+    </message>
+    <message>
+        <source>the port could not be initialised (no such hardware, or no permission: is the user in the lp group?)</source>
+        <translation>der Port konnte nicht eingerichtet werden (keine solche Hardware oder keine Berechtigung: ist der Benutzer in der Gruppe lp?)</translation>
+    </message>
+    <message>
+        <source>the system refused access</source>
+        <translation>das System verweigerte den Zugriff</translation>
+    </message>
+    <message>
+        <source>invalid port</source>
+        <translation>ungültiger Port</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
+    <message>
+        <source>The kernel has the parallel port %1, but not its device %2: the ppdev module is not loaded. Load it with &quot;sudo modprobe ppdev&quot; (to load it at every start, add the line &quot;ppdev&quot; to /etc/modules), then restart Morvane.</source>
+        <translation>Der Kernel kennt den Parallelport %1, aber nicht sein Gerät %2: das Modul ppdev ist nicht geladen. Laden Sie es mit „sudo modprobe ppdev“ (um es bei jedem Start zu laden, fügen Sie die Zeile „ppdev“ zu /etc/modules hinzu) und starten Sie Morvane dann neu.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 cannot be opened: permission denied. </source>
+        <translation>Der Parallelport %1 kann nicht geöffnet werden: Zugriff verweigert. </translation>
+    </message>
+    <message>
+        <source>Add your user to the group %1 (&quot;sudo usermod -aG %1 $USER&quot;), then log out and in again, or let a udev rule give the port to a group you are in (see the manual, Troubleshooting).</source>
+        <translation>Fügen Sie Ihren Benutzer der Gruppe %1 hinzu („sudo usermod -aG %1 $USER“), melden Sie sich dann ab und wieder an, oder lassen Sie eine udev-Regel den Port einer Ihrer Gruppen geben (siehe Handbuch, Fehlersuche).</translation>
+    </message>
+    <message>
+        <source>The device belongs to no group you can join: give it to the group lp with a udev rule (see the manual, Troubleshooting), add your user to lp (&quot;sudo usermod -aG lp $USER&quot;), then log out and in again.</source>
+        <translation>Das Gerät gehört keiner Gruppe, der Sie beitreten können: geben Sie es mit einer udev-Regel der Gruppe lp (siehe Handbuch, Fehlersuche), fügen Sie Ihren Benutzer lp hinzu („sudo usermod -aG lp $USER“) und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 is in use by %2 (another Morvane, a print job or another driver). Once it is free, restart Morvane.</source>
+        <translation>Der Parallelport %1 wird von %2 benutzt (einem anderen Morvane, einem Druckauftrag oder einem anderen Treiber). Sobald er frei ist, starten Sie Morvane neu.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 is in use by another program (another Morvane, or a print job): %2. Close that program, then restart Morvane.</source>
+        <translation>Der Parallelport %1 wird von einem anderen Programm benutzt (einem anderen Morvane oder einem Druckauftrag): %2. Schließen Sie dieses Programm und starten Sie Morvane dann neu.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 is held for exclusive use by another program or driver: %2. Close that program, then restart Morvane.</source>
+        <translation>Der Parallelport %1 ist von einem anderen Programm oder Treiber exklusiv belegt: %2. Schließen Sie dieses Programm und starten Sie Morvane dann neu.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 stopped working: %2. The port or its adapter was removed or has failed; check it, then restart Morvane.</source>
+        <translation>Der Parallelport %1 arbeitet nicht mehr: %2. Der Port oder sein Adapter wurde entfernt oder ist ausgefallen; prüfen Sie ihn und starten Sie Morvane dann neu.</translation>
+    </message>
+    <message>
+        <source>The simulated parallel port 0x%1 stopped working: the failure set by &quot;Simulated port fails after [ms]&quot; in the settings. Remove that key, then restart Morvane.</source>
+        <translation>Der simulierte Parallelport 0x%1 arbeitet nicht mehr: der Ausfall, den „Simulated port fails after [ms]“ in den Einstellungen festlegt. Entfernen Sie diesen Schlüssel und starten Sie Morvane dann neu.</translation>
+    </message>
+    <message>
+        <source>The parallel port %1 cannot be used: %2</source>
+        <translation>Der Parallelport %1 kann nicht benutzt werden: %2</translation>
+    </message>
+    <message>
+        <source>ppdev module not loaded</source>
+        <translation>Modul ppdev nicht geladen</translation>
+    </message>
+    <message>
+        <source>no permission for %1</source>
+        <translation>keine Berechtigung für %1</translation>
+    </message>
+    <message>
+        <source>the parallel port</source>
+        <translation>der Parallelport</translation>
+    </message>
+    <message>
+        <source>parallel port in use by another program</source>
+        <translation>Parallelport von einem anderen Programm benutzt</translation>
+    </message>
+    <message>
+        <source>parallel port stopped working</source>
+        <translation>Parallelport arbeitet nicht mehr</translation>
+    </message>
+    <message>
+        <source>parallel port cannot be used</source>
+        <translation>Parallelport kann nicht benutzt werden</translation>
+    </message>
+    <message>
+        <source>Real instruments: %1 (see Device setup)</source>
+        <translation>Echte Geräte: %1 (siehe Geräteeinstellungen)</translation>
+    </message>
+    <message>
+        <source>Simulated instruments</source>
+        <translation>Simulierte Geräte</translation>
+    </message>
+    <message>
+        <source>%1: no real measurement. Bench at port %2</source>
+        <translation>%1: keine echte Messung. Messplatz an Port %2</translation>
+    </message>
+    <message>
+        <source>; switched off: %1</source>
+        <translation>; ausgeschaltet: %1</translation>
+    </message>
+    <message>
+        <source>Parallel ports: none found (%1).</source>
+        <translation>Parallelports: keine gefunden (%1).</translation>
+    </message>
+    <message>
+        <source>Parallel ports: driver closed.</source>
+        <translation>Parallelports: Treiber geschlossen.</translation>
+    </message>
+    <message>
+        <source>Parallel ports: none found.</source>
+        <translation>Parallelports: keine gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 (cannot be used)</source>
+        <translation>%1 (nicht benutzbar)</translation>
+    </message>
+    <message>
+        <source>%1 (in use)</source>
+        <translation>%1 (belegt)</translation>
+    </message>
+    <message>
+        <source>Parallel ports: %1.</source>
+        <translation>Parallelports: %1.</translation>
+    </message>
+    <message>
+        <source>No parallel port on this computer.</source>
+        <translation>Kein Parallelport an diesem Computer.</translation>
+    </message>
+    <message>
+        <source>A parallel port is present, but none at the selected address %1 (chosen at startup).</source>
+        <translation>Ein Parallelport ist vorhanden, aber keiner an der gewählten Adresse %1 (beim Start gewählt).</translation>
+    </message>
+    <message>
+        <source>Real instruments on the parallel port</source>
+        <translation>Echte Geräte am Parallelport</translation>
+    </message>
 </context>
 <context>
     <name>DocumentCommands</name>
@@ -601,6 +768,69 @@ Die Messung woanders speichern (Speichern unter)?</translation>
     <message>
         <source>is not above %1</source>
         <translation>ist nicht größer als %1</translation>
+    </message>
+</context>
+<context>
+    <name>FieldTexts</name>
+    <message>
+        <source>the port at %1</source>
+        <translation>der Port an %1</translation>
+    </message>
+    <message>
+        <source>is not a well-formed number</source>
+        <translation>ist keine gültige Zahl</translation>
+    </message>
+    <message>
+        <source> (the decimal separator is &quot;.&quot;)</source>
+        <translation> (das Dezimaltrennzeichen ist „.“)</translation>
+    </message>
+    <message>
+        <source>is not a whole number</source>
+        <translation>ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>is not greater than 0</source>
+        <translation>ist nicht größer als 0</translation>
+    </message>
+    <message>
+        <source>has not been taken</source>
+        <translation>wurde nicht übernommen</translation>
+    </message>
+    <message>
+        <source>is below %1</source>
+        <translation>ist kleiner als %1</translation>
+    </message>
+    <message>
+        <source>is more than %1</source>
+        <translation>ist größer als %1</translation>
+    </message>
+    <message>
+        <source>is outside %1</source>
+        <translation>liegt außerhalb von %1</translation>
+    </message>
+    <message>
+        <source>is 0</source>
+        <translation>ist 0</translation>
+    </message>
+    <message>
+        <source>is not an address (decimal, or hexadecimal after &quot;$&quot;, &quot;x&quot; or &quot;0x&quot;)</source>
+        <translation>ist keine Adresse (dezimal, oder hexadezimal nach „$“, „x“ oder „0x“)</translation>
+    </message>
+    <message>
+        <source>The field holds no number.</source>
+        <translation>Das Feld enthält keine Zahl.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; %2.</source>
+        <translation>„%1“ %2.</translation>
+    </message>
+    <message>
+        <source> No value is in use yet.</source>
+        <translation> Noch ist kein Wert in Gebrauch.</translation>
+    </message>
+    <message>
+        <source> The program uses %1.</source>
+        <translation> Das Programm verwendet %1.</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1292,22 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Experiment|The sample, the electrodes and the conditions of the experiment</source>
         <translation>Experiment|Die Probe, die Elektroden und die Bedingungen des Experiments</translation>
     </message>
+    <message>
+        <source>Compare &amp;with file...</source>
+        <translation>Mit Datei &amp;vergleichen...</translation>
+    </message>
+    <message>
+        <source>Compare with file|Draws another measurement file beside this one</source>
+        <translation>Mit Datei vergleichen|Zeichnet eine andere Messdatei neben diese</translation>
+    </message>
+    <message>
+        <source>Remove co&amp;mparisons</source>
+        <translation>Ver&amp;gleiche entfernen</translation>
+    </message>
+    <message>
+        <source>Remove comparisons|Removes the measurement files drawn beside this one</source>
+        <translation>Vergleiche entfernen|Entfernt die neben dieser gezeichneten Messdateien</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementFile</name>
@@ -1312,6 +1558,18 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Info text...</source>
         <translation>Infotext...</translation>
     </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen...</translation>
+    </message>
+    <message>
+        <source>Sending to printer...</source>
+        <translation>Wird an den Drucker gesendet...</translation>
+    </message>
+    <message>
+        <source>Waiting for printer...</source>
+        <translation>Warten auf den Drucker...</translation>
+    </message>
 </context>
 <context>
     <name>PrintProgressBox</name>
@@ -1334,6 +1592,65 @@ Die Einstellungsdatei bleibt unverändert.</translation>
     <message>
         <source>Print progress</source>
         <translation>Druckfortschritt</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>PrintQueue</name>
+    <message>
+        <source>no reason given</source>
+        <translation>kein Grund angegeben</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; cannot be reached: the print server does not answer (%2).</source>
+        <translation>Der Drucker „%1“ ist nicht erreichbar: der Druckserver antwortet nicht (%2).</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is no longer installed on the print server.</source>
+        <translation>Der Drucker „%1“ ist auf dem Druckserver nicht mehr eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is stopped (%2). Nothing was sent to it.</source>
+        <translation>Der Drucker „%1“ ist angehalten (%2). Es wurde nichts an ihn gesendet.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; does not accept jobs (%2). Nothing was sent to it.</source>
+        <translation>Der Drucker „%1“ nimmt keine Aufträge an (%2). Es wurde nichts an ihn gesendet.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; refused the print job (%2).</source>
+        <translation>Der Drucker „%1“ hat den Druckauftrag abgelehnt (%2).</translation>
+    </message>
+    <message>
+        <source>The print job %1 on &quot;%2&quot; could not be cancelled (%3).</source>
+        <translation>Der Druckauftrag %1 auf „%2“ konnte nicht abgebrochen werden (%3).</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; did not take the report (%2).</source>
+        <translation>Der Drucker „%1“ hat den Bericht nicht angenommen (%2).</translation>
+    </message>
+    <message>
+        <source>The print job %1 on &quot;%2&quot; was cancelled on the print server.</source>
+        <translation>Der Druckauftrag %1 auf „%2“ wurde auf dem Druckserver abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The print job %1 on &quot;%2&quot; was aborted (%3).</source>
+        <translation>Der Druckauftrag %1 auf „%2“ wurde abgebrochen (%3).</translation>
+    </message>
+    <message>
+        <source>The print server stopped answering while the printer &quot;%1&quot; had job %2 (%3); the job may still print.</source>
+        <translation>Der Druckserver antwortete nicht mehr, während der Drucker „%1“ den Auftrag %2 hatte (%3); der Auftrag wird vielleicht noch gedruckt.</translation>
+    </message>
+    <message>
+        <source>The report waits in the queue of the printer &quot;%1&quot; as job %2, held there (%3).</source>
+        <translation>Der Bericht wartet in der Warteschlange des Druckers „%1“ als Auftrag %2, dort zurückgehalten (%3).</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is stopped (%2). The report waits in its queue as job %3 and prints when the printer is started again.</source>
+        <translation>Der Drucker „%1“ ist angehalten (%2). Der Bericht wartet in seiner Warteschlange als Auftrag %3 und wird gedruckt, wenn der Drucker wieder gestartet wird.</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1771,18 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Include analysis</source>
         <translation>Analyse einschließen</translation>
     </message>
+    <message>
+        <source>Preview...</source>
+        <translation>Vorschau...</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is no longer installed; the report goes to &quot;%2&quot;.</source>
+        <translation>Der Drucker „%1“ ist nicht mehr eingerichtet; der Bericht geht an „%2“.</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -1497,6 +1826,10 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <source>Potential axis:  </source>
         <translation>Potentialachse:  </translation>
     </message>
+    <message>
+        <source>Compared with:  </source>
+        <translation>Verglichen mit:  </translation>
+    </message>
 </context>
 <context>
     <name>ReportPrinter</name>
@@ -1525,12 +1858,8 @@ Die Einstellungsdatei bleibt unverändert.</translation>
         <translation>Nicht genug Speicher, um die PDF-Datei zu erstellen.</translation>
     </message>
     <message>
-        <source>The printer &quot;%1&quot; could not start the print job.</source>
-        <translation>Der Drucker &quot;%1&quot; konnte den Druckauftrag nicht beginnen.</translation>
-    </message>
-    <message>
-        <source>The print job on &quot;%1&quot; did not finish.</source>
-        <translation>Der Druckauftrag auf &quot;%1&quot; wurde nicht abgeschlossen.</translation>
+        <source>The printer &quot;%1&quot; could not start the print job: %2</source>
+        <translation>Der Drucker „%1“ konnte den Druckauftrag nicht starten: %2</translation>
     </message>
 </context>
 <context>
@@ -1554,6 +1883,18 @@ Die Einstellungsdatei bleibt unverändert.</translation>
     <message>
         <source> Reading per point: </source>
         <translation> Messwerte je Punkt: </translation>
+    </message>
+    <message>
+        <source>Acquisition priority</source>
+        <translation>Priorität der Messwerterfassung</translation>
+    </message>
+    <message>
+        <source>The system allows the acquisition neither real-time scheduling nor a higher priority: while other programs keep the processors busy, each point averages fewer readings.</source>
+        <translation>Das System erlaubt der Messwerterfassung weder Echtzeit-Scheduling noch eine höhere Priorität: solange andere Programme die Prozessoren beschäftigen, mittelt jeder Punkt weniger Messwerte.</translation>
+    </message>
+    <message>
+        <source>Normal priority: busy programs cost readings</source>
+        <translation>Normale Priorität: beschäftigte Programme kosten Messwerte</translation>
     </message>
 </context>
 <context>
