@@ -41,9 +41,9 @@ AppWindows::AppWindows(const QString& programDir, const QString& settingsPath,
     // A remembered printer that is gone: the operator learns which one
     // prints instead before the first report. Only a settings file that
     // names a printer makes the print setup at start.
-    const QString remembered = ProfileDocument::load(settingsPath_)
-                                   .readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter,
-                                               QString());
+    const QString remembered =
+        ProfileDocument::load(settingsPath_)
+            .readString(PageSetupKeys::kSection, PageSetupKeys::kPrinter, QString());
     if (!remembered.isEmpty() && remembered != PageSetupKeys::kPdfFilePrinter &&
         !printSetupDialog()->printerNotice().isEmpty())
         mainWindow->statusBar()->showMessage(printSetupDialog()->printerNotice());

@@ -8,8 +8,8 @@
 #include <QColor>
 #include <QString>
 #include <algorithm>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct ComparisonCurve;
