@@ -2,6 +2,7 @@
 #include "printing/print_command.h"
 #include "printing/print_progress_box.h"
 #include "printing/print_setup_dialog.h"
+#include "printing/small_report.h"
 #include "support/temp_program_dir.h"
 
 #include <QDir>
@@ -32,33 +33,7 @@ struct PdfReport : ::testing::Test {
             return answer;
         };
         page.refreshPreview();
-        scale.capAxisMin = 0;
-        scale.capAxisMax = 1e-7;
-        scale.potAxisMin = -0.1;
-        scale.potAxisMax = 1.0;
-        scale.dampingFactor = 0;
-        scale.dampingComplement = 1;
-        m.pointsPerCycle = 2;
-        m.sweepPotentials = {-0.1, 1.0, -0.1};
-        m.capacitanceTable = {{0, 0, 0}, {20e-9, 80e-9, 30e-9}};
-        m.cycleIndex = 1;
-        m.pointIndex = 3;
-        m.startTimeText = QStringLiteral("2024-03-01 09:30:00");
-        source.measurement = &m;
-        source.scale = &scale;
-        source.caption = QStringLiteral("Morvane - cell4.cyc");
-        source.documentFileName = dir.filePath("cell4.cyc");
-        source.description = {QStringLiteral("Platinum disc, 0.5 M H2SO4")};
-        source.potMin = "-100";
-        source.potMax = "1000";
-        source.sweep = "50";
-        source.potStep = "2";
-        source.cycles = "1";
-        source.damping = "0";
-        source.dampingUnit = "%";
-        source.capMin = "0";
-        source.capMax = "100";
-        source.capUnit = "nF";
+        fillSmallReport(m, scale, source, dir.filePath("cell4.cyc"));
     }
 
     void print() {
